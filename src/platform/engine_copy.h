@@ -1,0 +1,11 @@
+// The engine program the build runs. The DOS build plays a copy of the
+// engine made inside the tournament directory; the Linux build runs the
+// engine found on the search path and has nothing to prepare.
+#pragma once
+
+namespace platform {
+// Right after the tournament directory has been made.
+void prepare_engine();
+// Removes what prepare_engine made, if anything; safe to call again.
+void discard_engine();
+}  // namespace platform

@@ -1,0 +1,53 @@
+// Linux: robots are symbolic links, outside programs are started directly.
+#include <unistd.h>
+
+#include <sstream>
+
+#include "platform/process.h"
+#include "platform/robots.h"
+
+namespace platform {
+std::string robot_file(const std::string& name) {
+  std::string file = name.substr(0, name.find(' '));
+  if (auto bs = file.find('\\'); bs != std::string::npos) file.erase(bs, 1);
+  return file;
+}
+
+std::string engine_base(const std::string& path) {
+  auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool place_robot(const std::string& path, const std::string& dir) {
+  std::string file = robot_file(path);
+  std::string target = file.starts_with('/') ? file : "../" + file;
+  std::string link = dir + "/" + engine_base(file);
+  return ::symlink(target.c_str(), link.c_str()) == 0;
+}
+
+bool run_preprocessor(const std::string& dir, const std::string& name) {
+  Redirect r;
+  r.in = "/dev/null";
+  r.out = "/dev/null";
+  return spawn_wait({"ppc", dir + "/" + robot_file(name)}, r).ok();
+}
+
+void remove_robot_entry(const std::string& dir, const std::string& name) {
+  std::string file = robot_file(name);
+  ::unlink((dir.empty() ? file : dir + "/" + file).c_str());
+}
+
+int run_engine(const EngineCommand& cmd) {
+  std::vector<std::string> argv{"crobots", "-l200000", cmd.count};
+  std::istringstream extra(cmd.fk);
+  for (std::string word; extra >> word;) argv.push_back(word);
+  for (const auto& name : cmd.names) argv.push_back(robot_file(name));
+  Redirect r;
+  r.in = "/dev/null";
+  r.out = "L";
+  r.err = "/dev/null";
+  return spawn_wait(argv, r).ok() ? 0 : 1;
+}
+
+void run_counter(const std::string& line) { run_shell(line); }
+}  // namespace platform

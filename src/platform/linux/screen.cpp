@@ -1,0 +1,69 @@
+// Screen and keys through ncurses.
+#include "platform/screen.h"
+
+#include <curses.h>
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+bool started = false;
+}
+
+namespace console {
+void start() {
+  initscr();
+  cbreak();
+  noecho();
+  clear();
+  curs_set(0);
+  started = true;
+}
+
+void leave() {
+  if (!started) return;
+  endwin();
+  started = false;
+  std::fflush(stdout);
+}
+
+bool active() { return started; }
+
+void clear() {
+  if (started) ::clear();
+}
+
+void print(const char* fmt, ...) {
+  if (!started) return;
+  va_list ap;
+  va_start(ap, fmt);
+  vw_printw(stdscr, fmt, ap);
+  va_end(ap);
+}
+
+void move(int row, int col) {
+  if (started) ::move(row, col);
+}
+
+void clear_to_eol() {
+  if (started) clrtoeol();
+}
+
+void refresh() {
+  if (started) ::refresh();
+}
+
+int wait_key() { return started ? getch() : std::getchar(); }
+
+int read_char() { return std::getchar(); }
+
+void keys_nonblocking() {
+  if (started) nodelay(stdscr, TRUE);
+}
+
+int poll_key() {
+  if (!started) return -1;
+  int key = wgetch(stdscr);
+  return key == ERR ? -1 : key;
+}
+}  // namespace console

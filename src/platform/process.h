@@ -1,0 +1,27 @@
+// Starting outside programs and waiting for them.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace platform {
+struct ProcStatus {
+  bool started = false;   // the program could be started
+  bool exited = false;    // it ended by exit (not by a signal)
+  int code = 0;           // exit status when exited
+  int signal = 0;         // signal number when killed
+  bool ok() const { return started && exited && code == 0; }
+};
+
+// Standard stream of a child: inherited, or a file the parent opens.
+struct Redirect {
+  const char* in = nullptr;
+  const char* out = nullptr;   // created or emptied
+  const char* err = nullptr;
+};
+
+// Starts argv[0] (searched on PATH) with the given redirections, no shell,
+// and waits for it.
+ProcStatus spawn_wait(const std::vector<std::string>& argv, const Redirect& redirect);
+// Runs one shell command line and waits for it.
+ProcStatus run_shell(const std::string& line);
+}  // namespace platform

@@ -1,0 +1,30 @@
+// Putting robots and running outside programs the way the build does it.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace platform {
+// The file a robot name reaches: cut at its first blank; the Linux build
+// drops the first backslash, as a shell reading the name would.
+std::string robot_file(const std::string& name);
+// The engine's name of a robot: its path without the directories.
+std::string engine_base(const std::string& path);
+// Places the robot at path into the tournament directory dir.
+bool place_robot(const std::string& path, const std::string& dir);
+// Preprocesses dir/name (name may end in its blank) into dir/stem.r.
+bool run_preprocessor(const std::string& dir, const std::string& name);
+// Deletes the robot's entry name (cut at its blank) inside dir.
+void remove_robot_entry(const std::string& dir, const std::string& name);
+
+// One engine run: the command text shown on failure, and its parts.
+struct EngineCommand {
+  std::string text;                // the whole command line as built
+  std::string count;               // "-m" and the count field
+  std::string fk;                  // extra switches, blank separated
+  std::vector<std::string> names;  // the robots' engine names, blank included
+};
+// Runs the engine with its report into "L"; 0 on success.
+int run_engine(const EngineCommand& cmd);
+// Runs the outside counting program's command line; its result is ignored.
+void run_counter(const std::string& line);
+}  // namespace platform

@@ -1,0 +1,25 @@
+// The console: screen start and end, output at the cursor, keys.
+#pragma once
+
+namespace console {
+// Starts screen mode: single keys, no echo, hidden cursor, cleared screen.
+void start();
+// Leaves screen mode before a fatal message or the final standings
+// (the DOS build deletes its engine copy here instead).
+void leave();
+bool active();
+void clear();
+void print(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// Cursor position, both counted from 0.
+void move(int row, int col);
+void clear_to_eol();
+void refresh();
+// Blocking key read through the screen (the banner screen).
+int wait_key();
+// One character from standard input (help pages and questions).
+int read_char();
+// Makes poll_key return at once from now on.
+void keys_nonblocking();
+// A key if one is waiting, otherwise -1.
+int poll_key();
+}  // namespace console

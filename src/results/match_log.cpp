@@ -1,0 +1,82 @@
+// The match log: a header, then every engine report byte for byte.
+#include "results/match_log.h"
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/exit.h"
+#include "platform/files.h"
+#include "platform/screen.h"
+
+LogCopy append_report(int fd, std::FILE* log) {
+  static std::vector<char> buf(1 << 18);
+  off_t at = 0;
+  for (;;) {
+    ssize_t n = ::pread(fd, buf.data(), buf.size(), at);
+    if (n < 0) return LogCopy::read_failed;
+    if (n == 0) break;
+    if (std::fwrite(buf.data(), 1, static_cast<std::size_t>(n), log) != static_cast<std::size_t>(n))
+      return LogCopy::write_failed;
+    at += n;
+  }
+  return std::fflush(log) == 0 ? LogCopy::ok : LogCopy::write_failed;
+}
+
+namespace {
+std::string log_name() { return ts.dirstring + ".log"; }
+
+[[noreturn]] void cannot_create() {
+  console::leave();
+  std::printf("\n\nNon riesco a creare il file di log.\n");
+  platform::quit_process(-1);
+}
+
+// A resumed tournament continues its log only if the log is still there.
+void check_continued_log() {
+  if (platform::readable(log_name())) return;
+  if (ts.quiet) {
+    std::printf("File di log non trovato\n");
+    platform::quit_process(-1);
+  }
+  console::print("\nIl file %s non e' stato trovato\n Digitare S per continuare senza il log degli incontri\n",
+                log_name().c_str());
+  console::refresh();
+  int answer = console::read_char();
+  if (answer == 'S' || answer == 's') {
+    ts.log = 0;
+    return;
+  }
+  console::leave();
+  platform::quit_process(-1);
+}
+}  // namespace
+
+void setup_log(long long total) {
+  if (ts.log == 2) check_continued_log();
+  if (ts.log != 0) {
+    ts.flog = platform::open_file(log_name(), ts.log == 2 ? "ab" : "wb");
+    if (!ts.flog) cannot_create();
+    if (ts.log == 1) {
+      std::fprintf(ts.flog, "Torneo gestito da %s di Orzalmi\n", ts.versio.c_str());
+      std::fprintf(ts.flog, "Numero incontri=%lld", total);
+      if (std::fflush(ts.flog) != 0) cannot_create();
+    }
+  }
+}
+
+void prepare_counter() {
+  if (ts.log == 0) ts.extcount.clear();
+  if constexpr (build::dos) return;  // the interpreter runs the command as it was set
+  if (ts.extcount.empty() || ts.extcount.find(">/dev/null") != std::string::npos) return;
+  if (ts.extcount.back() == '\n') ts.extcount.pop_back();
+  ts.extcount += " >/dev/null";
+}
+
+void close_log() {
+  if (ts.log && ts.flog) {
+    std::fclose(ts.flog);
+    ts.flog = nullptr;
+  }
+}

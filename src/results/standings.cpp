@@ -1,0 +1,147 @@
+// Standings ranked by efficiency, with ties left in the order the exchange
+// pass produces.
+#include "results/standings.h"
+
+#include <string>
+
+#include "platform/exit.h"
+#include "platform/files.h"
+#include "platform/robots.h"
+#include "platform/screen.h"
+#include "run/engine.h"
+
+float efficiency(int robot) {
+  const auto& d = ts.data[robot];
+  if (d[kPlayed] == 0) return -1.0f;
+  // With no points for a win the percentage has no base: it counts as 0.
+  if (ts.win == 0) return 0.0f;
+  float e = static_cast<float>(ts.pari) * static_cast<float>(d[kTied]) / static_cast<float>(ts.win);
+  e += static_cast<float>(d[kWon]);
+  return e * 100.0f / static_cast<float>(d[kPlayed]);
+}
+
+std::array<int, kMaxRobots> ranking() {
+  std::array<float, kMaxRobots> media{};
+  std::array<int, kMaxRobots> classifica{};
+  const int n = ts.numrob;
+  for (int i = 0; i < n; ++i) {
+    media[i] = efficiency(i);
+    classifica[i] = i;
+  }
+  for (int p = 0; p < n; ++p)
+    for (int q = p; q < n; ++q)
+      if (media[classifica[q]] > media[classifica[p]]) std::swap(classifica[p], classifica[q]);
+  return classifica;
+}
+
+namespace {
+struct Progress {
+  long long played, total;
+  int percent;
+};
+
+Progress progress(Count nr) {
+  Progress p;
+  p.played = static_cast<long long>(ts.c) + ts.bias + 1;
+  p.total = static_cast<long long>(nr) + ts.bias;
+  p.percent = p.total ? static_cast<int>(p.played * 100 / p.total) : 0;
+  return p;
+}
+
+// One row of the standings, line end included.
+std::string row(int position, int robot) {
+  const auto& d = ts.data[robot];
+  char text[256];
+  if (d[kPlayed] == 0) {
+    std::snprintf(text, sizeof text, "%2d%14s\n", position, ts.srob[robot].c_str());
+  } else {
+    const double points = static_cast<double>(ts.win) * d[kWon] + static_cast<double>(ts.pari) * d[kTied];
+    std::snprintf(text, sizeof text, "%2d%14s %5ld   %6ld   %5ld   %5ld   %8.0f    %6.2f\n", position,
+                  ts.srob[robot].c_str(), static_cast<long>(d[kPlayed]), static_cast<long>(d[kWon]),
+                  static_cast<long>(d[kTied]), static_cast<long>(d[kPlayed] - d[kWon] - d[kTied]), points,
+                  static_cast<double>(efficiency(robot)));
+  }
+  return text;
+}
+
+const char* const kColumns = "Pos -   Robot - partite - vinte - patte - perse -    punti -   eff.%\n";
+}  // namespace
+
+void stampa(std::FILE* fp, int maxrow, Count nr) {
+  const auto order = ranking();
+  if (nr == 0) {
+    std::fprintf(fp, " Risultati finali:\n");
+  } else {
+    Progress p = progress(nr);
+    std::fprintf(fp, " Risultati dopo %lld incontri su %lld (%d %%):\n", p.played, p.total, p.percent);
+  }
+  std::fputs(kColumns, fp);
+  for (int p = 0; p < ts.numrob && p < maxrow; ++p) std::fputs(row(p + 1, order[p]).c_str(), fp);
+}
+
+void stampaw(Count nr) {
+  if constexpr (build::dos) {
+    // The DOS console shows the results file's own text.
+    console::clear();
+    console::move(0, 0);
+    stampa(stdout, build::screen_rows, nr);
+    std::fflush(stdout);
+    return;
+  }
+  const auto order = ranking();
+  Progress p = progress(nr);
+  console::clear();
+  console::move(0, 0);
+  console::print(" Risultati dopo %d incontri su %d (%d %%):\n", static_cast<int>(p.played),
+                static_cast<int>(p.total), p.percent);
+  console::move(1, 0);
+  console::print("%s", kColumns);
+  for (int i = 0; i < ts.numrob && i < build::screen_rows; ++i) {
+    console::move(2 + i, 0);
+    console::print("%s", row(i + 1, order[i]).c_str());
+  }
+}
+
+namespace {
+// Writes the results file; false when it cannot be written whole.
+bool write_results(int maxrow, Count nr) {
+  std::FILE* fp = platform::open_file(ts.fileout, "wt");
+  if (!fp) return false;
+  stampa(fp, maxrow, nr);
+  bool ok = std::ferror(fp) == 0;
+  return std::fclose(fp) == 0 && ok;
+}
+
+void run_counter() {
+  if (!ts.extcount.empty()) platform::run_counter(ts.extcount);
+}
+}  // namespace
+
+void aggiorna(Count nr) {
+  platform::change_dir("..");
+  run_counter();
+  if (ts.isfileout && !write_results(100, nr)) {
+    console::leave();
+    std::printf("Errore nella scrittura dei risultati\n");
+    esci();
+  }
+  if (!ts.quiet) stampaw(nr);
+  platform::change_dir(ts.dirstring);
+}
+
+void finale() {
+  platform::change_dir("..");
+  run_counter();
+  console::clear();
+  console::refresh();
+  console::leave();
+  if (!write_results(100, 0)) {
+    std::printf("\nRisultati non salvati!\n");
+    esci();
+  }
+  if (!ts.quiet) {
+    stampa(stdout, 24, 0);
+    std::printf("\n\n I risultati sono stati salvati nel file %s\n", ts.fileout.c_str());
+  }
+  platform::change_dir(ts.dirstring);
+}

@@ -1,0 +1,20 @@
+// Standings: efficiency, order, the results file and the screen.
+#pragma once
+#include <array>
+#include <cstdio>
+
+#include "qzl/state.h"
+
+// A robot's efficiency: points as a percentage of win x played, in single
+// precision; -1 for a robot that has not played.
+float efficiency(int robot);
+// Robot indices in standings order.
+std::array<int, kMaxRobots> ranking();
+// The standings text on fp; nr 0 selects the final title.
+void stampa(std::FILE* fp, int maxrow, Count nr);
+// The standings on the screen, during the run.
+void stampaw(Count nr);
+// The periodic update of the standings.
+void aggiorna(Count nr);
+// The final results.
+void finale();

@@ -1,0 +1,103 @@
+// The engine command line and the run.
+#include "run/engine.h"
+
+#include <cstdio>
+
+#include "platform/engine_copy.h"
+#include "platform/exit.h"
+#include "platform/files.h"
+#include "platform/robots.h"
+#include "platform/screen.h"
+#include "run/schedule.h"
+
+namespace {
+std::string pars;
+std::string count_text;  // "-m" and the count field, without its blank
+}
+
+void convert_x_mode() {
+  if (ts.rep == 0) {
+    ts.rep = ts.numinc;
+    ts.numinc = 1;
+  }
+}
+
+std::string count_field(Int numinc, bool f2f) {
+  char field[16];
+  std::snprintf(field, sizeof field, f2f ? "%04d" : "%02d", static_cast<int>(numinc));
+  return field;
+}
+
+void build_prefix() {
+  count_text = "-m" + count_field(ts.numinc, ts.f2f);
+  if constexpr (build::dos)
+    pars = "c<nul>L -l200000 ";
+  else
+    pars = "crobots </dev/null >L 2>/dev/null -l200000 ";
+  pars += count_text + " " + ts.fk;
+}
+
+const std::string& prefix() { return pars; }
+
+namespace {
+[[noreturn]] void run_failed(const std::string& parameter) {
+  if constexpr (build::dos) {
+    console::clear();
+    if (parameter.size() > 123)
+      std::printf("\nErrore DOS: riga di comando troppo lunga: %d caratteri\n"
+                  "Ridurre la lunghezza dei path dei robot (max CMDLINE = 123 caratteri)\n",
+                  static_cast<int>(parameter.size()));
+    else
+      std::printf("\nErrore DOS nell'esecuzione di crobots.exe\nProgramma interrotto\n");
+  } else {
+    console::leave();
+    std::printf("\nCMDLINE=%s\n", parameter.c_str());
+    std::printf("\nProgramma interrotto\n");
+  }
+  esci();
+}
+
+// The DOS build places the cursor before each run, where the engine copy
+// writes, or shows its own progress line for an engine it could not patch.
+void place_cursor(std::int32_t c, Count k) {
+  if constexpr (build::dos) {
+    if (ts.fake) {
+      console::move(20, 0);
+      console::print("In corso: Match %ld su %ld", static_cast<long>(ts.bias + c + 1),
+                    static_cast<long>(ts.bias + static_cast<long>(k)));
+      console::clear_to_eol();
+    } else {
+      console::move(ts.f2f ? 16 : 15, 0);
+    }
+  }
+}
+}  // namespace
+
+void engine_run(std::int32_t c, Count k) {
+  platform::EngineCommand cmd;
+  cmd.text = pars;
+  cmd.count = count_text;
+  cmd.fk = ts.fk;
+  if (ts.f2f)
+    mischiaf2f(c, ts.in.data());
+  else
+    mischia(c, ts.in.data());
+  const int width = entry_width();
+  for (int p = 0; p < width; ++p) {
+    const std::string& name = ts.srob[ts.in[static_cast<std::size_t>(c) * width + p]];
+    cmd.names.push_back(name);
+    cmd.text += name;
+  }
+  place_cursor(c, k);
+  if (platform::run_engine(cmd) != 0) run_failed(cmd.text);
+}
+
+void esci() {
+  platform::discard_engine();
+  if (ts.log && ts.flog) {
+    std::fclose(ts.flog);
+    ts.flog = nullptr;
+  }
+  platform::change_dir("..");
+  platform::quit_process(-1);
+}

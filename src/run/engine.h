@@ -1,0 +1,20 @@
+// Engine runs and the abort exit.
+#pragma once
+#include <string>
+
+#include "qzl/state.h"
+
+// X mode: one engine run per match.
+void convert_x_mode();
+// The command prefix, fixed for the whole tournament.
+void build_prefix();
+const std::string& prefix();
+// The count field: numinc in two digits (four in Face2Face mode), or as
+// many as it needs.
+std::string count_field(Int numinc, bool f2f);
+// One engine run for entry c: in-entry shuffle, command, run; a failed run
+// does not return. progress is the DOS build's progress line numbers.
+void engine_run(std::int32_t c, Count k);
+// The abort exit during a tournament: log closed, up to the start
+// directory, status -1.
+[[noreturn]] void esci();

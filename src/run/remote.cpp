@@ -1,0 +1,48 @@
+// A second instance of the program meets the running tournament only
+// through the file "cmnd".
+#include "run/remote.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/exit.h"
+#include "platform/files.h"
+#include "qzl/state.h"
+#include "setup/startup.h"
+
+void comando(const char* cm, int argc, char** argv) {
+  console_banner();
+  std::string path;
+  if (argc > 2) {
+    path = argv[2];
+    if (path.empty()) {
+      // No directory to write into: never the root's "/cmnd".
+      std::printf("Errore\nFile %s non creato\n", "/cmnd");
+      platform::quit_process(-1);
+    }
+    if (path.back() != '/') path += '/';
+    path += "cmnd";
+  } else if (std::string(cm) == "aggiorna") {
+    std::printf("Errore\nSpecificare il nome del torneo\n");
+    platform::quit_process(-1);
+  } else {
+    path = "cmnd";
+  }
+  // Written aside and renamed into place, so that the tournament never
+  // reads a command file that is still empty.
+  const std::string fresh = path + ".new";
+  std::FILE* fp = platform::open_file(fresh, "wt");
+  bool sent = fp != nullptr;
+  if (fp) {
+    sent = std::fprintf(fp, "%s\n", cm) > 0;
+    sent = std::fclose(fp) == 0 && sent;
+    sent = sent && platform::replace_file(fresh, path);
+    if (!sent) platform::remove_file(fresh);
+  }
+  if (!sent) {
+    std::printf("Errore\nFile %s non creato\n", path.c_str());
+    platform::quit_process(-1);
+  }
+  std::printf("Inviato comando %s\n", cm);
+  platform::quit_process(0);
+}

@@ -1,0 +1,81 @@
+// Every combination in lexicographic order, then a forward Fisher-Yates
+// shuffle. The order of the random draws is part of the behaviour.
+#include "run/schedule.h"
+
+#include <utility>
+
+#include "platform/random.h"
+
+void scambia(int i, int j, signed char* in) {
+  for (int p = 0; p < 4; ++p) std::swap(in[4 * i + p], in[4 * j + p]);
+}
+
+void scambiaf2f(int i, int j, signed char* in) {
+  for (int p = 0; p < 2; ++p) std::swap(in[2 * i + p], in[2 * j + p]);
+}
+
+// The partner ranges over every position at every step, so the orders are
+// not equally likely; that distribution is kept on purpose.
+void mischia(int j, signed char* in) {
+  for (int p = 0; p < 4; ++p) {
+    int q = platform::next_random() % 4;
+    std::swap(in[4 * j + q], in[4 * j + p]);
+  }
+}
+
+void mischiaf2f(int j, signed char* in) {
+  for (int p = 0; p < 2; ++p) {
+    int q = platform::next_random() % 2;
+    std::swap(in[2 * j + q], in[2 * j + p]);
+  }
+}
+
+void randomize() { platform::randomize(); }
+
+std::int32_t combinations4(std::int32_t numrob, std::int32_t limrob) {
+  std::int32_t k = 0;
+  for (std::int32_t i = 1; i <= limrob; ++i) k += (numrob - i) * (numrob - 1 - i) * (numrob - 2 - i) / 6;
+  return k;
+}
+
+namespace {
+// Writes one entry, growing the table when the schedule needs more room.
+void put(std::initializer_list<int> robots) {
+  const std::size_t at = static_cast<std::size_t>(ts.c) * robots.size();
+  if (ts.in.size() < at + robots.size()) ts.in.resize((at + robots.size()) * 2, 0);
+  std::size_t p = at;
+  for (int r : robots) ts.in[p++] = static_cast<signed char>(r);
+  ++ts.c;
+}
+
+void generate() {
+  ts.c = 0;
+  const int n = ts.numrob;
+  for (int w = 0; w < ts.limrob; ++w)
+    for (int x = w + 1; x < n; ++x) {
+      if (ts.f2f) {
+        put({w, x});
+        continue;
+      }
+      for (int y = x + 1; y < n; ++y)
+        for (int z = y + 1; z < n; ++z) put({w, x, y, z});
+    }
+}
+}  // namespace
+
+Count build_schedule() {
+  generate();
+  Count k = ts.f2f ? static_cast<Count>(ts.c) : static_cast<Count>(combinations4(ts.numrob, ts.limrob));
+  randomize();
+  if (!ts.ordine) {
+    for (ts.c = 0; static_cast<Count>(ts.c) < k; ++ts.c) {
+      Count r = static_cast<Count>(platform::next_random());
+      int j = static_cast<int>(ts.c + r % static_cast<Count>(k - ts.c));
+      if (ts.f2f)
+        scambiaf2f(ts.c, j, ts.in.data());
+      else
+        scambia(ts.c, j, ts.in.data());
+    }
+  }
+  return k;
+}

@@ -1,0 +1,13 @@
+// The match table: generation, count and shuffles.
+#pragma once
+#include "qzl/state.h"
+
+void scambia(int i, int j, signed char* in);
+void scambiaf2f(int i, int j, signed char* in);
+void mischia(int j, signed char* in);
+void mischiaf2f(int j, signed char* in);
+void randomize();
+// The closed-form count of four-robot combinations for numrob and limrob.
+std::int32_t combinations4(std::int32_t numrob, std::int32_t limrob);
+// Generates, counts and (unless ordine) shuffles the schedule; returns k.
+Count build_schedule();

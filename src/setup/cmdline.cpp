@@ -1,0 +1,115 @@
+// Recognition of the arguments and the help pages.
+#include "setup/cmdline.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/exit.h"
+#include "platform/screen.h"
+#include "setup/texts.h"
+
+Int getval(std::string_view from) {
+  auto eq = from.find('=');
+  if (eq == std::string_view::npos) return 0;
+  std::size_t i = eq + 1;
+  while (i < from.size() && std::isspace(static_cast<unsigned char>(from[i]))) ++i;
+  bool negative = false;
+  if (i < from.size() && (from[i] == '+' || from[i] == '-')) negative = from[i++] == '-';
+  // Read as a 32-bit number; a narrower build keeps its low bits.
+  std::uint32_t value = 0;
+  for (; i < from.size() && std::isdigit(static_cast<unsigned char>(from[i])); ++i)
+    value = value * 10u + static_cast<std::uint32_t>(from[i] - '0');
+  if (negative) value = 0u - value;
+  return static_cast<Int>(static_cast<std::int32_t>(value));
+}
+
+const char* command_word(int argc, char** argv) {
+  if (argc < 2) return nullptr;
+  std::string_view first = argv[1];
+  if (first == "save") return "save";
+  if (first == "quit") return "quit";
+  if (first == "agg") return "aggiorna";
+  return nullptr;
+}
+
+namespace {
+// A numeric switch needs its '='; without it the switch is ignored.
+bool numeric(std::string_view arg, Int& field) {
+  if (arg.find('=') == std::string_view::npos) return false;
+  field = getval(arg);
+  return true;
+}
+
+// A text switch gives the text from its fourth character on.
+bool text(std::string_view arg, std::string& field) {
+  if (arg.size() < 3) return false;
+  field = std::string(arg.substr(3));
+  return true;
+}
+
+void apply_switch(std::string_view arg) {
+  if (arg.size() < 2) return;
+  switch (std::tolower(static_cast<unsigned char>(arg[1]))) {
+    case 'f': ts.f2f = 1; break;
+    case 'r': if (text(arg, ts.rob[0])) ts.rtest = 1; break;
+    case 'm': if (numeric(arg, ts.mnuminc)) ts.mtest = 1; break;
+    case 'o': ts.ordine = 1; break;
+    case 'x': ts.rep = 0; break;
+    case 't': ts.log = 1; break;
+    case 'l': numeric(arg, ts.limrob); break;
+    case 'q': if constexpr (!build::dos) ts.quiet = 1; break;
+    case 'w': numeric(arg, ts.win); break;
+    case 'p': numeric(arg, ts.pari); break;
+    case 'd': text(arg, ts.outstring); break;
+    case 'c': text(arg, ts.extcount); break;
+    default: break;
+  }
+}
+}  // namespace
+
+void apply_arguments(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (!arg.starts_with('-'))
+      ts.robstring = std::string(arg);
+    else
+      apply_switch(arg);
+  }
+}
+
+namespace {
+void help_key() {
+  console::refresh();
+  console::read_char();
+}
+}  // namespace
+
+void uso() {
+  if (ts.quiet) {
+    std::printf("Errore - digitare qzl ? per ottenere l'aiuto\n");
+    platform::quit_process(-1);
+  }
+  console::clear();
+  for (const char* line : help_page_one()) console::print("%s", line);
+  help_key();
+  console::clear();
+  console::print("\nIl file di comando deve contenere:\nnumero robot\nnumero incontri\n"
+                "robot del torneo (max %d, comprensivi di path)\n\n", kHelpRobots);
+  for (const char* line : help_page_two()) console::print("%s", line);
+  help_key();
+  console::leave();
+  platform::quit_process(-1);
+}
+
+void errore(int status) {
+  console::leave();
+  if (status == 0)
+    std::printf("\nErrore nel file .rob\n");
+  else if (status == 1)
+    std::printf("\nErrore nel file .dat\n");
+  else
+    std::printf("\nErrore nella compilazione di un robot\n");
+  platform::quit_process(-1);
+}

@@ -1,0 +1,67 @@
+// The tournament manager from start to exit.
+#include <cstdio>
+
+#include "platform/files.h"
+#include "platform/screen.h"
+#include "qzl/state.h"
+#include "results/match_log.h"
+#include "run/engine.h"
+#include "run/loop.h"
+#include "run/remote.h"
+#include "run/schedule.h"
+#include "setup/cmdline.h"
+#include "setup/init.h"
+#include "setup/savefile.h"
+#include "setup/startup.h"
+
+namespace {
+// A new tournament: the command file, the directory and the schedule.
+Count start_new() {
+  platform::FilePtr fp(platform::open_file(ts.robstring, "rb"));
+  if (!fp) uso();
+  init(fp.get(), 0);
+  fp.reset();
+  for (int i = 0; i < ts.numrob; ++i) ts.data[i] = {0, 0, 0};
+  return build_schedule();
+}
+
+// A saved tournament: the rest of the save file, checked before anything
+// is built, then the directory.
+Count resume(platform::FilePtr& savefile) {
+  init(savefile.get(), 1);
+  Count k = read_saved_rest(savefile.get());
+  savefile.reset();
+  build_tournament_dir();
+  return k;
+}
+
+// The header's total: entries times matches per entry, in either mode.
+long long total_matches(Count k) {
+  return static_cast<long long>(k) * ts.numinc * (ts.rep == 0 ? 1 : ts.rep);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const char* word = command_word(argc, argv)) comando(word, argc, argv);
+  apply_arguments(argc, argv);
+
+  remove_stale_command();
+  if (!ts.quiet) console_banner();
+  allocate_table();
+  derive_names();
+  if (!ts.quiet) banner_screen();
+
+  platform::FilePtr savefile;
+  const bool nuovo = choose_new_tournament(savefile);
+  show_start_messages(nuovo);
+  const Count k = nuovo ? start_new() : resume(savefile);
+
+  setup_log(total_matches(k));
+  if (!nuovo) platform::remove_file(save_file_name());
+  convert_x_mode();
+  prepare_counter();
+  build_prefix();
+  platform::change_dir(ts.dirstring);
+  if (!ts.quiet) console::keys_nonblocking();
+  play(k);
+}

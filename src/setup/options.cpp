@@ -1,0 +1,68 @@
+// Each option line is decided by its first character alone.
+#include "setup/options.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "qzl/state.h"
+#include "setup/cmdline.h"
+#include "setup/init.h"
+#include "setup/words.h"
+
+namespace {
+char letter(const std::string& line) {
+  return line.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
+}
+
+bool has_equals(const std::string& line) { return line.find('=') != std::string::npos; }
+
+std::string after_equals(const std::string& line) { return line.substr(line.find('=') + 1); }
+
+void set_matches(const std::string& line) {
+  if (!has_equals(line)) return;
+  ts.matches = getval(line);
+  if (ts.matches == 0) ts.matches = 100;
+}
+
+void set_fileout(const std::string& line) {
+  if (!has_equals(line)) return;
+  std::string name = after_equals(line);
+  if (auto cr = name.find('\r'); cr != std::string::npos) name.erase(cr);
+  if (auto lf = name.find('\n'); lf != std::string::npos) name.erase(lf);
+  ts.fileout = name;
+  ts.isfileout = 1;
+}
+
+// The counting command keeps its line end; the log set-up removes it.
+void set_extcount(const std::string& line) {
+  if (has_equals(line) && ts.extcount.empty()) ts.extcount = after_equals(line);
+}
+}  // namespace
+
+void apply_command_option(const std::string& line) {
+  switch (letter(line)) {
+    case 'L': if (has_equals(line) && ts.limrob == 0) ts.limrob = getval(line); break;
+    case 'M': set_matches(line); break;
+    case 'X': ts.rep = 0; break;
+    case 'D': set_fileout(line); break;
+    case 'T': ts.log = 1; break;
+    case 'O': ts.ordine = 1; break;
+    case 'C': set_extcount(line); break;
+    default: break;
+  }
+}
+
+void apply_saved_option(const std::string& line) {
+  switch (letter(line)) {
+    case 'M': set_matches(line); break;
+    case 'X': ts.rep = 0; break;
+    case 'D': set_fileout(line); break;
+    case 'T': ts.log = 2; break;
+    case 'C': set_extcount(line); break;
+    default: break;
+  }
+}
+
+void read_command_options(std::FILE* fp) {
+  for (std::string line; read_line(fp, line);) apply_command_option(line);
+}

@@ -1,0 +1,100 @@
+// The start-up sequence before any robot is read.
+#include "setup/startup.h"
+
+#include <cstdio>
+#include <new>
+
+#include "platform/exit.h"
+#include "platform/screen.h"
+#include "qzl/state.h"
+#include "setup/texts.h"
+
+void remove_stale_command() { platform::remove_file("cmnd"); }
+
+void console_banner() {
+  std::printf("\n\n\n\n\nCROBOTS %s\n", ts.versio.c_str());
+  for (const char* line : credit_lines()) std::printf("%s", line);
+  std::printf("\n\n\n");
+}
+
+void allocate_table() {
+  try {
+    ts.in.assign(build::table_bytes, 0);
+  } catch (const std::bad_alloc&) {
+    std::printf("Memoria non allocata\n");
+    platform::quit_process(-1);
+  }
+}
+
+namespace {
+// Removes everything up to and including each separator, first backslashes
+// and then slashes, leaving the text after the last one.
+void strip_directories(std::string& name) {
+  for (char sep : {'\\', '/'}) {
+    for (auto pos = name.find(sep); pos != std::string::npos; pos = name.find(sep))
+      name.erase(0, pos + 1);
+  }
+}
+
+void cut_at(std::string& text, char ch) {
+  if (auto pos = text.find(ch); pos != std::string::npos) text.erase(pos);
+}
+}  // namespace
+
+void derive_names() {
+  if (ts.robstring.find('.') == std::string::npos) ts.robstring += ".rob";
+  if (ts.outstring.empty()) {
+    ts.outstring = ts.robstring;
+    strip_directories(ts.outstring);
+    cut_at(ts.outstring, '.');
+    ts.dirstring = ts.outstring;
+    ts.outstring += ".sco";
+  } else {
+    ts.dirstring = ts.outstring;
+    cut_at(ts.dirstring, '.');
+    strip_directories(ts.dirstring);
+    if (ts.outstring.find('.') == std::string::npos) ts.outstring += ".sco";
+  }
+  ts.fileout = ts.outstring;
+}
+
+void banner_screen() {
+  console::start();
+  console::print("CROBOTS %s\n", ts.versio.c_str());
+  for (const char* line : credit_lines()) console::print("%s", line);
+  console::print("\n\n\n");
+  for (const char* line : engine_credit_lines()) console::print("%s", line);
+  console::print("\n\n");
+  console::print("\n\nDedicato a tutti gli amanti di Crobots\n\n");
+  console::print(ts.f2f ? "\n\nModalita' Face2Face" : "\n\n");
+  console::print("\n\n Premi un tasto\n");
+  console::refresh();
+  console::wait_key();
+  console::clear();
+}
+
+std::string save_file_name() { return ts.dirstring + ".dat"; }
+
+bool choose_new_tournament(platform::FilePtr& savefile) {
+  savefile.reset(platform::open_file(save_file_name(), "rt"));
+  if (!savefile) return true;
+  if (ts.quiet) return false;
+  console::print("\nHo trovato un salvataggio precedente !\n");
+  console::print("Digitare N se si vuole iniziare un nuovo torneo (i vecchi dati saranno persi)\n");
+  console::refresh();
+  int answer = console::read_char();
+  if (answer == 'N' || answer == 'n') {
+    savefile.reset();
+    platform::remove_file(save_file_name());
+    return true;
+  }
+  return false;
+}
+
+void show_start_messages(bool nuovo) {
+  if (ts.quiet) return;
+  console::print(nuovo ? "\nInizio un nuovo torneo\n\n" : "\nContinuo il torneo salvato in precedenza\n\n");
+  console::print("\n\n\nDurante il torneo:\nS: salva la situazione\nQ: abbandona il torneo");
+  console::print("\nAltro tasto: aggiorna la classifica\n\n");
+  console::refresh();
+}

@@ -1,0 +1,4 @@
+// The one instance of the tournament state.
+#include "qzl/state.h"
+
+TournamentState ts;

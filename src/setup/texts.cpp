@@ -1,0 +1,72 @@
+// The help pages and banner lines, with the DOS build's own wording.
+#include "setup/texts.h"
+
+#include "qzl/build.h"
+
+std::vector<const char*> help_page_one() {
+  std::vector<const char*> page;
+  if constexpr (build::dos) {
+    page = {"Uso: Quarzel [switches] [file di comando[.rob]]\n",
+            "     Quarzel save|quit|agg [nometorneo]\n"};
+  } else {
+    page = {"Uso: qzl [switches] [file di comando[.rob]]\n",
+            "     qzl save|quit|agg [nometorneo]\n"};
+  }
+  page.insert(page.end(), {
+      "Per default il file di comando e' torneo.rob\n\n",
+      "Switches:\n\n",
+      "-d=x  : files di output del tipo x.est\n",
+      "-r=x.r: aggiunge x.r come primo robot\n",
+      "-f    : attiva modalita' Face2Face\n",
+      "-x    : avvia piu' volte crobots\n",
+      "-m=x  : x incontri per match \n",
+      "-t    : crea il file di log  \n",
+  });
+  if constexpr (build::dos)
+    page.push_back("\"-c=x\": esegue il prog. esterno di conteggio (p.es. \"-c=tallyx torneo /a\")\n");
+  else
+    page.push_back("\"-c=x\": esegue il prog. esterno di conteggio (p.es. \"-c=tallyx torneo -a\")\n");
+  page.insert(page.end(), {
+      "-o    : torneo ordinato\n",
+      "-l=x  : torneo completato dai primi x robots\n",
+  });
+  if constexpr (!build::dos) page.push_back("-q    : modalita' 'QUIET' per i batch\n");
+  page.insert(page.end(), {
+      "-w=x  : assegna x punti per vittoria (default=3)\n",
+      "-p=x  : assegna x punti per il pareggio (default=1)\n",
+      "\n\nQuesti switches hanno la priorita' su quelli inseriti nel file di comando\n",
+      "\n\n Premi un tasto\n",
+  });
+  return page;
+}
+
+std::vector<const char*> help_page_two() {
+  return {
+      "Opzioni da inserire dopo l'ultimo robot, obbligatoriamente senza spazi:\n\n"
+      "L=n (con n <=numero robot)\n     ",
+      "per far giocare solo gli incontri dei primi n robots\n",
+      "O    per avere il torneo in ordine\n",
+      "M=n  per avere l'aggiornamento della situazione ogni n partite (default 100)\n",
+      "X    per avviare piu' volte crobots col parametro -m1\n",
+      "D=fileoutput\n     per avere l'aggiornamento su un file diverso dal default (.sco)\n",
+      "T    per conservare il log completo degli incontri (.log)\n",
+      "C=fileconteggio (da usare in congiunzione all'opzione T - creazione log)\n"
+      "     per usare un programma esterno per l'analisi\n",
+      "\n\n Premi un tasto\n",
+  };
+}
+
+std::vector<const char*> credit_lines() {
+  return {
+      "Gestore di tornei per CROBOTS\n",
+      "Realizzato dagli sviluppatori di qzl, software libero\n",
+      "Segnalazioni e suggerimenti: vedere il file README\n",
+  };
+}
+
+std::vector<const char*> engine_credit_lines() {
+  return {
+      "CROBOTS, il motore dei combattimenti, e' opera del suo autore:\n",
+      "a lui va il nostro ringraziamento.\n",
+  };
+}

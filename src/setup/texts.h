@@ -1,0 +1,10 @@
+// Fixed texts of the program: help pages and banners.
+#pragma once
+#include <vector>
+
+std::vector<const char*> help_page_one();
+std::vector<const char*> help_page_two();
+// The three credit lines shown under "CROBOTS <version>" in every banner.
+std::vector<const char*> credit_lines();
+// The two lines that thank the engine's author on the banner screen.
+std::vector<const char*> engine_credit_lines();

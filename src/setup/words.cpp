@@ -1,0 +1,46 @@
+// Stream readers shared by the command file, the save file and remote commands.
+#include "setup/words.h"
+
+#include <cctype>
+
+#include "qzl/state.h"
+
+namespace {
+bool is_space(int ch) { return std::isspace(static_cast<unsigned char>(ch)) != 0; }
+}
+
+bool read_word(std::FILE* fp, std::string& word, std::size_t max) {
+  word.clear();
+  int ch = std::getc(fp);
+  while (ch != EOF && is_space(ch)) ch = std::getc(fp);
+  if (ch == EOF) return false;
+  for (; ch != EOF && !is_space(ch); ch = std::getc(fp))
+    if (word.size() < max) word += static_cast<char>(ch);
+  // Leave the delimiter to the next read, as a scanf conversion does.
+  if (ch != EOF) std::ungetc(ch, fp);
+  return true;
+}
+
+std::optional<long long> parse_number(const std::string& word) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < word.size() && (word[i] == '+' || word[i] == '-')) negative = word[i++] == '-';
+  if (i == word.size() || word.size() - i > 18) return std::nullopt;
+  long long value = 0;
+  for (; i < word.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(word[i]))) return std::nullopt;
+    value = value * 10 + (word[i] - '0');
+  }
+  return negative ? -value : value;
+}
+
+bool read_line(std::FILE* fp, std::string& line) {
+  line.clear();
+  while (line.size() < static_cast<std::size_t>(kOptionRead)) {
+    int ch = std::getc(fp);
+    if (ch == EOF) break;
+    line += static_cast<char>(ch);
+    if (ch == '\n') break;
+  }
+  return !line.empty();
+}

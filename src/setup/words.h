@@ -1,0 +1,13 @@
+// Reading blank-separated words and bounded lines from a stream.
+#pragma once
+#include <cstdio>
+#include <optional>
+#include <string>
+
+// The next word (a run of non-white-space characters); false at the end.
+// Characters beyond max are read and dropped, so the word stays one word.
+bool read_word(std::FILE* fp, std::string& word, std::size_t max = std::string::npos);
+// The whole word as a decimal integer, when it is one.
+std::optional<long long> parse_number(const std::string& word);
+// Up to kOptionRead characters, stopping after a line feed; false at the end.
+bool read_line(std::FILE* fp, std::string& line);
