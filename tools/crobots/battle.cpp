@@ -1,0 +1,90 @@
+#include "battle.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace engine {
+
+namespace {
+
+std::uint64_t fnv1a(const std::string& text) {
+  std::uint64_t hash = 0xcbf29ce484222325ULL;
+  for (unsigned char c : text) hash = (hash ^ c) * 0x100000001b3ULL;
+  return hash;
+}
+
+std::uint64_t mix(std::uint64_t x) {  // splitmix64 finaliser
+  x += 0x9e3779b97f4a7c15ULL;
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+  return x ^ (x >> 31);
+}
+
+class Random {
+ public:
+  explicit Random(std::uint64_t state) : state_(state) {}
+  std::uint64_t below(std::uint64_t bound) { return mix(state_++) % bound; }
+
+ private:
+  std::uint64_t state_;
+};
+
+constexpr std::uint64_t tie_percent = 15;
+
+}  // namespace
+
+Battle fight(const std::vector<Robot>& robots, long matches, std::uint64_t seed) {
+  const std::size_t n = robots.size();
+  std::vector<std::uint64_t> source_hash(n);
+  for (std::size_t i = 0; i < n; ++i) source_hash[i] = fnv1a(robots[i].source);
+
+  // Canonical order: by name, then by source, so the command-line order is lost.
+  std::vector<std::size_t> order(n);
+  std::iota(order.begin(), order.end(), 0);
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (robots[a].name != robots[b].name) return robots[a].name < robots[b].name;
+    return source_hash[a] < source_hash[b];
+  });
+
+  std::uint64_t set_key = mix(seed);
+  std::vector<std::uint64_t> strength;
+  for (std::size_t i : order) {
+    set_key = mix(set_key ^ fnv1a(robots[i].name));
+    set_key = mix(set_key ^ source_hash[i]);
+    strength.push_back(1 + (source_hash[i] >> 32) % 9);
+  }
+  const std::uint64_t total_strength = std::accumulate(strength.begin(), strength.end(), std::uint64_t{0});
+
+  Battle battle;
+  battle.tallies.resize(n);
+  for (long match = 1; match <= matches; ++match) {
+    Random random(mix(set_key ^ mix(static_cast<std::uint64_t>(match))));
+    std::vector<std::size_t> top;  // positions in the canonical order
+    if (n >= 2 && random.below(100) < tie_percent) {
+      std::vector<std::size_t> pool(n);
+      std::iota(pool.begin(), pool.end(), 0);
+      std::size_t tied = 2 + random.below(n - 1);
+      for (std::size_t k = 0; k < tied; ++k) {
+        std::swap(pool[k], pool[k + random.below(n - k)]);
+        top.push_back(pool[k]);
+      }
+      std::sort(top.begin(), top.end());
+    } else {
+      std::uint64_t pick = random.below(total_strength);
+      std::size_t k = 0;
+      while (pick >= strength[k]) pick -= strength[k++];
+      top.push_back(k);
+    }
+
+    std::vector<std::size_t> winners;
+    for (std::size_t k : top) winners.push_back(order[k]);
+    for (std::size_t i : winners) {
+      if (winners.size() == 1) ++battle.tallies[i].wins;
+      else ++battle.tallies[i].ties;
+    }
+    battle.matches.push_back(std::move(winners));
+  }
+  return battle;
+}
+
+}  // namespace engine

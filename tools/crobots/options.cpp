@@ -1,0 +1,44 @@
+#include "options.h"
+
+#include <charconv>
+#include <cstdio>
+#include <string_view>
+
+namespace engine {
+
+namespace {
+
+std::optional<long> parse_count(std::string_view digits) {
+  long value = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (ec != std::errc() || end != digits.data() + digits.size() || value < 1) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<Options> parse_options(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view word = argv[i];
+    if (word.size() > 1 && word[0] == '-') {
+      // -lN (cycle limit) and unknown switches such as -g change nothing here.
+      if (word[1] != 'm') continue;
+      auto count = parse_count(word.substr(2));
+      if (!count) {
+        std::fprintf(stderr, "crobots: bad match count in %s\n", argv[i]);
+        return std::nullopt;
+      }
+      options.matches = *count;
+    } else {
+      options.robots.emplace_back(word);
+    }
+  }
+  if (options.robots.empty()) {
+    std::fprintf(stderr, "usage: crobots [-lN] [-mN] robot.r...\n");
+    return std::nullopt;
+  }
+  return options;
+}
+
+}  // namespace engine

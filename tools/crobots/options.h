@@ -1,0 +1,18 @@
+// Command line of the stand-in engine: switches and robot file names.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Options {
+  long matches = 1;
+  std::vector<std::string> robots;  // in command-line order
+};
+
+// Returns nothing (after a message on stderr) when the line is unusable.
+std::optional<Options> parse_options(int argc, char** argv);
+
+}  // namespace engine
