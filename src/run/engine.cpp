@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/robots.h"
 #include "platform/screen.h"
+#include "platform/signals.h"
 #include "run/schedule.h"
 
 namespace {
@@ -57,6 +58,15 @@ namespace {
   esci();
 }
 
+// A second signal while a save was pending: the run was stopped.
+[[noreturn]] void interrupted(const std::string& parameter) {
+  console::leave();
+  std::printf("\nCMDLINE=%s\n", parameter.c_str());
+  std::printf("\nInterruzione richiesta durante il salvataggio: torneo non salvato\n");
+  std::printf("\nProgramma interrotto\n");
+  esci();
+}
+
 // The DOS build places the cursor before each run, where the engine copy
 // writes, or shows its own progress line for an engine it could not patch.
 void place_cursor(std::int32_t c, Count k) {
@@ -89,7 +99,10 @@ void engine_run(std::int32_t c, Count k) {
     cmd.text += name;
   }
   place_cursor(c, k);
-  if (platform::run_engine(cmd) != 0) run_failed(cmd.text);
+  if (platform::abort_requested()) interrupted(cmd.text);
+  const int result = platform::run_engine(cmd);
+  if (platform::abort_requested()) interrupted(cmd.text);
+  if (result != 0) run_failed(cmd.text);
 }
 
 void esci() {

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/robots.h"
 #include "platform/screen.h"
+#include "platform/signals.h"
 #include "results/match_log.h"
 #include "results/report.h"
 #include "results/standings.h"
@@ -44,6 +45,12 @@ void key_request(Count k) {
 }
 
 void poll(Count k) {
+  // Ctrl-C, kill or a closed terminal: a save, as the S key asks for.
+  if (platform::stop_requested()) {
+    aggiorna(k);
+    exitmode = kSave;
+    return;
+  }
   bool found = remote_command("cmnd", true, k) ||
                remote_command(std::string(build::parent) + "cmnd", false, k);
   if constexpr (build::dos) {

@@ -7,6 +7,7 @@
 
 #include "platform/exit.h"
 #include "platform/files.h"
+#include "platform/signals.h"
 #include "qzl/state.h"
 #include "setup/startup.h"
 
@@ -31,6 +32,7 @@ void comando(const char* cm, int argc, char** argv) {
   // Written aside and renamed into place, so that the tournament never
   // reads a command file that is still empty.
   const std::string fresh = path + ".new";
+  platform::hold_signals();
   std::FILE* fp = platform::open_file(fresh, "wt");
   bool sent = fp != nullptr;
   if (fp) {
@@ -39,6 +41,7 @@ void comando(const char* cm, int argc, char** argv) {
     sent = sent && platform::replace_file(fresh, path);
     if (!sent) platform::remove_file(fresh);
   }
+  platform::release_signals();
   if (!sent) {
     std::printf("Errore\nFile %s non creato\n", path.c_str());
     platform::quit_process(-1);

@@ -3,6 +3,7 @@
 
 #include "platform/files.h"
 #include "platform/screen.h"
+#include "platform/signals.h"
 #include "qzl/state.h"
 #include "results/match_log.h"
 #include "run/engine.h"
@@ -42,6 +43,7 @@ long long total_matches(Count k) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::install_signal_handlers();
   if (const char* word = command_word(argc, argv)) comando(word, argc, argv);
   apply_arguments(argc, argv);
 
@@ -63,5 +65,6 @@ int main(int argc, char** argv) {
   build_prefix();
   platform::change_dir(ts.dirstring);
   if (!ts.quiet) console::keys_nonblocking();
+  platform::enter_tournament_loop();
   play(k);
 }

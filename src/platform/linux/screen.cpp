@@ -2,9 +2,13 @@
 #include "platform/screen.h"
 
 #include <curses.h>
+#include <term.h>
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
+
+#include "platform/signals.h"
 
 namespace {
 bool started = false;
@@ -18,12 +22,20 @@ void start() {
   clear();
   curs_set(0);
   started = true;
+  // What a signal handler sends to leave screen mode without curses.
+  std::string reset;
+  for (const char* cap : {"rmcup", "cnorm", "sgr0"}) {
+    const char* text = tigetstr(cap);
+    if (text && text != reinterpret_cast<const char*>(-1)) reset += text;
+  }
+  platform::set_terminal_reset(reset.c_str());
 }
 
 void leave() {
   if (!started) return;
   endwin();
   started = false;
+  platform::set_terminal_reset(nullptr);
   std::fflush(stdout);
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/process.h"
+#include "platform/signals.h"
 
 extern char** environ;
 
@@ -48,18 +49,29 @@ ProcStatus spawn_wait(const std::vector<std::string>& argv, const Redirect& redi
   if (redirect.err)
     posix_spawn_file_actions_addopen(&actions, 2, redirect.err, O_WRONLY | O_CREAT | O_TRUNC, 0666);
 
+  // Each child has a process group of its own, so that a Ctrl-C typed at
+  // the terminal reaches the tournament manager only.
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attr, 0);
 
   pid_t pid = 0;
   int rc = posix_spawnp(&pid, args[0], &actions, &attr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
   if (rc != 0) return ProcStatus{};
-  return wait_child(pid);
+  set_running_child(pid);
+  ProcStatus status = wait_child(pid);
+  set_running_child(0);
+  return status;
 }
 
+// Away from the terminal's process group a read of the terminal would stop
+// the command, so its input is the null device.
 ProcStatus run_shell(const std::string& line) {
-  return spawn_wait({"/bin/sh", "-c", line}, Redirect{});
+  Redirect r;
+  r.in = "/dev/null";
+  return spawn_wait({"/bin/sh", "-c", line}, r);
 }
 }  // namespace platform

@@ -1,0 +1,70 @@
+// Signal handling on a POSIX host. The handlers only note the request, stop
+// a child or, before the loop, restore the terminal and end the process:
+// nothing that is unsafe inside a handler.
+#include "platform/signals.h"
+
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <initializer_list>
+
+namespace {
+volatile sig_atomic_t in_loop = 0;
+volatile sig_atomic_t requests = 0;
+volatile sig_atomic_t child = 0;
+bool have_termios = false;
+struct termios saved_termios;
+char reset_text[256] = "";
+std::size_t reset_length = 0;
+sigset_t stop_signals;
+
+void on_signal(int) {
+  if (!in_loop) {
+    if (reset_length) (void)!::write(STDOUT_FILENO, reset_text, reset_length);
+    if (have_termios) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_termios);
+    ::_exit(255);
+  }
+  if (requests < 2) requests = requests + 1;
+  if (requests >= 2 && child > 0) ::kill(-child, SIGKILL);
+}
+}  // namespace
+
+namespace platform {
+void install_signal_handlers() {
+  if (::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &saved_termios) == 0) have_termios = true;
+  sigemptyset(&stop_signals);
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = on_signal;
+  sigemptyset(&action.sa_mask);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    sigaddset(&action.sa_mask, sig);
+    sigaddset(&stop_signals, sig);
+  }
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &action, nullptr);
+}
+
+void set_terminal_reset(const char* text) {
+  reset_length = 0;
+  if (!text) return;
+  std::size_t n = std::strlen(text);
+  if (n >= sizeof reset_text) return;
+  std::memcpy(reset_text, text, n);
+  reset_length = n;
+}
+
+void enter_tournament_loop() { in_loop = 1; }
+
+bool stop_requested() { return requests >= 1; }
+
+bool abort_requested() { return requests >= 2; }
+
+void set_running_child(int pid) { child = pid; }
+
+void hold_signals() { ::sigprocmask(SIG_BLOCK, &stop_signals, nullptr); }
+
+void release_signals() { ::sigprocmask(SIG_UNBLOCK, &stop_signals, nullptr); }
+}  // namespace platform

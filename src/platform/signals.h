@@ -1,0 +1,23 @@
+// Ctrl-C, kill and a closed terminal. Before the tournament loop such a
+// signal ends the program with the terminal restored (status -1); during
+// the loop the first one asks for a save, as the S key does, and a second
+// one stops the engine run in progress.
+#pragma once
+
+namespace platform {
+// Installed first thing, before the screen starts.
+void install_signal_handlers();
+// The text that takes a terminal out of screen mode (sent by the handler).
+void set_terminal_reset(const char* text);
+// From here on signals are requests to the tournament loop.
+void enter_tournament_loop();
+// A save was asked for by a signal.
+bool stop_requested();
+// A second signal came while the save was pending.
+bool abort_requested();
+// The child process being waited for, so that an abort can stop it.
+void set_running_child(int pid);
+// Keeps signals out while a file is written and renamed into place.
+void hold_signals();
+void release_signals();
+}  // namespace platform
