@@ -56,8 +56,10 @@ expect_absent() { [ ! -e "$1" ] && [ ! -L "$1" ] || fail "$2: $1 should not exis
 
 # make_robot PATH [SOURCE]: a robot file the stand-in engine compiles.
 make_robot() {
+  local source="main() { while (1) { drive(90, 50); } } /* $1 */"
+  [ $# -ge 2 ] && source=$2
   mkdir -p "$(dirname "$1")"
-  printf '%s\n' "${2:-main() { while (1) { drive($RANDOM, 50); } } /* $1 */}" > "$1"
+  printf '%s\n' "$source" > "$1"
 }
 
 # command_file FILE COUNT MATCHES ROBOT... [-- OPTION-LINE...]
@@ -97,12 +99,13 @@ with_fixed_time() {
 # --- terminal tests ---------------------------------------------------------
 tm() { tmux -L "$TMUX_SOCKET" "$@"; }
 
-# tmux_start CMD...: runs CMD in the scratch directory in an 80x25 window.
+# tmux_start CMD...: runs CMD in the scratch directory in an 80x25 window
+# (exec'd, so that a Ctrl-C typed there reaches only the program).
 tmux_start() {
   local cmd
   cmd=$(printf '%q ' "$@")
   tm -f /dev/null new-session -d -s qzl -x 80 -y 25 \
-    "cd $(printf %q "$SCRATCH") && PATH=$(printf %q "$PATH") $cmd"
+    "cd $(printf %q "$SCRATCH") && PATH=$(printf %q "$PATH") exec $cmd"
   tm set-option -t qzl remain-on-exit on >/dev/null
   tm set-option -t qzl status off >/dev/null
 }
@@ -144,4 +147,139 @@ finish() {
     exit 1
   fi
   exit 0
+}
+
+# --- set-up tests -------------------------------------------------------------
+# in_case NAME: a fresh, empty working directory for one case, made current.
+in_case() {
+  CASE_DIR="$SCRATCH/cases/$1"
+  rm -rf "$CASE_DIR"
+  mkdir -p "$CASE_DIR" && cd "$CASE_DIR" || exit 1
+}
+
+# run_qzl_split ARGS...: runs qzl with no terminal; standard output in the
+# file $STDOUT_FILE (byte for byte), error output in $STDERR_FILE, status
+# in $RC. Both files lie outside the case directory.
+run_qzl_split() {
+  mkdir -p "$SCRATCH/captured"
+  STDOUT_FILE="$SCRATCH/captured/stdout"
+  STDERR_FILE="$SCRATCH/captured/stderr"
+  "$QZL" "$@" </dev/null >"$STDOUT_FILE" 2>"$STDERR_FILE"
+  RC=$?
+}
+
+# tree_listing [DIR]: every entry under DIR (default .), sorted, one a line;
+# a symbolic link shows as "path -> target", a directory with a final "/".
+tree_listing() {
+  (cd "${1:-.}" && find . -mindepth 1 \( -type l -printf '%P -> %l\n' \) \
+      -o \( -type d -printf '%P/\n' \) -o -printf '%P\n' | LC_ALL=C sort)
+}
+
+# expect_tree EXPECTED WHAT [DIR]: the listing of DIR equals EXPECTED
+# (lines as tree_listing prints them).
+expect_tree() {
+  local actual
+  actual=$(tree_listing "${3:-.}")
+  if [ "$actual" != "$1" ]; then
+    fail "$2: directory content differs"
+    diff <(printf '%s\n' "$1") <(printf '%s\n' "$actual") | head -20 >&2
+  fi
+}
+
+# tmux_end: ends the session started by tmux_start, so that another can start.
+tmux_end() { tm kill-session -t qzl 2>/dev/null; }
+
+# tmux_lines: the screen, one line per row, trailing blanks removed.
+tmux_lines() { tmux_screen | sed 's/[[:space:]]*$//'; }
+
+# tmux_start_in DIR CMD...: like tmux_start, with DIR as the current
+# directory; the exit status is kept for tmux_wait_status.
+tmux_start_in() {
+  local dir=$1
+  mkdir -p "$SCRATCH/captured"
+  rm -f "$SCRATCH/captured/tmux-status"
+  shift
+  tmux_start sh -c 'status=$1; cd "$2" && shift 2 && "$@"; echo $? > "$status"' \
+    sh "$SCRATCH/captured/tmux-status" "$dir" "$@"
+}
+
+# tmux_record FILE: from now on, every byte the program writes to the
+# terminal is appended to FILE.
+tmux_record() { tm pipe-pane -t qzl -o "cat >> $(printf %q "$1")"; }
+
+# --- save, resume, log and counter tests --------------------------------------
+# wait_for_run COUNTER N [SECONDS]: waits until the engine's run counter file
+# (ENGINE_COUNTER) has reached N.
+wait_for_run() {
+  local deadline=$((SECONDS + ${3:-30})) n
+  while [ $SECONDS -lt $deadline ]; do
+    n=$(cat "$1" 2>/dev/null)
+    [ -n "$n" ] && [ "$n" -ge "$2" ] && return 0
+    sleep 0.05
+  done
+  fail "engine run $2 never started"
+  return 1
+}
+
+# run_qzl_saved_at N NAME ARGS...: runs qzl ARGS with no terminal and a fixed
+# time, with engine run N slowed down (SAVE_DELAY_MS, default 2000); during
+# that run a second process sends "qzl save NAME". Standard output in
+# $STDOUT_FILE, error output in $STDERR_FILE, status in $RC; the runs of
+# this process are counted in $RUNS_FILE.
+run_qzl_saved_at() {
+  local n=$1 name=$2 pid
+  shift 2
+  mkdir -p "$SCRATCH/captured"
+  STDOUT_FILE="$SCRATCH/captured/stdout"
+  STDERR_FILE="$SCRATCH/captured/stderr"
+  RUNS_FILE="$SCRATCH/captured/runs"
+  rm -f "$RUNS_FILE"
+  with_fixed_time 1000 env ENGINE_COUNTER="$RUNS_FILE" ENGINE_MODE=slow ENGINE_FAIL_AT="$n" \
+    ENGINE_DELAY_MS="${SAVE_DELAY_MS:-2000}" "$QZL" "$@" </dev/null >"$STDOUT_FILE" 2>"$STDERR_FILE" &
+  pid=$!
+  wait_for_run "$RUNS_FILE" "$n" && "$QZL" save "$name" >/dev/null
+  wait "$pid"
+  RC=$?
+}
+
+# capture_reports DIR: puts first on PATH an engine that runs the stand-in
+# and keeps a copy of each run's report as DIR/001, DIR/002, ...
+capture_reports() {
+  mkdir -p "$1/bin"
+  cat > "$1/bin/crobots" <<WRAPPER
+#!/bin/sh
+n=\$(cat '$1/count' 2>/dev/null || echo 0)
+n=\$((n + 1))
+echo \$n > '$1/count'
+out='$1/'\$(printf %03d \$n)
+'$STANDINS/crobots' "\$@" > "\$out"
+rc=\$?
+cat "\$out"
+exit \$rc
+WRAPPER
+  chmod +x "$1/bin/crobots"
+  export PATH="$1/bin:$PATH"
+}
+
+# captured_reports DIR: every report kept by capture_reports, in run order.
+captured_reports() { cat "$1"/[0-9][0-9][0-9]; }
+
+# save_field FILE N: line N of a save file.
+save_field() { sed -n "${2}p" "$1"; }
+
+# tmux_wait_status [SECONDS]: waits for the program started by tmux_start_in
+# to end; status in $RC. (tmux itself does not always report the status of
+# a dead pane.)
+tmux_wait_status() {
+  local deadline=$((SECONDS + ${1:-30}))
+  while [ $SECONDS -lt $deadline ]; do
+    if [ -s "$SCRATCH/captured/tmux-status" ]; then
+      RC=$(cat "$SCRATCH/captured/tmux-status")
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "program did not end"
+  RC=timeout
+  return 1
 }

@@ -1,0 +1,93 @@
+# Ctrl-C, kill and a closed terminal: the first signal saves the tournament
+# after the engine run in progress, as the S key does; a second one stops
+# the run and aborts; before the loop a signal ends the program with 255.
+. "$(dirname "$0")/lib.sh"
+
+command_file torneo.rob 6 2 $(robots 6)
+
+# An uninterrupted tournament gives the reference results.
+mkdir ref && cp -r robots torneo.rob ref/
+(cd ref && "$QZL" -q >/dev/null 2>&1)
+expect_exists ref/torneo.sco "reference run"
+
+# pid_of_qzl: the qzl process started in this scratch directory.
+pid_of_qzl() {
+  local pid
+  for pid in $(pgrep -x qzl); do
+    [ "$(readlink "/proc/$pid/cwd")" = "$SCRATCH" ] || [ "$(readlink "/proc/$pid/cwd")" = "$SCRATCH/torneo" ] && { echo "$pid"; return; }
+  done
+}
+
+# wait_for_file FILE: until the file exists (at most 20 s).
+wait_for_file() {
+  local deadline=$((SECONDS + 20))
+  while [ ! -e "$1" ] && [ $SECONDS -lt $deadline ]; do sleep 0.05; done
+}
+
+# resume_to_end: plays the saved tournament to its end, quietly.
+resume_to_end() {
+  "$QZL" -q >/dev/null 2>&1
+  expect_eq "$?" 0 "resume after $1"
+  expect_absent torneo.dat "save file after the resume ($1)"
+  if ! cmp -s torneo.sco ref/torneo.sco; then fail "$1: resumed results differ from an uninterrupted run"; fi
+}
+
+for sig in INT TERM HUP; do
+  rm -f runs
+  ENGINE_DELAY_MS=400 ENGINE_COUNTER="$SCRATCH/runs" "$QZL" -q >out.txt 2>&1 &
+  pid=$!
+  wait_for_file runs
+  kill -"$sig" "$pid"
+  wait "$pid"
+  expect_eq "$?" 0 "quiet tournament after SIG$sig"
+  expect_exists torneo.dat "save file after SIG$sig"
+  expect_absent torneo "tournament directory after SIG$sig"
+  # The run in progress completed: the save counts it among those played.
+  # Fields: type, count, matches, 6 robots, remaining R, 4R entries, 18 counters, done count.
+  done_count=$(sed -n "$((10 + 4 * $(sed -n 10p torneo.dat) + 18 + 1))p" torneo.dat)
+  expect_eq "$done_count" "$(cat runs)" "entries saved after SIG$sig"
+  resume_to_end "SIG$sig"
+done
+
+# Two signals in a row: the engine run is stopped, the program aborts.
+ENGINE_DELAY_MS=5000 ENGINE_COUNTER="$SCRATCH/runs2" "$QZL" -q >out.txt 2>&1 &
+pid=$!
+wait_for_file runs2
+kill -INT "$pid"
+sleep 0.2
+kill -INT "$pid"
+wait "$pid"
+expect_eq "$?" 255 "status after two signals"
+expect_contains out.txt "Interruzione richiesta durante il salvataggio: torneo non salvato" "abort message"
+expect_contains out.txt "Programma interrotto" "abort message"
+expect_absent torneo.dat "no save file after an abort"
+pgrep -f "crobots -l200000" >/dev/null && fail "the engine run was not stopped"
+rm -rf torneo
+
+# In a terminal: Ctrl-C typed at the keyboard reaches qzl only; the engine
+# run in progress completes and the tournament is saved.
+rm -f runs3
+tmux_start env ENGINE_DELAY_MS=600 ENGINE_COUNTER="$SCRATCH/runs3" "$QZL"
+tmux_wait_for "Premi un tasto"
+tmux_keys x
+tmux_wait_for "In corso: Match 1"
+tmux_keys C-c
+tmux_wait_exit 30
+expect_eq "$RC" 0 "interactive tournament after Ctrl-C"
+expect_exists torneo.dat "save file after Ctrl-C"
+tmux_screen | grep -q "Risultati finali" || fail "final standings not shown on the terminal"
+[ "$(stty -F "$(tm display-message -p -t qzl '#{pane_tty}')" -a 2>/dev/null | grep -o -- '-icanon')" = "" ] || fail "terminal left without line editing"
+tm kill-server
+resume_to_end "Ctrl-C"
+
+# Before the loop (the banner screen): a signal ends with 255 and restores
+# the terminal.
+tmux_start "$QZL" nonexistent
+tmux_wait_for "Premi un tasto"
+pid=$(pid_of_qzl)
+[ -n "$pid" ] && kill -TERM "$pid"
+tmux_wait_exit 10
+expect_eq "$RC" 255 "signal before the loop"
+tm kill-server
+
+finish
