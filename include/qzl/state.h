@@ -23,6 +23,9 @@ inline constexpr std::size_t kSlotChars = 79;
 // Longest word kept from a remote command file.
 inline constexpr std::size_t kCommandWordChars = 127;
 
+// Engine runs at once, at most.
+inline constexpr int kMaxJobs = 64;
+
 enum Counter { kPlayed = 0, kWon = 1, kTied = 2 };
 
 struct TournamentState {
@@ -56,6 +59,7 @@ struct TournamentState {
   std::string extcount;
   std::string dirstring;
   std::string outstring;
+  int jobs = 1;      // engine runs at once (-j); the DOS build has no such switch
 };
 
 extern TournamentState ts;

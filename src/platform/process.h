@@ -22,6 +22,18 @@ struct Redirect {
 // Starts argv[0] (searched on PATH) with the given redirections, no shell,
 // and waits for it.
 ProcStatus spawn_wait(const std::vector<std::string>& argv, const Redirect& redirect);
+// Starts argv[0] in directory dir without waiting; its pid, or -1.
+int spawn_async(const std::vector<std::string>& argv, const Redirect& redirect, const std::string& dir);
+// Waits for one of the children started with spawn_async.
+struct Reaped {
+  int pid = -1;
+  ProcStatus status;
+};
+Reaped wait_any();
+// Stops a child started with spawn_async and reaps it.
+void stop_child(int pid);
+// Processors online, at least 1.
+int processors();
 // Runs one shell command line and waits for it.
 ProcStatus run_shell(const std::string& line);
 }  // namespace platform

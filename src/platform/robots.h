@@ -25,6 +25,9 @@ struct EngineCommand {
 };
 // Runs the engine with its report into "L"; 0 on success.
 int run_engine(const EngineCommand& cmd);
+// Starts the engine in directory dir without waiting, its report into
+// dir/L; its pid, or -1 when it cannot be started.
+int start_engine(const EngineCommand& cmd, const std::string& dir);
 // Runs the outside counting program's command line; its result is ignored.
 void run_counter(const std::string& line);
 }  // namespace platform

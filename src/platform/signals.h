@@ -15,8 +15,9 @@ void enter_tournament_loop();
 bool stop_requested();
 // A second signal came while the save was pending.
 bool abort_requested();
-// The child process being waited for, so that an abort can stop it.
-void set_running_child(int pid);
+// The children running, so that an abort can stop them.
+void add_running_child(int pid);
+void remove_running_child(int pid);
 // Keeps signals out while a file is written and renamed into place.
 void hold_signals();
 void release_signals();

@@ -8,6 +8,8 @@
 // the log first when the log is on. A bad report does not return.
 void analisi();
 void analisif2f();
+// The report file the parsers read: "L", or a parallel run's own report.
+void set_report_file(const std::string& path);
 
 // Whether the name word of the last group fits the robot's engine name
 // (srob, trailing blank included): a test on the set of its characters.

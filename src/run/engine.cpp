@@ -40,8 +40,7 @@ void build_prefix() {
 
 const std::string& prefix() { return pars; }
 
-namespace {
-[[noreturn]] void run_failed(const std::string& parameter) {
+void run_failed(const std::string& parameter) {
   if constexpr (build::dos) {
     console::clear();
     if (parameter.size() > 123)
@@ -58,8 +57,7 @@ namespace {
   esci();
 }
 
-// A second signal while a save was pending: the run was stopped.
-[[noreturn]] void interrupted(const std::string& parameter) {
+void interrupted(const std::string& parameter) {
   console::leave();
   std::printf("\nCMDLINE=%s\n", parameter.c_str());
   std::printf("\nInterruzione richiesta durante il salvataggio: torneo non salvato\n");
@@ -67,6 +65,7 @@ namespace {
   esci();
 }
 
+namespace {
 // The DOS build places the cursor before each run, where the engine copy
 // writes, or shows its own progress line for an engine it could not patch.
 void place_cursor(std::int32_t c, Count k) {
@@ -83,21 +82,25 @@ void place_cursor(std::int32_t c, Count k) {
 }
 }  // namespace
 
-void engine_run(std::int32_t c, Count k) {
+platform::EngineCommand engine_command(const signed char* order) {
   platform::EngineCommand cmd;
   cmd.text = pars;
   cmd.count = count_text;
   cmd.fk = ts.fk;
+  for (int p = 0; p < entry_width(); ++p) {
+    const std::string& name = ts.srob[order[p]];
+    cmd.names.push_back(name);
+    cmd.text += name;
+  }
+  return cmd;
+}
+
+void engine_run(std::int32_t c, Count k) {
   if (ts.f2f)
     mischiaf2f(c, ts.in.data());
   else
     mischia(c, ts.in.data());
-  const int width = entry_width();
-  for (int p = 0; p < width; ++p) {
-    const std::string& name = ts.srob[ts.in[static_cast<std::size_t>(c) * width + p]];
-    cmd.names.push_back(name);
-    cmd.text += name;
-  }
+  const platform::EngineCommand cmd = engine_command(&ts.in[static_cast<std::size_t>(c) * entry_width()]);
   place_cursor(c, k);
   if (platform::abort_requested()) interrupted(cmd.text);
   const int result = platform::run_engine(cmd);

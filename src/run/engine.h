@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+#include "platform/robots.h"
 #include "qzl/state.h"
 
 // X mode: one engine run per match.
@@ -13,8 +14,14 @@ const std::string& prefix();
 // many as it needs.
 std::string count_field(Int numinc, bool f2f);
 // One engine run for entry c: in-entry shuffle, command, run; a failed run
-// does not return. progress is the DOS build's progress line numbers.
+// does not return (k gives the DOS build's progress line).
 void engine_run(std::int32_t c, Count k);
+// The command of one run with the robots of an entry in the given order.
+platform::EngineCommand engine_command(const signed char* order);
+// A failed run: its messages, then the abort exit.
+[[noreturn]] void run_failed(const std::string& parameter);
+// A second signal while a save was pending stopped the run.
+[[noreturn]] void interrupted(const std::string& parameter);
 // The abort exit during a tournament: log closed, up to the start
 // directory, status -1.
 [[noreturn]] void esci();

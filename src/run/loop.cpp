@@ -14,11 +14,13 @@
 #include "results/report.h"
 #include "results/standings.h"
 #include "run/engine.h"
+#include "run/parallel.h"
 #include "setup/savefile.h"
 #include "setup/words.h"
 
-namespace {
 char exitmode = kPlaying;
+
+namespace {
 
 void act_on(int request) {
   if (request == 'S' || request == 's') exitmode = kSave;
@@ -43,6 +45,8 @@ void key_request(Count k) {
   aggiorna(k);
   act_on(key);
 }
+
+}  // namespace
 
 void poll(Count k) {
   // Ctrl-C, kill or a closed terminal: a save, as the S key asks for.
@@ -69,7 +73,7 @@ void show_progress(Count k) {
   console::refresh();
 }
 
-[[noreturn]] void close_tournament() {
+void close_tournament() {
   close_log();
   finale();
   platform::remove_file("L");
@@ -79,7 +83,6 @@ void show_progress(Count k) {
   platform::remove_dir(ts.dirstring);
   platform::quit_process(0);
 }
-}  // namespace
 
 std::string read_command_word(const std::string& path) {
   std::string word;
@@ -88,6 +91,9 @@ std::string read_command_word(const std::string& path) {
 }
 
 void play(Count k) {
+  if constexpr (!build::dos) {
+    if (ts.jobs > 1) play_parallel(k);
+  }
   // The DOS engine copy writes its own display from this row on.
   if constexpr (build::dos) console::move(ts.f2f ? 16 : 15, 0);
   for (ts.c = 0; static_cast<Count>(ts.c) < k; ++ts.c) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/exit.h"
+#include "platform/process.h"
 #include "platform/screen.h"
 #include "setup/texts.h"
 
@@ -49,6 +50,14 @@ bool text(std::string_view arg, std::string& field) {
   return true;
 }
 
+// -j=N: up to N engine runs at once; 0 means one per processor.
+void set_jobs(std::string_view arg) {
+  Int jobs = 0;
+  if (!numeric(arg, jobs)) return;
+  if (jobs == 0) jobs = static_cast<Int>(platform::processors());
+  ts.jobs = jobs < 1 ? 1 : (jobs > kMaxJobs ? kMaxJobs : jobs);
+}
+
 void apply_switch(std::string_view arg) {
   if (arg.size() < 2) return;
   switch (std::tolower(static_cast<unsigned char>(arg[1]))) {
@@ -64,6 +73,7 @@ void apply_switch(std::string_view arg) {
     case 'p': numeric(arg, ts.pari); break;
     case 'd': text(arg, ts.outstring); break;
     case 'c': text(arg, ts.extcount); break;
+    case 'j': if constexpr (!build::dos) set_jobs(arg); break;
     default: break;
   }
 }

@@ -37,16 +37,28 @@ void remove_robot_entry(const std::string& dir, const std::string& name) {
   ::unlink((dir.empty() ? file : dir + "/" + file).c_str());
 }
 
-int run_engine(const EngineCommand& cmd) {
+namespace {
+std::vector<std::string> engine_argv(const EngineCommand& cmd) {
   std::vector<std::string> argv{"crobots", "-l200000", cmd.count};
   std::istringstream extra(cmd.fk);
   for (std::string word; extra >> word;) argv.push_back(word);
   for (const auto& name : cmd.names) argv.push_back(robot_file(name));
+  return argv;
+}
+
+Redirect engine_streams() {
   Redirect r;
   r.in = "/dev/null";
   r.out = "L";
   r.err = "/dev/null";
-  return spawn_wait(argv, r).ok() ? 0 : 1;
+  return r;
+}
+}  // namespace
+
+int run_engine(const EngineCommand& cmd) { return spawn_wait(engine_argv(cmd), engine_streams()).ok() ? 0 : 1; }
+
+int start_engine(const EngineCommand& cmd, const std::string& dir) {
+  return spawn_async(engine_argv(cmd), engine_streams(), dir);
 }
 
 void run_counter(const std::string& line) { run_shell(line); }

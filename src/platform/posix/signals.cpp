@@ -14,7 +14,8 @@
 namespace {
 volatile sig_atomic_t in_loop = 0;
 volatile sig_atomic_t requests = 0;
-volatile sig_atomic_t child = 0;
+// Room for every engine run in flight and the one sequential child.
+volatile sig_atomic_t children[80] = {};
 bool have_termios = false;
 struct termios saved_termios;
 char reset_text[256] = "";
@@ -28,7 +29,9 @@ void on_signal(int) {
     ::_exit(255);
   }
   if (requests < 2) requests = requests + 1;
-  if (requests >= 2 && child > 0) ::kill(-child, SIGKILL);
+  if (requests >= 2)
+    for (auto pid : children)
+      if (pid > 0) ::kill(-pid, SIGKILL);
 }
 }  // namespace
 
@@ -62,7 +65,18 @@ bool stop_requested() { return requests >= 1; }
 
 bool abort_requested() { return requests >= 2; }
 
-void set_running_child(int pid) { child = pid; }
+void add_running_child(int pid) {
+  for (auto& slot : children)
+    if (slot == 0) {
+      slot = pid;
+      return;
+    }
+}
+
+void remove_running_child(int pid) {
+  for (auto& slot : children)
+    if (slot == pid) slot = 0;
+}
 
 void hold_signals() { ::sigprocmask(SIG_BLOCK, &stop_signals, nullptr); }
 

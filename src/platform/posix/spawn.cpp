@@ -1,5 +1,6 @@
 // Child processes without a shell: posix_spawn with the redirections made here.
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,17 +15,9 @@ extern char** environ;
 
 namespace platform {
 namespace {
-ProcStatus wait_child(pid_t pid) {
+ProcStatus decode(int status) {
   ProcStatus st;
   st.started = true;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) {
-      st.exited = true;
-      st.code = -1;
-      return st;
-    }
-  }
   if (WIFEXITED(status)) {
     st.exited = true;
     st.code = WEXITSTATUS(status);
@@ -33,15 +26,30 @@ ProcStatus wait_child(pid_t pid) {
   }
   return st;
 }
-}  // namespace
 
-ProcStatus spawn_wait(const std::vector<std::string>& argv, const Redirect& redirect) {
+ProcStatus wait_child(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) {
+      ProcStatus st;
+      st.started = st.exited = true;
+      st.code = -1;
+      return st;
+    }
+  }
+  return decode(status);
+}
+
+// Starts the child in a process group of its own, so that a Ctrl-C typed
+// at the terminal reaches the tournament manager only.
+pid_t start(const std::vector<std::string>& argv, const Redirect& redirect, const char* dir) {
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  if (dir) posix_spawn_file_actions_addchdir_np(&actions, dir);
   if (redirect.in)
     posix_spawn_file_actions_addopen(&actions, 0, redirect.in, O_RDONLY, 0);
   if (redirect.out)
@@ -49,22 +57,59 @@ ProcStatus spawn_wait(const std::vector<std::string>& argv, const Redirect& redi
   if (redirect.err)
     posix_spawn_file_actions_addopen(&actions, 2, redirect.err, O_WRONLY | O_CREAT | O_TRUNC, 0666);
 
-  // Each child has a process group of its own, so that a Ctrl-C typed at
-  // the terminal reaches the tournament manager only.
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
   posix_spawnattr_setpgroup(&attr, 0);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, sig);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
 
   pid_t pid = 0;
   int rc = posix_spawnp(&pid, args[0], &actions, &attr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
-  if (rc != 0) return ProcStatus{};
-  set_running_child(pid);
+  if (rc != 0) return -1;
+  add_running_child(pid);
+  return pid;
+}
+}  // namespace
+
+ProcStatus spawn_wait(const std::vector<std::string>& argv, const Redirect& redirect) {
+  pid_t pid = start(argv, redirect, nullptr);
+  if (pid < 0) return ProcStatus{};
   ProcStatus status = wait_child(pid);
-  set_running_child(0);
+  remove_running_child(pid);
   return status;
+}
+
+int spawn_async(const std::vector<std::string>& argv, const Redirect& redirect, const std::string& dir) {
+  return start(argv, redirect, dir.c_str());
+}
+
+Reaped wait_any() {
+  Reaped r;
+  int status = 0;
+  pid_t pid;
+  while ((pid = waitpid(-1, &status, 0)) < 0 && errno == EINTR) {
+  }
+  if (pid < 0) return r;
+  remove_running_child(pid);
+  r.pid = pid;
+  r.status = decode(status);
+  return r;
+}
+
+void stop_child(int pid) {
+  ::kill(-pid, SIGKILL);
+  wait_child(pid);
+  remove_running_child(pid);
+}
+
+int processors() {
+  long n = sysconf(_SC_NPROCESSORS_ONLN);
+  return n < 1 ? 1 : static_cast<int>(n);
 }
 
 // Away from the terminal's process group a read of the terminal would stop

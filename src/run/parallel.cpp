@@ -1,0 +1,180 @@
+// Runs are dispatched in table order (entry by entry, repetition by
+// repetition), each drawing its in-entry shuffle at dispatch on a copy of
+// the entry, and committed strictly in that order: report, log, poll,
+// progress and refresh happen exactly as in a sequential run. Each run in
+// flight has a work directory of its own inside the tournament directory.
+#include "run/parallel.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/robots.h"
+#include "platform/signals.h"
+#include "results/report.h"
+#include "results/standings.h"
+#include "run/engine.h"
+#include "run/loop.h"
+#include "run/schedule.h"
+#include "setup/savefile.h"
+
+namespace {
+struct Run {
+  std::int32_t entry = 0;
+  std::array<signed char, 4> order{};
+  platform::EngineCommand cmd;
+  int slot = 0;
+  int pid = -1;
+  bool done = false;
+  bool ok = false;
+};
+
+std::deque<Run> flight;     // dispatched and not yet committed, in table order
+std::vector<bool> busy;     // work directories in use
+std::int32_t next_entry = 0;
+Int next_rep = 0;
+std::array<signed char, 4> carry{};  // the order the entry's last dispatched run left
+
+std::string slot_dir(int slot) { return "run-" + std::to_string(slot + 1) + ".d"; }
+
+// Each work directory holds a link to every robot of the tournament.
+void make_work_dirs() {
+  busy.assign(ts.jobs, false);
+  for (int s = 0; s < ts.jobs; ++s) {
+    const std::string dir = slot_dir(s);
+    platform::make_dir(dir);
+    for (int i = 0; i < ts.numrob; ++i) {
+      const std::string name = platform::robot_file(ts.srob[i]);
+      (void)!::symlink(("../" + name).c_str(), (dir + "/" + name).c_str());
+    }
+  }
+}
+
+void remove_work_dirs() {
+  for (int s = 0; s < ts.jobs; ++s) {
+    const std::string dir = slot_dir(s);
+    platform::remove_file(dir + "/L");
+    for (int i = 0; i < ts.numrob; ++i) platform::remove_robot_entry(dir, ts.srob[i]);
+    platform::remove_dir(dir);
+  }
+}
+
+void stop_runs(bool beyond_current_only) {
+  for (auto it = flight.begin(); it != flight.end();) {
+    if (beyond_current_only && it->entry <= ts.c) {
+      ++it;
+      continue;
+    }
+    if (!it->done && it->pid > 0) platform::stop_child(it->pid);
+    busy[it->slot] = false;
+    it = flight.erase(it);
+  }
+  // Nothing beyond the current entry is dispatched again.
+  if (next_entry > ts.c + 1 || (next_entry == ts.c + 1 && next_rep > 0)) {
+    next_entry = ts.c + 1;
+    next_rep = 0;
+  }
+}
+
+bool may_dispatch(Count k) {
+  if (static_cast<Count>(next_entry) >= k || flight.size() >= static_cast<std::size_t>(ts.jobs)) return false;
+  // After a save request only the current entry's runs are still played.
+  return exitmode == kPlaying || next_entry == ts.c;
+}
+
+void dispatch(Count k) {
+  while (may_dispatch(k)) {
+    const int width = entry_width();
+    if (next_rep == 0)
+      for (int p = 0; p < width; ++p) carry[p] = ts.in[static_cast<std::size_t>(next_entry) * width + p];
+    if (ts.f2f)
+      mischiaf2f(0, carry.data());
+    else
+      mischia(0, carry.data());
+    Run run;
+    run.entry = next_entry;
+    run.order = carry;
+    run.cmd = engine_command(carry.data());
+    for (run.slot = 0; busy[run.slot];) ++run.slot;
+    busy[run.slot] = true;
+    run.pid = platform::start_engine(run.cmd, slot_dir(run.slot));
+    if (run.pid < 0) run.done = true;
+    flight.push_back(std::move(run));
+    if (++next_rep == ts.rep) {
+      next_rep = 0;
+      ++next_entry;
+    }
+  }
+}
+
+// Waits until the oldest run in flight has ended.
+void await_front() {
+  while (!flight.front().done) {
+    platform::Reaped reaped = platform::wait_any();
+    if (reaped.pid < 0) {
+      flight.front().done = true;
+      break;
+    }
+    for (auto& run : flight)
+      if (run.pid == reaped.pid) {
+        run.done = true;
+        run.ok = reaped.status.ok();
+      }
+  }
+}
+
+// Reads the committed run's report into the score table, as a sequential
+// run would have done right after it.
+void commit(Run& run) {
+  if (platform::abort_requested()) {
+    stop_runs(false);
+    interrupted(run.cmd.text);
+  }
+  if (!run.ok) {
+    const std::string text = run.cmd.text;
+    stop_runs(false);
+    run_failed(text);
+  }
+  const int width = entry_width();
+  for (int p = 0; p < width; ++p) ts.in[static_cast<std::size_t>(run.entry) * width + p] = run.order[p];
+  set_report_file(slot_dir(run.slot) + "/L");
+  if (ts.f2f)
+    analisif2f();
+  else
+    analisi();
+  busy[run.slot] = false;
+}
+}  // namespace
+
+void play_parallel(Count k) {
+  make_work_dirs();
+  Int rp = 0;
+  for (ts.c = 0; static_cast<Count>(ts.c) < k;) {
+    dispatch(k);
+    if (rp == 0) show_progress(k);
+    await_front();
+    Run run = std::move(flight.front());
+    flight.pop_front();
+    commit(run);
+    if (exitmode == kPlaying) {
+      poll(k);
+      if (exitmode == kSave) stop_runs(true);
+      if (exitmode == kQuit) break;
+    }
+    if (++rp < ts.rep) continue;
+    rp = 0;
+    if (exitmode == kSave) save(k);
+    if (exitmode != kPlaying) break;
+    if ((ts.c + 1) % ts.matches == 0) aggiorna(k);
+    ++ts.c;
+  }
+  stop_runs(false);
+  set_report_file("L");
+  remove_work_dirs();
+  close_tournament();
+}

@@ -1,0 +1,7 @@
+// Several engine runs at once (-j), with everything the user sees in table
+// order, as in a sequential run.
+#pragma once
+#include "qzl/state.h"
+
+// Plays entries 0 to k-1 with up to ts.jobs runs in flight; does not return.
+[[noreturn]] void play_parallel(Count k);
