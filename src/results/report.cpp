@@ -16,6 +16,8 @@
 #include "setup/cmdline.h"
 
 namespace {
+std::string report_file = "L";
+
 [[noreturn]] void stop(const char* message) {
   console::leave();
   std::printf("%s", message);
@@ -29,7 +31,7 @@ const std::string& from_end(const ReportTail& tail, int back) {
 
 // Reads the tail of "L" and appends the whole report to the log.
 ReportTail load_report(int robots) {
-  int fd = ::open(platform::host_path("L").c_str(), O_RDONLY);
+  int fd = ::open(platform::host_path(report_file).c_str(), O_RDONLY);
   if (fd < 0) stop("Errore nel caricamento di L\n");
   ReportTail tail;
   bool read_ok = read_report_tail(fd, static_cast<std::size_t>(4 * robots), tail);
@@ -46,6 +48,8 @@ ReportTail load_report(int robots) {
   return tail;
 }
 }  // namespace
+
+void set_report_file(const std::string& path) { report_file = path; }
 
 bool name_matches(const std::string& word, const std::string& srob) {
   std::size_t n = 0;
