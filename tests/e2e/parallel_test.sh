@@ -1,0 +1,101 @@
+# -j=N: several engine runs at once, with the results file, the log and the
+# save file byte for byte those of a sequential run.
+. "$(dirname "$0")/lib.sh"
+
+robots 8 >/dev/null
+ROBOTS=$(ls robots/*.r)
+
+# play NAME ARGS...: plays torneo.rob with a fixed schedule seed in a fresh
+# directory NAME; the results, log and output stay there.
+play() {
+  local name=$1
+  shift
+  rm -rf "$name" && mkdir "$name" && cp -r robots torneo.rob "$name"/
+  [ -f count.sh ] && cp count.sh "$name"/
+  (cd "$name" && with_fixed_time 4242 "$QZL" -q "$@" >out.txt 2>&1; echo $? >rc)
+}
+
+# same A B WHAT: the two runs wrote the same files.
+same() {
+  local f
+  for f in rc out.txt torneo.sco torneo.log torneo.dat; do
+    if [ -e "$1/$f" ] || [ -e "$2/$f" ]; then
+      cmp -s "$1/$f" "$2/$f" || fail "$3: $f differs between $1 and $2"
+    fi
+  done
+}
+
+# Tournaments of every kind: -j=8 against -j=1.
+cat > count.sh <<'SH'
+#!/bin/sh
+echo "$(wc -c < torneo.log)" >> counted
+SH
+chmod +x count.sh
+cases=(
+  "4 robots shuffled|2||"
+  "ordered|1||-o"
+  "Face2Face|3||-f"
+  "X mode|3||-x"
+  "log and counter|2|T;C=./count.sh;M=3|"
+  "limited|1|L=2|"
+  "Face2Face X mode with log|2|T|-f -x"
+)
+for c in "${cases[@]}"; do
+  IFS='|' read -r what matches options switches <<<"$c"
+  IFS=';' read -r -a lines <<<"$options"
+  command_file torneo.rob 8 "$matches" $ROBOTS -- "${lines[@]}"
+  # shellcheck disable=SC2086
+  play seq $switches -j=1
+  # shellcheck disable=SC2086
+  play par $switches -j=8
+  expect_eq "$(cat par/rc)" 0 "$what: status"
+  expect_exists par/torneo.sco "$what: results"
+  same seq par "$what"
+  [ -f seq/counted ] && { cmp -s seq/counted par/counted || fail "$what: counting program saw other logs"; }
+  expect_absent par/torneo "$what: tournament directory"
+done
+
+# A save at the same committed entry: the counting program, which runs at
+# every refresh in table order, asks for it through the start directory's cmnd.
+cat > count.sh <<'SH'
+#!/bin/sh
+n=$(cat runs 2>/dev/null || echo 0); n=$((n + 1)); echo $n > runs
+[ $n -eq 9 ] && echo save > cmnd
+exit 0
+SH
+chmod +x count.sh
+command_file torneo.rob 8 2 $ROBOTS -- T C=./count.sh M=1
+play seq -j=1
+play par -j=8
+expect_exists par/torneo.dat "save file of a -j=8 tournament"
+same seq par "saved tournament"
+# Resumed with -j=8, it ends as an uninterrupted sequential tournament, and
+# exactly as the same save resumed with -j=1.
+command_file torneo.rob 8 2 $ROBOTS -- T
+play whole -j=1
+rm -f par/cmnd par/count.sh
+cp -r par par1
+(cd par && "$QZL" -q -j=8 >/dev/null 2>&1)
+(cd par1 && "$QZL" -q -j=1 >/dev/null 2>&1)
+cmp -s par/torneo.sco whole/torneo.sco || fail "resumed -j=8 tournament: results differ from an uninterrupted one"
+cmp -s par/torneo.log par1/torneo.log || fail "resumed -j=8 tournament: log differs from a resumed -j=1 one"
+expect_absent par/torneo.dat "save file after the resume"
+
+# A failed run in the middle stops the tournament at its place in table
+# order: the entries before it are committed, with the same messages.
+mkdir -p failing
+cat > failing/crobots <<SH
+#!/bin/sh
+case " \$* " in *r1.r*) case " \$* " in *r2.r*) case " \$* " in *r3.r*) case " \$* " in *r8.r*) exit 9;; esac;; esac;; esac;; esac
+exec "$STANDINS/crobots" "\$@"
+SH
+chmod +x failing/crobots
+command_file torneo.rob 8 1 $ROBOTS -- T O
+PATH="$SCRATCH/failing:$PATH" play seq -j=1
+PATH="$SCRATCH/failing:$PATH" play par -j=8
+expect_eq "$(cat par/rc)" 255 "failed run: status"
+expect_contains par/out.txt "Programma interrotto" "failed run: message"
+same seq par "failed run"
+expect_eq "$(grep -c 'wins=' par/torneo.log)" 16 "failed run: the four entries before it are in the log"
+
+finish

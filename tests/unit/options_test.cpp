@@ -1,0 +1,178 @@
+// Option lines of the command file and of the save file.
+#include "setup/options.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "setup/init.h"
+#include "unit_support.h"
+
+namespace {
+
+struct OptionCase {
+  std::vector<std::string> lines;
+  std::function<void(TournamentState&)> before;  // switches given on the command line
+  std::function<void(TournamentState&)> expect;  // changes from the state before
+};
+
+void expect_option_fields(const TournamentState& want) {
+  EXPECT_EQ(ts.limrob, want.limrob);
+  EXPECT_EQ(ts.matches, want.matches);
+  EXPECT_EQ(ts.rep, want.rep);
+  EXPECT_EQ(ts.fileout, want.fileout);
+  EXPECT_EQ(ts.isfileout, want.isfileout);
+  EXPECT_EQ(ts.log, want.log);
+  EXPECT_EQ(ts.ordine, want.ordine);
+  EXPECT_EQ(ts.extcount, want.extcount);
+}
+
+auto none = [](TournamentState&) {};
+
+void run_cases(const std::vector<OptionCase>& cases, void (*apply)(const std::string&)) {
+  for (const auto& c : cases) {
+    ts = TournamentState{};
+    c.before(ts);
+    TournamentState want = ts;
+    c.expect(want);
+    std::string shown;
+    for (const auto& l : c.lines) {
+      shown += "[" + l + "]";
+      apply(l);
+    }
+    SCOPED_TRACE(shown);
+    expect_option_fields(want);
+  }
+}
+
+class CommandOption : public unit::StateTest {};
+
+TEST_F(CommandOption, FirstLetterDecides) {
+  const std::vector<OptionCase> cases = {
+      {{"X"}, none, [](TournamentState& s) { s.rep = 0; }},
+      {{"Xyz"}, none, [](TournamentState& s) { s.rep = 0; }},
+      {{"x\n"}, none, [](TournamentState& s) { s.rep = 0; }},
+      {{"T\r\n"}, none, [](TournamentState& s) { s.log = 1; }},
+      {{"t"}, none, [](TournamentState& s) { s.log = 1; }},
+      {{"O"}, none, [](TournamentState& s) { s.ordine = 1; }},
+      {{"ordinato"}, none, [](TournamentState& s) { s.ordine = 1; }},
+      {{"L=3\n"}, none, [](TournamentState& s) { s.limrob = 3; }},
+      {{"l=3"}, none, [](TournamentState& s) { s.limrob = 3; }},
+      {{"L=0"}, none, none},
+      {{"L=-1"}, none, [](TournamentState& s) { s.limrob = -1; }},
+      {{"L=0", "L=3", "L=5"}, none, [](TournamentState& s) { s.limrob = 3; }},
+      {{"L=5"}, [](TournamentState& s) { s.limrob = 2; }, none},
+      {{"L"}, none, none},
+      {{"L5\n"}, none, none},
+      {{"M=50\n"}, none, [](TournamentState& s) { s.matches = 50; }},
+      {{"m=7"}, none, [](TournamentState& s) { s.matches = 7; }},
+      {{"M=0"}, none, none},
+      {{"M=20", "M=0"}, none, none},
+      {{"M=20", "M=30"}, none, [](TournamentState& s) { s.matches = 30; }},
+      {{"M=20", "M50"}, none, [](TournamentState& s) { s.matches = 20; }},
+      {{"M"}, none, none},
+      {{"D=out.txt\r\n"}, none, [](TournamentState& s) { s.fileout = "out.txt"; s.isfileout = 1; }},
+      {{"d=out.txt"}, none, [](TournamentState& s) { s.fileout = "out.txt"; s.isfileout = 1; }},
+      {{"D=a\n", "D=b\n"}, none, [](TournamentState& s) { s.fileout = "b"; s.isfileout = 1; }},
+      {{"D=x\ry\n"}, none, [](TournamentState& s) { s.fileout = "x"; s.isfileout = 1; }},
+      {{"D=x\ny"}, none, [](TournamentState& s) { s.fileout = "x"; s.isfileout = 1; }},
+      {{"Dfile\n"}, none, none},
+      {{"D"}, none, none},
+      {{"C=tally -a\n"}, none, [](TournamentState& s) { s.extcount = "tally -a\n"; }},
+      {{"C=tally -a\r\n"}, none, [](TournamentState& s) { s.extcount = "tally -a\r\n"; }},
+      {{"C=one\n", "C=two\n"}, none, [](TournamentState& s) { s.extcount = "one\n"; }},
+      {{"C=two\n"}, [](TournamentState& s) { s.extcount = "mine"; }, none},
+      {{"C"}, none, none},
+      {{"Ctally"}, none, none},
+      {{""}, none, none},
+      {{"\n"}, none, none},
+      {{" L=3"}, none, none},
+      {{"Q=1"}, none, none},
+      {{"#T"}, none, none},
+  };
+  run_cases(cases, apply_command_option);
+}
+
+class SavedOption : public unit::StateTest {};
+
+TEST_F(SavedOption, TContinuesTheLogAndLOHaveNoEffect) {
+  const std::vector<OptionCase> cases = {
+      {{"T\n"}, none, [](TournamentState& s) { s.log = 2; }},
+      {{"t"}, none, [](TournamentState& s) { s.log = 2; }},
+      {{"L=3\n"}, none, none},
+      {{"O\n"}, none, none},
+      {{"X\n"}, none, [](TournamentState& s) { s.rep = 0; }},
+      {{"M=0\n"}, none, none},
+      {{"M=40\n"}, none, [](TournamentState& s) { s.matches = 40; }},
+      {{"M40\n"}, none, none},
+      {{"D=ris.txt\n"}, none, [](TournamentState& s) { s.fileout = "ris.txt"; s.isfileout = 1; }},
+      {{"C=tally\n"}, none, [](TournamentState& s) { s.extcount = "tally\n"; }},
+      {{"C=tally\n"}, [](TournamentState& s) { s.extcount = "given"; }, none},
+      {{"17\n"}, none, none},
+  };
+  run_cases(cases, apply_saved_option);
+}
+
+struct FileCase {
+  std::string text;
+  std::function<void(TournamentState&)> expect;
+};
+
+class CommandOptions : public unit::StateTest {};
+
+TEST_F(CommandOptions, ReadsLinesOfAtMost79Characters) {
+  const std::string filler77(77, 'a');
+  const std::vector<FileCase> cases = {
+      {"M=50\nT\n", [](TournamentState& s) { s.matches = 50; s.log = 1; }},
+      {"M=50\r\nX\r\n", [](TournamentState& s) { s.matches = 50; s.rep = 0; }},
+      {"O", [](TournamentState& s) { s.ordine = 1; }},
+      {"\n\nT\n", [](TournamentState& s) { s.log = 1; }},
+      // 79 characters of a D= line, then the rest taken as a line of its own.
+      {"D=" + filler77 + "Xtra\n",
+       [&](TournamentState& s) { s.fileout = filler77; s.isfileout = 1; s.rep = 0; }},
+      {"D=" + filler77 + "T\nO\n",
+       [&](TournamentState& s) { s.fileout = filler77; s.isfileout = 1; s.log = 1; s.ordine = 1; }},
+      // 78 characters and the line end fit one read.
+      {"D=" + std::string(76, 'b') + "\nX\n",
+       [](TournamentState& s) { s.fileout = std::string(76, 'b'); s.isfileout = 1; s.rep = 0; }},
+      {"C=" + filler77 + "Lrest\n", [&](TournamentState& s) { s.extcount = filler77; }},
+  };
+  for (const auto& c : cases) {
+    ts = TournamentState{};
+    TournamentState want;
+    c.expect(want);
+    unit::MemFile f(c.text);
+    read_command_options(f.get());
+    SCOPED_TRACE(c.text);
+    expect_option_fields(want);
+  }
+}
+
+TEST_F(CommandOptions, RestOfTheLastRobotLineIsIgnored) {
+  unit::MemFile f("2\n5\nalpha.r\nbeta.r M=9\nT\n");
+  read_robot_list(f.get(), 0);
+  read_command_options(f.get());
+  EXPECT_EQ(ts.matches, 100);
+  EXPECT_EQ(ts.log, 1);
+}
+
+TEST_F(CommandOptions, FixtureCommandFile) {
+  std::FILE* fp = std::fopen(QZL_FIXTURES "/unit/options.rob", "rb");
+  ASSERT_NE(fp, nullptr);
+  read_robot_list(fp, 0);
+  read_command_options(fp);
+  std::fclose(fp);
+  EXPECT_EQ(ts.numrob, 4);
+  EXPECT_EQ(ts.numinc, 10);
+  EXPECT_EQ(ts.rob[3], "delta.r");
+  EXPECT_EQ(ts.matches, 50);
+  EXPECT_EQ(ts.log, 1);
+  EXPECT_EQ(ts.limrob, 2);
+  EXPECT_EQ(ts.fileout, "gara.txt");
+  EXPECT_EQ(ts.extcount, "tallyx gara -a\r\n");
+  EXPECT_EQ(ts.rep, 1);
+}
+
+}  // namespace

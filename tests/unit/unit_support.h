@@ -1,0 +1,114 @@
+// Shared helpers of the unit tests: a fresh global state per test, streams
+// over literal text, argument vectors and the capture of a fatal exit.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/exit.h"
+#include "qzl/state.h"
+
+namespace unit {
+
+// Every test starts from the state the process starts with.
+class StateTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ts = TournamentState{}; }
+  void TearDown() override { ts = TournamentState{}; }
+};
+
+// A read-only stream over a text (binary bytes allowed).
+class MemFile {
+ public:
+  explicit MemFile(std::string text) : text_(std::move(text)) {
+    if (text_.empty()) {
+      fp_ = std::tmpfile();
+    } else {
+      fp_ = ::fmemopen(text_.data(), text_.size(), "r");
+    }
+  }
+  ~MemFile() {
+    if (fp_) std::fclose(fp_);
+  }
+  MemFile(const MemFile&) = delete;
+  MemFile& operator=(const MemFile&) = delete;
+  std::FILE* get() const { return fp_; }
+
+ private:
+  std::string text_;
+  std::FILE* fp_ = nullptr;
+};
+
+// argv for the argument parsers; argv[0] is the program's name.
+class Argv {
+ public:
+  explicit Argv(std::vector<std::string> args) : args_(std::move(args)) {
+    args_.insert(args_.begin(), "qzl");
+    for (auto& a : args_) ptrs_.push_back(a.data());
+    ptrs_.push_back(nullptr);
+  }
+  int argc() const { return static_cast<int>(args_.size()); }
+  char** argv() { return ptrs_.data(); }
+
+ private:
+  std::vector<std::string> args_;
+  std::vector<char*> ptrs_;
+};
+
+// How a fatal path ended: its status and what it printed.
+struct Exit {
+  bool exited = false;
+  int status = 0;
+  std::string out;
+};
+
+inline Exit run_to_exit(const std::function<void()>& body) {
+  Exit result;
+  std::fflush(stdout);
+  ::testing::internal::CaptureStdout();
+  try {
+    body();
+  } catch (const platform::ProcessExit& e) {
+    result.exited = true;
+    result.status = e.status;
+  }
+  result.out = ::testing::internal::GetCapturedStdout();
+  return result;
+}
+
+// A scratch directory removed at the end of the test.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    char pattern[] = "/tmp/qzl-unit-XXXXXX";
+    const char* made = ::mkdtemp(pattern);
+    path_ = made ? made : "";
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name, const std::string& content) const {
+    const std::string full = path_ + "/" + name;
+    std::FILE* fp = std::fopen(full.c_str(), "wb");
+    if (fp) {
+      std::fwrite(content.data(), 1, content.size(), fp);
+      std::fclose(fp);
+    }
+    return full;
+  }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace unit
