@@ -9,6 +9,7 @@
 #include "platform/robots.h"
 #include "platform/screen.h"
 #include "platform/signals.h"
+#include "results/match_log.h"
 #include "run/schedule.h"
 
 namespace {
@@ -110,10 +111,7 @@ void engine_run(std::int32_t c, Count k) {
 
 void esci() {
   platform::discard_engine();
-  if (ts.log && ts.flog) {
-    std::fclose(ts.flog);
-    ts.flog = nullptr;
-  }
+  close_log();
   platform::change_dir("..");
   platform::quit_process(-1);
 }
