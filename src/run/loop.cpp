@@ -67,7 +67,7 @@ void poll(Count k) {
 
 void show_progress(Count k) {
   if (ts.quiet || build::dos) return;
-  console::move(23, 0);
+  console::move(23, 1);
   console::print("In corso: Match %ld su %ld", static_cast<long>(ts.bias + ts.c + 1),
                 static_cast<long>(ts.bias + static_cast<long>(k)));
   console::refresh();

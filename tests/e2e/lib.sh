@@ -104,10 +104,11 @@ tm() { tmux -L "$TMUX_SOCKET" "$@"; }
 tmux_start() {
   local cmd
   cmd=$(printf '%q ' "$@")
-  tm -f /dev/null new-session -d -s qzl -x 80 -y 25 \
+  # The options come from a file read at start, so that a program ending at
+  # once still leaves its pane and exit status behind.
+  printf 'set -g remain-on-exit on\nset -g status off\n' > "$SCRATCH/.tmux.conf"
+  tm -f "$SCRATCH/.tmux.conf" new-session -d -s qzl -x 80 -y 25 \
     "cd $(printf %q "$SCRATCH") && PATH=$(printf %q "$PATH") exec $cmd"
-  tm set-option -t qzl remain-on-exit on >/dev/null
-  tm set-option -t qzl status off >/dev/null
 }
 
 tmux_screen() { tm capture-pane -p -t qzl; }
@@ -281,5 +282,101 @@ tmux_wait_status() {
   done
   fail "program did not end"
   RC=timeout
+  return 1
+}
+
+# --- engine, loop, standings and remote-control tests -------------------------
+# gated_engine: puts first on PATH an engine that, before each run, waits
+# until the test lets that run go (gate_release N..., or gate_release all),
+# then runs the stand-in. $GATE/runs counts the runs started so far. A run
+# left waiting gives up after about a minute, so nothing waits forever.
+gated_engine() {
+  GATE="$SCRATCH/gate"
+  rm -rf "$GATE"
+  mkdir -p "$GATE/bin"
+  cat > "$GATE/bin/crobots" <<WRAPPER
+#!/bin/sh
+n=\$(cat '$GATE/runs' 2>/dev/null || echo 0)
+n=\$((n + 1))
+echo \$n > '$GATE/runs'
+i=0
+while [ ! -e '$GATE/go.'\$n ] && [ ! -e '$GATE/go.all' ] && [ \$i -lt 1200 ]; do
+  sleep 0.05
+  i=\$((i + 1))
+done
+exec '$STANDINS/crobots' "\$@"
+WRAPPER
+  chmod +x "$GATE/bin/crobots"
+  export PATH="$GATE/bin:$PATH"
+}
+
+# gate_release N... | all: lets the engine runs N... (or every run) go.
+gate_release() {
+  local n
+  for n in "$@"; do : > "$GATE/go.$n"; done
+}
+
+# gate_runs: the number of engine runs started so far.
+gate_runs() { cat "$GATE/runs" 2>/dev/null || echo 0; }
+
+# gate_wait_run N [SECONDS]: waits until engine run N has started.
+gate_wait_run() { wait_for_run "$GATE/runs" "$@"; }
+
+# qzl_bg ARGS...: starts qzl in the background with no terminal; standard
+# output in $STDOUT_FILE, error output in $STDERR_FILE, its id in $BG_PID.
+qzl_bg() {
+  mkdir -p "$SCRATCH/captured"
+  STDOUT_FILE="$SCRATCH/captured/stdout"
+  STDERR_FILE="$SCRATCH/captured/stderr"
+  "$QZL" "$@" </dev/null >"$STDOUT_FILE" 2>"$STDERR_FILE" &
+  BG_PID=$!
+}
+
+# bg_wait [SECONDS]: waits for the qzl started by qzl_bg; status in $RC.
+# When it does not end in time, every gated run is let go, the process is
+# ended and the check fails.
+bg_wait() {
+  local deadline=$((SECONDS + ${1:-30}))
+  while kill -0 "$BG_PID" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.05; done
+  if kill -0 "$BG_PID" 2>/dev/null; then
+    fail "qzl did not end"
+    [ -n "${GATE:-}" ] && gate_release all
+    kill "$BG_PID" 2>/dev/null
+  fi
+  wait "$BG_PID"
+  RC=$?
+}
+
+# wait_file_line FILE N TEXT [SECONDS]: waits until line N of FILE is TEXT.
+wait_file_line() {
+  local deadline=$((SECONDS + ${4:-20}))
+  while [ $SECONDS -lt $deadline ]; do
+    [ "$(sed -n "${2}p" "$1" 2>/dev/null)" = "$3" ] && return 0
+    sleep 0.05
+  done
+  fail "line $2 of $1 never read [$3]; it is [$(sed -n "${2}p" "$1" 2>/dev/null)]"
+  return 1
+}
+
+# tmux_row N: row N of the screen (counted from 0), trailing blanks removed.
+tmux_row() { tmux_lines | sed -n "$(($1 + 1))p"; }
+
+# tmux_history: everything the window shows and has scrolled away, one line
+# per row, trailing blanks removed.
+tmux_history() { tm capture-pane -p -S - -E - -t qzl | sed 's/[[:space:]]*$//'; }
+
+# played_total FILE: the sum of the "partite" column of a results file.
+played_total() { awk 'NR > 2 && NF >= 8 { s += $3 } END { print s + 0 }' "$1"; }
+
+# tmux_wait_row ROW TEXT [SECONDS]: waits until screen row ROW (from 0),
+# trailing blanks removed, is exactly TEXT.
+tmux_wait_row() {
+  local deadline=$((SECONDS + ${3:-20}))
+  while [ $SECONDS -lt $deadline ]; do
+    [ "$(tmux_row "$1")" = "$2" ] && return 0
+    sleep 0.05
+  done
+  fail "row $1 never showed [$2]"
+  tmux_screen >&2
   return 1
 }

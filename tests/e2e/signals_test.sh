@@ -61,7 +61,9 @@ expect_eq "$?" 255 "status after two signals"
 expect_contains out.txt "Interruzione richiesta durante il salvataggio: torneo non salvato" "abort message"
 expect_contains out.txt "Programma interrotto" "abort message"
 expect_absent torneo.dat "no save file after an abort"
-pgrep -f "crobots -l200000" >/dev/null && fail "the engine run was not stopped"
+for pid in $(pgrep -f "crobots -l200000"); do
+  case "$(readlink "/proc/$pid/cwd")" in "$SCRATCH"*) fail "the engine run was not stopped" ;; esac
+done
 rm -rf torneo
 
 # In a terminal: Ctrl-C typed at the keyboard reaches qzl only; the engine

@@ -1,0 +1,175 @@
+#!/bin/bash
+# The help: the one-line hint in quiet mode, the banner screen and the two
+# help pages on the terminal, and the question about an earlier save file.
+. "$(dirname "$0")/lib.sh"
+
+HINT=$'Errore - digitare qzl ? per ottenere l\'aiuto\n'
+
+# --- quiet mode: the hint, status 255, nothing created ------------------------
+for args in "-q nonexistent" "-q" "-Q" "-quiet ?" "nonexistent -q" "-q -d=altro nonexistent"; do
+  in_case "quiet"
+  # shellcheck disable=SC2086
+  run_qzl_split $args
+  expect_eq "$RC" 255 "qzl $args: status"
+  expect_file_eq "$STDOUT_FILE" "$HINT" "qzl $args: hint"
+  expect_tree "" "qzl $args: nothing created"
+done
+
+# A stale remote command is the only thing removed before the command file
+# is looked for.
+in_case "quiet-stale-cmnd"
+printf 'quit\n' > cmnd
+run_qzl_split -q nonexistent
+expect_eq "$RC" 255 "stale cmnd: status"
+expect_file_eq "$STDOUT_FILE" "$HINT" "stale cmnd: hint"
+expect_tree "" "stale cmnd: deleted, nothing created"
+
+# --- the screen ---------------------------------------------------------------
+# expect_rows FIRST EXPECTED WHAT: screen rows from FIRST on (counted from 0)
+# are the lines of EXPECTED, trailing blanks removed.
+expect_rows() {
+  local first=$1 expected=$2 what=$3 count actual
+  count=$(printf '%s\n' "$expected" | wc -l)
+  # Each line marked at its end, so that empty rows at the bottom count too.
+  expected=$(printf '%s\n' "$expected" | sed 's/$/|/')
+  actual=$(tmux_lines | sed -n "$((first + 1)),$((first + count))p" | sed 's/$/|/')
+  if [ "$actual" != "$expected" ]; then
+    fail "$what: screen rows differ"
+    diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") >&2
+  fi
+}
+
+# row N: screen row N (from 0), trailing blanks removed.
+row() { tmux_lines | sed -n "$(($1 + 1))p"; }
+
+PAGE_ONE="Uso: qzl [switches] [file di comando[.rob]]
+     qzl save|quit|agg [nometorneo]
+Per default il file di comando e' torneo.rob
+
+Switches:
+
+-d=x  : files di output del tipo x.est
+-r=x.r: aggiunge x.r come primo robot
+-f    : attiva modalita' Face2Face
+-x    : avvia piu' volte crobots
+-m=x  : x incontri per match
+-t    : crea il file di log
+\"-c=x\": esegue il prog. esterno di conteggio (p.es. \"-c=tallyx torneo -a\")
+-o    : torneo ordinato
+-l=x  : torneo completato dai primi x robots
+-q    : modalita' 'QUIET' per i batch
+-w=x  : assegna x punti per vittoria (default=3)
+-p=x  : assegna x punti per il pareggio (default=1)
+
+
+Questi switches hanno la priorita' su quelli inseriti nel file di comando
+
+
+ Premi un tasto
+"
+
+PAGE_TWO="
+Il file di comando deve contenere:
+numero robot
+numero incontri
+robot del torneo (max 24, comprensivi di path)
+
+Opzioni da inserire dopo l'ultimo robot, obbligatoriamente senza spazi:
+
+L=n (con n <=numero robot)
+     per far giocare solo gli incontri dei primi n robots
+O    per avere il torneo in ordine
+M=n  per avere l'aggiornamento della situazione ogni n partite (default 100)
+X    per avviare piu' volte crobots col parametro -m1
+D=fileoutput
+     per avere l'aggiornamento su un file diverso dal default (.sco)
+T    per conservare il log completo degli incontri (.log)
+C=fileconteggio (da usare in congiunzione all'opzione T - creazione log)
+     per usare un programma esterno per l'analisi
+
+
+ Premi un tasto
+
+
+
+"
+
+# check_banner WHAT F2F-LINE: the banner screen, rows 0 to 24. The credit
+# lines (rows 1-3 and 7-8) have wording of their own; they must not be empty.
+check_banner() {
+  local what=$1 f2f_line=$2 r
+  expect_eq "$(row 0)" "CROBOTS QUARZEL v1.5" "$what: banner title"
+  for r in 1 2 3 7 8; do
+    [ -n "$(row "$r")" ] || fail "$what: banner credit row $r is empty"
+  done
+  expect_rows 4 $'\n\n' "$what: three empty lines after the credits"
+  expect_rows 9 $'\n\n\n\nDedicato a tutti gli amanti di Crobots\n\n\n\n'"$f2f_line"$'\n\n Premi un tasto\n\n\n\n\n' \
+    "$what: banner rows 9-24"
+}
+
+# help_pages WHAT: page 1, a key, page 2, a key, status 255.
+help_pages() {
+  local what=$1
+  tmux_wait_for "Uso: qzl" || return
+  expect_rows 0 "$PAGE_ONE" "$what: help page 1"
+  tmux_keys x
+  tmux_wait_for "Il file di comando deve contenere:" || return
+  expect_rows 0 "$PAGE_TWO" "$what: help page 2"
+  tmux_keys x
+  tmux_wait_status
+  expect_eq "$RC" 255 "$what: status after the help"
+}
+
+# A missing command file: banner, start messages, both help pages.
+in_case "screen"
+tmux_start_in "$CASE_DIR" "$QZL" nonexistent
+if tmux_wait_for " Premi un tasto"; then
+  check_banner "banner" ""
+  tmux_record "$SCRATCH/captured/screen-stream"
+  tmux_keys x
+  help_pages "help"
+  stream=$(tr -d '\r' < "$SCRATCH/captured/screen-stream")
+  for text in "Inizio un nuovo torneo" "Durante il torneo:" "S: salva la situazione" \
+              "Q: abbandona il torneo" "Altro tasto: aggiorna la classifica"; do
+    expect_contains "$stream" "$text" "start messages before the help"
+  done
+  case "$stream" in
+    *"Ho trovato"*) fail "save-file question shown without a save file" ;;
+  esac
+fi
+tmux_end
+expect_tree "" "help on the screen: nothing created"
+
+# Face2Face mode shows on the banner screen.
+in_case "screen-f2f"
+tmux_start_in "$CASE_DIR" "$QZL" -f nonexistent
+if tmux_wait_for " Premi un tasto"; then
+  check_banner "Face2Face banner" "Modalita' Face2Face"
+  tmux_keys x
+  help_pages "Face2Face help"
+fi
+tmux_end
+expect_tree "" "Face2Face help: nothing created"
+
+# A save file for the tournament name: the question, then 'N' or 'n' deletes
+# the save file and the missing command file brings the help.
+for answer in N n; do
+  in_case "savefile-$answer"
+  printf 'qualunque contenuto\n' > x.dat
+  printf 'altro\n' > y.dat
+  tmux_start_in "$CASE_DIR" "$QZL" x
+  if tmux_wait_for " Premi un tasto"; then
+    tmux_keys x
+    if tmux_wait_for "Ho trovato un salvataggio precedente !"; then
+      expect_rows 0 $'\nHo trovato un salvataggio precedente !\nDigitare N se si vuole iniziare un nuovo torneo (i vecchi dati saranno persi)' \
+        "save-file question ($answer)"
+      expect_exists x.dat "save file kept while the question waits ($answer)"
+      tmux_keys "$answer"
+      help_pages "help after discarding the save file ($answer)"
+    fi
+  fi
+  tmux_end
+  expect_tree "y.dat" "answer $answer: x.dat deleted, another tournament's save file kept"
+done
+
+finish
