@@ -51,7 +51,7 @@ bool text(std::string_view arg, std::string& field) {
 }
 
 // -j=N: up to N engine runs at once; 0 means one per processor.
-void set_jobs(std::string_view arg) {
+[[maybe_unused]] void set_jobs(std::string_view arg) {
   Int jobs = 0;
   if (!numeric(arg, jobs)) return;
   if (jobs == 0) jobs = static_cast<Int>(platform::processors());

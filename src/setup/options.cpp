@@ -52,11 +52,21 @@ void apply_command_option(const std::string& line) {
   }
 }
 
+namespace {
+// A D= line of a save file without a name can only be a cut one (the save
+// writes it only with a name): the derived results file stays.
+bool names_file(const std::string& line) {
+  if (!has_equals(line)) return false;
+  std::string name = after_equals(line);
+  return !name.empty() && name[0] != '\r' && name[0] != '\n';
+}
+}  // namespace
+
 void apply_saved_option(const std::string& line) {
   switch (letter(line)) {
     case 'M': set_matches(line); break;
     case 'X': ts.rep = 0; break;
-    case 'D': set_fileout(line); break;
+    case 'D': if (names_file(line)) set_fileout(line); break;
     case 'T': ts.log = 2; break;
     case 'C': set_extcount(line); break;
     default: break;

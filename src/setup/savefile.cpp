@@ -57,6 +57,11 @@ Count read_saved_rest(std::FILE* fp) {
   }
   for (int r = 0; r < ts.numrob; ++r)
     for (auto& counter : ts.data[r]) counter = static_cast<std::int32_t>(saved_number(fp, INT32_MIN, INT32_MAX));
+  // Every value is written with its line end: a last counter without one
+  // was cut short, and its digits cannot be trusted.
+  const int after = std::getc(fp);
+  if (after == EOF) errore(1);
+  std::ungetc(after, fp);
   std::string word;
   if (!read_word(fp, word)) return static_cast<Count>(k);
   auto done = parse_number(word);

@@ -1,0 +1,78 @@
+// Engine reports: the tail reader, the result block checks and counting of
+// both parsers, then analisi and analisif2f themselves on the file "L" in a
+// scratch directory, with the log on.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+
+#include "fuzz_support.h"
+#include "results/report.h"
+#include "results/report_words.h"
+
+namespace {
+void prepare(int robots) {
+  fuzz::reset_state();
+  ts.numrob = 4;
+  ts.numinc = 3;
+  for (int i = 0; i < 4; ++i) {
+    ts.srob[i] = "r" + std::to_string(i + 1) + ".r ";
+    ts.in[static_cast<std::size_t>(i)] = static_cast<signed char>(i);
+  }
+  ts.f2f = robots == 2;
+  ts.c = 0;
+}
+
+void check_tail(const ReportTail& tail, std::size_t wanted) {
+  if (tail.words.size() > wanted) std::abort();
+  for (const auto& word : tail.words) {
+    if (word.empty() || word.size() > kSlotChars) std::abort();
+    for (unsigned char ch : word)
+      if (std::isspace(ch)) std::abort();
+  }
+}
+
+void parse_pieces(int robots) {
+  prepare(robots);
+  int fd = ::open("L", O_RDONLY);
+  if (fd < 0) std::abort();
+  ReportTail tail;
+  const std::size_t wanted = static_cast<std::size_t>(4 * robots);
+  bool ok = read_report_tail(fd, wanted, tail);
+  ::close(fd);
+  if (!ok) std::abort();
+  check_tail(tail, wanted);
+  if (!result_block_ok(tail, robots)) return;
+  if (robots == 4) (void)name_matches(tail.words[tail.words.size() - 3], ts.srob[3]);
+  count_results(tail, robots);
+  for (int r = 0; r < robots; ++r)
+    if (ts.data[r][kPlayed] != ts.numinc) std::abort();
+}
+
+// The whole parser with the log on: the log grows by exactly the report.
+void parse_whole(int robots, std::size_t size) {
+  prepare(robots);
+  ts.log = 1;
+  ts.flog = std::fopen("log", "wb");
+  if (!ts.flog) std::abort();
+  fuzz::expect_done_or_fatal([&] { robots == 4 ? analisi() : analisif2f(); });
+  fuzz::enter_scratch();  // the abort exit steps up to the parent
+  if (ts.flog) {
+    std::fclose(ts.flog);
+    ts.flog = nullptr;
+  }
+  struct stat info;
+  if (::stat("log", &info) != 0 || static_cast<std::size_t>(info.st_size) != size) std::abort();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::InScratch here;
+  fuzz::write_file("L", data, size);
+  parse_pieces(4);
+  parse_pieces(2);
+  parse_whole(4, size);
+  parse_whole(2, size);
+  return 0;
+}

@@ -1,0 +1,37 @@
+// The command line: arguments split from the input at NUL and line feed,
+// applied as switches and command file name, then the derived names.
+#include <string>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "setup/cmdline.h"
+#include "setup/startup.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::reset_state();
+  std::vector<std::string> args{"qzl"};
+  std::string current;
+  for (std::size_t i = 0; i < size; ++i) {
+    const char ch = static_cast<char>(data[i]);
+    if (ch == '\0' || ch == '\n') {
+      args.push_back(current);
+      current.clear();
+    } else {
+      current += ch;
+    }
+  }
+  if (size) args.push_back(current);
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(args.size());
+  (void)command_word(argc, argv.data());
+  fuzz::expect_done_or_fatal([&] {
+    apply_arguments(argc, argv.data());
+    derive_names();
+  });
+  // The derived names never keep a directory part.
+  if (ts.dirstring.find('/') != std::string::npos || ts.dirstring.find('\\') != std::string::npos) std::abort();
+  if (ts.fileout != ts.outstring) std::abort();
+  return 0;
+}
