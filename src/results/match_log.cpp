@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,14 +11,27 @@
 #include "platform/files.h"
 #include "platform/screen.h"
 
+namespace {
+constexpr std::size_t kCopyBlock = 1 << 18;
+constexpr std::size_t kPage = 4096;
+
+// The copy block starts on a page boundary: the kernel fills such a block
+// several times faster than one that starts a few bytes into a page.
+char* copy_block() {
+  static std::vector<char> storage(kCopyBlock + kPage);
+  const std::size_t skip = (kPage - reinterpret_cast<std::uintptr_t>(storage.data()) % kPage) % kPage;
+  return storage.data() + skip;
+}
+}  // namespace
+
 LogCopy append_report(int fd, std::FILE* log) {
-  static std::vector<char> buf(1 << 18);
+  static char* const buf = copy_block();
   off_t at = 0;
   for (;;) {
-    ssize_t n = ::pread(fd, buf.data(), buf.size(), at);
+    ssize_t n = ::pread(fd, buf, kCopyBlock, at);
     if (n < 0) return LogCopy::read_failed;
     if (n == 0) break;
-    if (std::fwrite(buf.data(), 1, static_cast<std::size_t>(n), log) != static_cast<std::size_t>(n))
+    if (std::fwrite(buf, 1, static_cast<std::size_t>(n), log) != static_cast<std::size_t>(n))
       return LogCopy::write_failed;
     at += n;
   }

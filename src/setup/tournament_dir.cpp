@@ -1,4 +1,5 @@
 // The tournament directory with every robot in it.
+#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -14,6 +15,15 @@
 namespace {
 void cut_at(std::string& text, char ch) {
   if (auto pos = text.find(ch); pos != std::string::npos) text.erase(pos);
+}
+
+// Whether an engine name holds an extension text; DOS file names know no
+// case, so ALFA.R is a robot there.
+bool holds(const std::string& name, const char* text) {
+  if constexpr (!build::dos) return name.find(text) != std::string::npos;
+  std::string lower = name;
+  for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return lower.find(text) != std::string::npos;
 }
 
 [[noreturn]] void directory_taken() {
@@ -41,7 +51,7 @@ void place(int i) {
   source.reset();
   if (!platform::place_robot(name, ts.dirstring)) fail("Errore nell'apertura dei files\n");
   name = platform::engine_base(name) + " ";
-  if (name.find(".pr") != std::string::npos) {
+  if (holds(name, ".pr")) {
     if (!platform::run_preprocessor(ts.dirstring, name)) {
       console::leave();
       std::printf("\nErrore nel file %s.rob\no nell'utilizzo del preprocessore\n", ts.dirstring.c_str());
@@ -51,7 +61,7 @@ void place(int i) {
     cut_at(name, '.');
     name += ".r ";
   }
-  if (name.find(".r") == std::string::npos) errore(2);
+  if (!holds(name, ".r")) errore(2);
 }
 }  // namespace
 

@@ -1,0 +1,418 @@
+// Runs every benchmark side by side, interleaved, and prints one table of
+// ratios (medians over the repetitions).
+//
+// Usage: bench_driver [--reps N] [--tournament-reps N] [--report-mb N]
+//                     [--robots N] [--scratch DIR] [--qzl PATH]
+// The paths of qzl, the engine, the minimal runner and the microbenchmarks
+// are compiled in by bench/CMakeLists.txt.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/exit.h"
+#include "qzl/state.h"
+#include "results/match_log.h"
+#include "results/report.h"
+
+extern char** environ;
+namespace fs = std::filesystem;
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+  int reps = 7;             // repetitions of the in-process and file rows
+  int tournament_reps = 5;  // repetitions of the full tournament row
+  long long report_mb = 200;
+  int robots = 24;
+  std::string scratch;
+  std::string qzl = QZL_BENCH_QZL;  // another build of qzl to compare
+};
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+[[noreturn]] void die(const std::string& what) {
+  std::fprintf(stderr, "bench_driver: %s\n", what.c_str());
+  std::exit(1);
+}
+
+struct ChildRun {
+  double wall = 0;    // seconds
+  double cpu = 0;     // user + system seconds, with the children it waited for
+  long maxrss = 0;    // KiB, the child and the children it waited for
+  int status = -1;
+};
+
+// Starts argv in dir with stdin /dev/null, stdout to out (truncated, or
+// appended when append), stderr /dev/null; waits for it.
+ChildRun run_child(const std::vector<std::string>& argv, const std::string& dir, const char* out = "/dev/null",
+                   bool append = false) {
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  const std::string here = fs::current_path();
+  if (chdir(dir.c_str()) != 0) die("cannot enter " + dir);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out, O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC), 0666);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  ChildRun run;
+  pid_t pid = 0;
+  const auto start = Clock::now();
+  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) die("cannot start " + argv[0]);
+  int status = 0;
+  struct rusage usage {};
+  while (wait4(pid, &status, 0, &usage) < 0)
+    if (errno != EINTR) die("wait failed");
+  run.wall = seconds_since(start);
+  run.maxrss = usage.ru_maxrss;
+  run.cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (chdir(here.c_str()) != 0) die("cannot go back to " + here);
+  return run;
+}
+
+void write_text(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// A start directory with n robot files and a command file of one match per
+// combination; returns the robots' engine names.
+std::vector<std::string> make_tournament(const fs::path& dir, int n) {
+  fs::remove_all(dir);
+  fs::create_directories(dir / "robots");
+  std::string rob = std::to_string(n) + "\n1\n";
+  std::vector<std::string> names;
+  for (int i = 1; i <= n; ++i) {
+    const std::string name = "r" + std::to_string(i) + ".r";
+    write_text(dir / "robots" / name, "main() { while (1) drive(" + std::to_string(i * 15) + ", 50); }\n");
+    rob += "robots/" + name + "\n";
+    names.push_back(name);
+  }
+  write_text(dir / "torneo.rob", rob);
+  return names;
+}
+
+long long combinations(int n) { return static_cast<long long>(n) * (n - 1) * (n - 2) * (n - 3) / 24; }
+
+struct Row {
+  std::string what;
+  std::string manager;
+  std::string baseline;
+  std::string ratio;
+  std::string target;
+  std::string verdict;
+};
+
+__attribute__((format(printf, 1, 2))) std::string fmt(const char* format, ...) {
+  char text[64];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  return text;
+}
+
+std::string verdict(double ratio, double target) { return ratio <= target ? "ok" : "MISSED"; }
+
+std::vector<Row> rows;
+
+// Row 1: a whole quiet tournament against the minimal runner.
+void engine_runs(const Options& o, const fs::path& scratch) {
+  const fs::path start = scratch / "tournament";
+  const fs::path minimal_dir = scratch / "minimal";
+  const auto names = make_tournament(start, o.robots);
+  fs::remove_all(minimal_dir);
+  fs::create_directories(minimal_dir);
+  const long long runs = combinations(o.robots);
+  std::vector<std::string> minimal{QZL_BENCH_MINIMAL, std::to_string(runs), QZL_BENCH_ENGINE, "-l200000", "-m01"};
+  for (int i = 0; i < 4; ++i) minimal.push_back(names[static_cast<std::size_t>(i)]);
+  const std::vector<std::string> qzl{o.qzl, "-q", "torneo.rob"};
+
+  std::vector<double> manager, baseline, ratios, manager_cpu, baseline_cpu, cpu_ratios;
+  for (int r = 0; r < o.tournament_reps; ++r) {
+    double m = 0, b = 0, mc = 0, bc = 0;
+    for (int turn = 0; turn < 2; ++turn) {
+      if ((turn == 0) == (r % 2 == 0)) {
+        ChildRun run = run_child(qzl, start);
+        if (run.status != 0) die("qzl failed with status " + std::to_string(run.status));
+        m = run.wall;
+        mc = run.cpu;
+      } else {
+        ChildRun run = run_child(minimal, minimal_dir);
+        if (run.status != 0) die("minimal_runner failed");
+        b = run.wall;
+        bc = run.cpu;
+      }
+    }
+    manager.push_back(m);
+    baseline.push_back(b);
+    ratios.push_back(m / b);
+    manager_cpu.push_back(mc);
+    baseline_cpu.push_back(bc);
+    cpu_ratios.push_back(mc / bc);
+    std::fprintf(stderr, "  tournament %d/%d: qzl %.3f s (cpu %.3f), minimal %.3f s (cpu %.3f)\n", r + 1,
+                 o.tournament_reps, m, mc, b, bc);
+  }
+  const double mm = median(manager), bm = median(baseline);
+  rows.push_back({"1. " + std::to_string(runs) + " engine runs, qzl -q vs minimal runner",
+                  fmt("%.3f s", mm), fmt("%.3f s", bm), fmt("%.3f", median(ratios)), "<= 1.05",
+                  verdict(median(ratios), 1.05)});
+  rows.push_back({"   per engine run", fmt("%.1f us", mm / static_cast<double>(runs) * 1e6),
+                  fmt("%.1f us", bm / static_cast<double>(runs) * 1e6), "",
+                  fmt("%+.1f us", (mm - bm) / static_cast<double>(runs) * 1e6), "manager's own"});
+  const double mcm = median(manager_cpu), bcm = median(baseline_cpu);
+  rows.push_back({"   CPU time, user+sys, engine included", fmt("%.3f s", mcm), fmt("%.3f s", bcm),
+                  fmt("%.3f", median(cpu_ratios)), "", "for the record"});
+}
+
+// The analisi state for one four-robot entry whose robots are names 0..3.
+void report_state(const std::vector<std::string>& names) {
+  ts = TournamentState{};
+  ts.numrob = 4;
+  ts.numinc = 1;
+  ts.quiet = 1;
+  ts.in = {0, 1, 2, 3};
+  for (int i = 0; i < 4; ++i) ts.srob[i] = names[static_cast<std::size_t>(i)] + " ";
+}
+
+double time_fread_loop() {
+  static std::vector<char> buf(64 * 1024);
+  const auto start = Clock::now();
+  std::FILE* fp = std::fopen("L", "rb");
+  if (!fp) die("cannot open L");
+  std::size_t total = 0;
+  for (std::size_t n; (n = std::fread(buf.data(), 1, buf.size(), fp)) > 0;) total += n;
+  std::fclose(fp);
+  const double t = seconds_since(start);
+  if (total == 0) die("empty L");
+  return t;
+}
+
+double time_analisi(std::FILE* log) {
+  ts.log = log ? 1 : 0;
+  ts.flog = log;
+  const auto start = Clock::now();
+  try {
+    analisi();
+  } catch (const platform::ProcessExit&) {
+    die("analisi rejected the report");
+  }
+  return seconds_since(start);
+}
+
+double time_append_report(const char* log_name) {
+  std::FILE* log = std::fopen(log_name, "wb");
+  if (!log) die("cannot create the log");
+  const auto start = Clock::now();
+  int fd = ::open("L", O_RDONLY);
+  if (fd < 0) die("cannot open L");
+  LogCopy copied = append_report(fd, log);
+  ::close(fd);
+  const double t = seconds_since(start);
+  std::fclose(log);
+  if (copied != LogCopy::ok) die("append_report failed");
+  return t;
+}
+
+double time_cat(const fs::path& dir, const char* log_name) {
+  if (::truncate((dir / log_name).c_str(), 0) != 0 && errno != ENOENT) die("cannot empty the log");
+  ChildRun run = run_child({"cat", "L"}, dir, log_name, true);
+  if (run.status != 0) die("cat failed");
+  return run.wall;
+}
+
+// Rows 2 and 3: a large report parsed and copied to the log.
+void reports(const Options& o, const fs::path& scratch) {
+  const fs::path dir = scratch / "report";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::vector<std::string> names{"r1.r", "r2.r", "r3.r", "r4.r"};
+  const std::string bytes = std::to_string(o.report_mb * 1000 * 1000);
+  setenv("BENCH_REPORT_BYTES", bytes.c_str(), 1);
+  std::vector<std::string> engine{QZL_BENCH_ENGINE, "-l200000", "-m01"};
+  engine.insert(engine.end(), names.begin(), names.end());
+  if (run_child(engine, dir, "L").status != 0) die("the engine failed");
+  unsetenv("BENCH_REPORT_BYTES");
+  const double size_mb = static_cast<double>(fs::file_size(dir / "L")) / 1e6;
+
+  const std::string here = fs::current_path();
+  if (chdir(dir.c_str()) != 0) die("cannot enter " + dir.string());
+  report_state(names);
+  std::FILE* null_log = std::fopen("/dev/null", "wb");
+  std::vector<double> plain, bare, logged, copy, cat;
+  time_fread_loop();  // warm the page cache
+  for (int r = 0; r < o.reps; ++r) {
+    // Alternate the order so that neither side always runs first.
+    if (r % 2 == 0) {
+      plain.push_back(time_fread_loop());
+      bare.push_back(time_analisi(nullptr));
+      logged.push_back(time_analisi(null_log));
+      copy.push_back(time_append_report("qzl.log"));
+      cat.push_back(time_cat(dir, "cat.log"));
+    } else {
+      cat.push_back(time_cat(dir, "cat.log"));
+      copy.push_back(time_append_report("qzl.log"));
+      logged.push_back(time_analisi(null_log));
+      bare.push_back(time_analisi(nullptr));
+      plain.push_back(time_fread_loop());
+    }
+  }
+  std::fclose(null_log);
+  ts.flog = nullptr;
+  if (fs::file_size("qzl.log") != fs::file_size("L") || fs::file_size("cat.log") != fs::file_size("L"))
+    die("a log copy is not the size of the report");
+  fs::remove("qzl.log");
+  fs::remove("cat.log");
+  if (chdir(here.c_str()) != 0) die("cannot go back");
+
+  const double p = median(plain), b = median(bare), l = median(logged), c = median(copy), k = median(cat);
+  const std::string size = fmt("%.0f MB", size_mb);
+  rows.push_back({"2. analisi, " + size + " report, no log, vs fread loop", fmt("%.3f ms", b * 1e3),
+                  fmt("%.3f ms", p * 1e3), fmt("%.4f", b / p), "<= 1.5", verdict(b / p, 1.5)});
+  rows.push_back({"   analisi, " + size + " report, log to /dev/null", fmt("%.3f ms", l * 1e3),
+                  fmt("%.3f ms", p * 1e3), fmt("%.3f", l / p), "<= 1.5", verdict(l / p, 1.5)});
+  rows.push_back({"3. log copy (append_report) vs cat L >> log", fmt("%.3f ms", c * 1e3), fmt("%.3f ms", k * 1e3),
+                  fmt("%.3f", c / k), "<= 1.5", verdict(c / k, 1.5)});
+}
+
+// Row 2, memory: qzl's peak resident set in a quiet, logged tournament of
+// one engine run, with a large and with a 1 KB report.
+void memory(const Options& o, const fs::path& scratch) {
+  const fs::path start = scratch / "memory";
+  const std::vector<std::string> qzl{o.qzl, "-q", "-t", "torneo.rob"};
+  auto peak = [&](long long bytes) {
+    make_tournament(start, 4);
+    setenv("BENCH_REPORT_BYTES", std::to_string(bytes).c_str(), 1);
+    long rss = 0;
+    for (int r = 0; r < 3; ++r) {
+      ChildRun run = run_child(qzl, start);
+      if (run.status != 0) die("qzl -t failed with status " + std::to_string(run.status));
+      if (static_cast<long long>(fs::file_size(start / "torneo.log")) < bytes) die("the log misses the report");
+      rss = std::max(rss, run.maxrss);
+    }
+    unsetenv("BENCH_REPORT_BYTES");
+    fs::remove_all(start);
+    return rss;
+  };
+  const long big = peak(o.report_mb * 1000 * 1000);
+  const long small = peak(1000);
+  rows.push_back({"2. peak RSS of qzl -q -t, " + std::to_string(o.report_mb) + " MB vs 1 KB report",
+                  fmt("%.2f MiB", static_cast<double>(big) / 1024), fmt("%.2f MiB", static_cast<double>(small) / 1024),
+                  fmt("%.3f", static_cast<double>(big) / static_cast<double>(small)), "< 8 MiB",
+                  big < 8 * 1024 ? "ok" : "MISSED"});
+}
+
+// Row 4: the Google Benchmark microbenchmarks, medians of 5 repetitions.
+void micro(const fs::path& scratch) {
+  const fs::path csv = scratch / "micro.csv";
+  ChildRun run = run_child({QZL_BENCH_MICRO, "--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true",
+                            "--benchmark_format=csv"},
+                           scratch.string(), csv.c_str());
+  if (run.status != 0) die("bench_micro failed");
+  std::ifstream in(csv);
+  std::map<std::string, std::string> label{{"BM_build_schedule", "4. build_schedule, 24 robots"},
+                                           {"BM_stampa", "4. stampa, 24 robots, to /dev/null"},
+                                           {"BM_aggiorna", "4. aggiorna, quiet, results file"}};
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> f;
+    std::stringstream ss(line);
+    for (std::string cell; std::getline(ss, cell, ',');) f.push_back(cell);
+    if (f.size() < 5) continue;
+    std::string name = f[0];
+    name.erase(std::remove(name.begin(), name.end(), '"'), name.end());
+    const std::string suffix = "_median";
+    if (!name.ends_with(suffix)) continue;
+    name.resize(name.size() - suffix.size());
+    if (!label.count(name)) continue;
+    rows.push_back({label[name], fmt("%.2f us", std::atof(f[2].c_str())), "", "", "", "for the record"});
+  }
+  fs::remove(csv);
+}
+
+void print_table() {
+  std::size_t w[5] = {0, 0, 0, 0, 0};
+  const Row head{"Benchmark", "qzl", "baseline", "ratio", "target", ""};
+  auto widen = [&](const Row& r) {
+    const std::string* cells[5] = {&r.what, &r.manager, &r.baseline, &r.ratio, &r.target};
+    for (int i = 0; i < 5; ++i) w[i] = std::max(w[i], cells[i]->size());
+  };
+  widen(head);
+  for (const auto& r : rows) widen(r);
+  auto line = [&](const Row& r) {
+    std::printf("%-*s  %*s  %*s  %*s  %*s  %s\n", static_cast<int>(w[0]), r.what.c_str(), static_cast<int>(w[1]),
+                r.manager.c_str(), static_cast<int>(w[2]), r.baseline.c_str(), static_cast<int>(w[3]),
+                r.ratio.c_str(), static_cast<int>(w[4]), r.target.c_str(), r.verdict.c_str());
+  };
+  line(head);
+  std::printf("%s\n", std::string(w[0] + w[1] + w[2] + w[3] + w[4] + 10 + 14, '-').c_str());
+  for (const auto& r : rows) line(r);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string key = argv[i];
+    const char* value = argv[i + 1];
+    if (key == "--reps") o.reps = std::max(1, std::atoi(value));
+    else if (key == "--tournament-reps") o.tournament_reps = std::max(1, std::atoi(value));
+    else if (key == "--report-mb") o.report_mb = std::max(1LL, std::atoll(value));
+    else if (key == "--robots") o.robots = std::clamp(std::atoi(value), 4, 24);
+    else if (key == "--scratch") o.scratch = value;
+    else if (key == "--qzl") o.qzl = value;
+    else die("unknown option " + key);
+  }
+  // The trivial engine comes first on PATH, as a user's crobots would.
+  const std::string engine_dir = fs::path(QZL_BENCH_ENGINE).parent_path();
+  const char* path = std::getenv("PATH");
+  setenv("PATH", (engine_dir + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
+
+  fs::path scratch = o.scratch.empty() ? fs::temp_directory_path() / ("qzl-bench." + std::to_string(getpid()))
+                                       : fs::path(o.scratch);
+  fs::create_directories(scratch);
+  scratch = fs::canonical(scratch);
+
+  std::fprintf(stderr, "row 1: %d tournaments of %lld engine runs each side...\n", o.tournament_reps,
+               combinations(o.robots));
+  engine_runs(o, scratch);
+  std::fprintf(stderr, "rows 2-3: %lld MB report, %d repetitions...\n", o.report_mb, o.reps);
+  reports(o, scratch);
+  std::fprintf(stderr, "row 2: peak memory...\n");
+  memory(o, scratch);
+  std::fprintf(stderr, "row 4: microbenchmarks...\n");
+  micro(scratch);
+  if (o.scratch.empty()) fs::remove_all(scratch);
+  std::printf("\n");
+  print_table();
+  return 0;
+}

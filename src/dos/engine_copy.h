@@ -1,0 +1,20 @@
+// The engine copy "c.exe" that every engine run of the DOS build starts,
+// made from crobots.exe and, for the engine version patch.dat fits, patched.
+#pragma once
+#include <cstdio>
+#include <vector>
+
+namespace dos {
+// Length of the engine version patch.dat is made for.
+inline constexpr long kPatchedEngineBytes = 60224;
+
+// The copy of engine with patch_list applied when patch is set. Line 1 of
+// the list is read in either case; the rest only as the copy needs it.
+std::vector<unsigned char> apply_patch(const std::vector<unsigned char>& engine, std::FILE* patch_list, bool patch);
+
+// Makes dirstring\c.exe from crobots.exe and patch.dat in the current
+// directory; sets fake and fk. Ends the process on a failure.
+void copiaexe();
+// Deletes the copy this run made, whatever the current directory.
+void cancellaexe();
+}  // namespace dos

@@ -1,0 +1,16 @@
+// Every outside command of the DOS build goes through COMSPEC.
+#include "platform/dos/run_command.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/process.h"
+
+namespace platform {
+int run_command(const std::string& line) {
+  const char* comspec = std::getenv("COMSPEC");
+  if (!comspec || !*comspec || line.size() > kMaxCommandLine) return 1;
+  std::fflush(nullptr);  // the console shows everything written before the child
+  return spawn_wait({comspec, "/c", line}, Redirect{}).started ? 0 : 1;
+}
+}  // namespace platform

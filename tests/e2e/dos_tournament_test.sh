@@ -1,0 +1,104 @@
+#!/bin/bash
+# Whole tournaments of the DOS build: the same standings as the Linux build,
+# the engine copy made in the tournament directory and always removed.
+. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/dos_lib.sh"
+
+# The Linux build's results for five robots, as the reference.
+mkdir linux && cd linux || exit 1
+command_file torneo.rob 5 3 $(robots 5)
+run_qzl -q
+expect_eq "$RC" 0 "qzl reference run"
+cp torneo.sco "$SCRATCH/reference.sco"
+cd "$SCRATCH" && mkdir dos && cd dos || exit 1
+
+# --- an engine of another length: unpatched copy, "-g " on every run ---
+dos_unpatched
+command_file torneo.rob 5 3 $(dos_robots 5)
+ENGINE_ARGV_LOG="$SCRATCH/argv.log" run_quarzel
+expect_eq "$RC" 0 "unpatched tournament status"
+expect_eq "$(crlf_to_lf torneo.sco)" "$(cat "$SCRATCH/reference.sco")" "results equal the Linux build's"
+grep -q $'\r$' torneo.sco || fail "results file has no CR LF line ends"
+expect_absent torneo "tournament directory at the end"
+expect_absent c.exe "engine copy in the start directory"
+expect_eq "$(wc -l < "$SCRATCH/argv.log")" 5 "engine runs"
+expect_eq "$(cut -f1-4 "$SCRATCH/argv.log" | sort -u)" $'torneo\t-l200000\t-m03\t-g' "every run: in the tournament directory, with -g"
+expect_contains "$OUT" "In corso: Match 5 su 5" "progress line of the unpatched engine"
+expect_contains "$OUT" "I risultati sono stati salvati nel file torneo.sco" "closing message"
+
+# --- the expected engine: the copy is patched and gets no -g ---
+rm -f "$SCRATCH/argv.log" torneo.sco
+dos_patched
+ENGINE_ARGV_LOG="$SCRATCH/argv.log" run_quarzel
+expect_eq "$RC" 0 "patched tournament status"
+expect_eq "$(crlf_to_lf torneo.sco)" "$(cat "$SCRATCH/reference.sco")" "patched results equal the Linux build's"
+expect_eq "$(sort -u "$PATCH_LOG")" "MARK=Y" "every run started the patched copy"
+expect_eq "$(grep -c $'\t-g' "$SCRATCH/argv.log")" 0 "no -g for the patched engine"
+expect_eq "$(wc -l < "$SCRATCH/argv.log")" 5 "patched engine runs"
+case "$OUT" in *"In corso"*) fail "progress line shown for the patched engine" ;; esac
+expect_absent torneo "tournament directory at the end (patched)"
+
+# --- 16-bit switch values: -w=65539 gives 3 points per win ---
+cd "$SCRATCH/linux" && rm -f torneo.sco
+run_qzl -q -w=7
+cp torneo.sco "$SCRATCH/w7.sco"
+cd "$SCRATCH/dos" && rm -f torneo.sco
+run_quarzel -w=65543
+expect_eq "$RC" 0 "-w=65543 status"
+expect_eq "$(crlf_to_lf torneo.sco)" "$(cat "$SCRATCH/w7.sco")" "-w=65543 scores like -w=7"
+rm -f torneo.sco
+run_quarzel -w=65539
+expect_eq "$(crlf_to_lf torneo.sco)" "$(cat "$SCRATCH/reference.sco")" "-w=65539 scores like the default 3"
+
+# --- a robot given with a drive: copied from there, named by its base
+# (the engine-name test looks for a lower-case ".r") ---
+mkdir -p "$SCRATCH/drive/ROBOTS"
+make_robot "$SCRATCH/drive/ROBOTS/ALFA.r" "main() { int x; x = 1; } /* alfa */"
+command_file drive.rob 4 1 'C:\ROBOTS\ALFA.r' 'robots\r1.r' 'robots\r2.r' 'robots\r3.r'
+: > "$SCRATCH/argv.log"
+DOS_DRIVE_C="$SCRATCH/drive" ENGINE_ARGV_LOG="$SCRATCH/argv.log" run_quarzel drive
+expect_eq "$RC" 0 "drive robot status"
+expect_eq "$(tr '\t' '\n' < "$SCRATCH/argv.log" | grep -c '^ALFA.r$')" 1 "ALFA.r on the engine line"
+expect_contains drive.sco "ALFA.r" "ALFA.r in the standings"
+
+# --- a command file with CR LF line ends; its C= line runs the counter ---
+printf '#!/bin/sh\necho "[$*]" >> tally.log\n' > tally
+{ printf '5\r\n3\r\n'; dos_robots 5 | sed 's/$/\r/'; printf 'T\r\nM=2\r\nC=tally crlf /a\r\n'; } > crlf.rob
+run_quarzel crlf
+expect_eq "$RC" 0 "CR LF command file status"
+expect_eq "$(crlf_to_lf crlf.sco)" "$(sed 's/torneo.sco/crlf.sco/' "$SCRATCH/reference.sco")" "CR LF command file results"
+expect_eq "$(sort -u tally.log)" "[crlf /a]" "counting program arguments"
+expect_eq "$(wc -l < tally.log)" 3 "counting runs: two refreshes and the end"
+expect_exists crlf.log "log of the CR LF command file"
+
+# --- a second start while the directory exists deletes nothing in it ---
+mkdir torneo
+echo keep > torneo/keep.txt
+echo mine > torneo/c.exe
+run_quarzel
+expect_eq "$RC" 255 "existing directory status"
+expect_contains "$OUT" "E' in corso un'altro torneo nella directory torneo !" "existing directory message"
+expect_eq "$(cat torneo/keep.txt)" keep "file in the existing directory"
+expect_eq "$(cat torneo/c.exe)" mine "c.exe in the existing directory"
+rm -rf torneo
+
+# --- missing engine program or patch list ---
+mv crobots.exe engine.keep
+run_quarzel
+expect_eq "$RC" 255 "missing crobots.exe status"
+expect_eq "$(printf '%s' "$OUT" | tail -n 1)" "Il file CROBOTS.EXE deve essere nella directory corrente!" "missing crobots.exe message"
+expect_exists torneo "directory left by a missing crobots.exe"
+expect_eq "$(ls -A torneo)" "" "nothing in it"
+rm -rf torneo
+mv engine.keep crobots.exe
+mv patch.dat patch.keep
+cp "$STANDINS/crobots" crobots.exe   # another length: the list is still needed
+run_quarzel
+expect_eq "$RC" 255 "missing patch.dat status"
+expect_eq "$(printf '%s' "$OUT" | tail -n 1)" "Il file PATCH.DAT deve essere nella directory corrente!" "missing patch.dat message"
+expect_exists torneo/c.exe "empty copy left by a missing patch.dat"
+expect_eq "$(stat -c %s torneo/c.exe)" 0 "the copy left is empty"
+rm -rf torneo
+mv patch.keep patch.dat
+
+finish

@@ -1,0 +1,97 @@
+// The DOS build's 16-bit values, names, paths and text files.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/host_path.h"
+#include "platform/random.h"
+#include "platform/robots.h"
+#include "qzl/state.h"
+#include "setup/cmdline.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+TEST(DosGetval, KeepsTheLow16Bits) {
+  const struct {
+    const char* text;
+    int value;
+  } cases[] = {{"-w=65539", 3}, {"-w=32767", 32767}, {"-w=32768", -32768},
+               {"-p=-1", -1},   {"x=65536", 0},      {"wins=70000", 4464}};
+  for (const auto& c : cases) EXPECT_EQ(getval(c.text), c.value) << c.text;
+}
+
+TEST(DosNames, EngineBaseAndRobotFile) {
+  const struct {
+    const char* path;
+    const char* base;
+    const char* file;
+  } cases[] = {
+      {"C:\\ROBOTS\\ALFA.R", "ALFA.R", "C:\\ROBOTS\\ALFA.R"},
+      {"C:ALFA.R", "ALFA.R", "C:ALFA.R"},
+      {"robots\\sub\\beta.r", "beta.r", "robots\\sub\\beta.r"},
+      {"robots/gamma.r", "robots/gamma.r", "robots/gamma.r"},  // '/' separates nothing here
+      {"a\\b.r extra", "b.r extra", "a\\b.r"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::engine_base(c.path), c.base) << c.path;
+    EXPECT_EQ(platform::robot_file(c.path), c.file) << c.path;
+  }
+}
+
+TEST(DosPaths, DriveAndSeparators) {
+  ::unsetenv("DOS_DRIVE_C");
+  EXPECT_EQ(platform::host_path("torneo\\c.exe"), "torneo/c.exe");
+  EXPECT_EQ(platform::host_path("..\\cmnd"), "../cmnd");
+  EXPECT_EQ(platform::host_path("C:\\ROBOTS\\ALFA.R"), "/ROBOTS/ALFA.R");
+  ::setenv("DOS_DRIVE_C", "/srv/dos", 1);
+  EXPECT_EQ(platform::host_path("c:\\ROBOTS\\ALFA.R"), "/srv/dos/ROBOTS/ALFA.R");
+  EXPECT_EQ(platform::host_path("C:ALFA.R"), "/srv/dos/ALFA.R");
+  EXPECT_EQ(platform::host_path("C:"), "/srv/dos");
+  ::unsetenv("DOS_DRIVE_C");
+}
+
+TEST(DosTextFiles, CrLfOnDiskPlainLineEndsInTheProgram) {
+  char pattern[] = "/tmp/qzl-dos-text.XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  const std::string name = dir + "\\f.txt";  // reaches dir/f.txt
+  const std::string text = "primo\nsecondo\r\n\nfine";
+  {
+    platform::FilePtr fp(platform::open_file(name, "wt"));
+    ASSERT_TRUE(fp);
+    std::fputs(text.c_str(), fp.get());
+  }
+  std::ifstream raw(dir + "/f.txt", std::ios::binary);
+  const std::string on_disk{std::istreambuf_iterator<char>(raw), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(on_disk, "primo\r\nsecondo\r\r\n\r\nfine");
+  {
+    platform::FilePtr fp(platform::open_file(name, "rt"));
+    ASSERT_TRUE(fp);
+    std::string back;
+    for (int ch; (ch = std::getc(fp.get())) != EOF;) back += static_cast<char>(ch);
+    EXPECT_EQ(back, text);
+  }
+  {
+    platform::FilePtr fp(platform::open_file(name, "rb"));
+    ASSERT_TRUE(fp);
+    std::string bytes;
+    for (int ch; (ch = std::getc(fp.get())) != EOF;) bytes += static_cast<char>(ch);
+    EXPECT_EQ(bytes, on_disk);
+  }
+  fs::remove_all(dir);
+}
+
+TEST(DosRandom, ReferenceGeneratorFromItsInitialSeed) {
+  // The C standard's reference generator, from its initial seed 1.
+  EXPECT_EQ(platform::next_random(), 16838);
+  EXPECT_EQ(platform::next_random(), 5758);
+  EXPECT_EQ(platform::next_random(), 10113);
+}
+}  // namespace
