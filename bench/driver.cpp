@@ -39,6 +39,7 @@ using Clock = std::chrono::steady_clock;
 struct Options {
   int reps = 7;             // repetitions of the in-process and file rows
   int tournament_reps = 5;  // repetitions of the full tournament row
+  int parallel_reps = 3;    // repetitions of each -j row
   long long report_mb = 200;
   int robots = 24;
   std::string scratch;
@@ -193,6 +194,47 @@ void engine_runs(const Options& o, const fs::path& scratch) {
   const double mcm = median(manager_cpu), bcm = median(baseline_cpu);
   rows.push_back({"   CPU time, user+sys, engine included", fmt("%.3f s", mcm), fmt("%.3f s", bcm),
                   fmt("%.3f", median(cpu_ratios)), "", "for the record"});
+}
+
+// Row 5: -j=N against -j=1, with an engine that sleeps a fixed time per run
+// and with one that keeps a processor busy as long.
+void parallel(const Options& o, const fs::path& scratch) {
+  const fs::path start = scratch / "parallel";
+  const int robots = 10;
+  make_tournament(start, robots);
+  const long long runs = combinations(robots);
+  const int cores = static_cast<int>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
+  struct Kind {
+    const char* name;
+    const char* variable;
+    double target_share;  // of min(N, cores); 0 for the record only
+  };
+  for (const Kind& kind : {Kind{"sleeping", "BENCH_SLEEP_MS", 0.9}, Kind{"busy", "BENCH_BURN_MS", 0}}) {
+    setenv(kind.variable, "20", 1);
+    auto timed = [&](int jobs) {
+      std::vector<double> t;
+      for (int r = 0; r < o.parallel_reps; ++r) {
+        ChildRun run = run_child({o.qzl, "-q", "-j=" + std::to_string(jobs), "torneo.rob"}, start);
+        if (run.status != 0) die("qzl -j failed with status " + std::to_string(run.status));
+        t.push_back(run.wall);
+      }
+      return median(t);
+    };
+    const double one = timed(1);
+    for (int jobs : {2, 4, 8, 16}) {
+      const double t = timed(jobs);
+      const double speedup = one / t;
+      const double ideal = std::min(jobs, cores);
+      const std::string what = std::string(jobs == 2 ? "5. " : "   ") + std::to_string(runs) + " runs of a " +
+                               kind.name + " engine (20 ms), -j=" + std::to_string(jobs);
+      if (kind.target_share > 0)
+        rows.push_back({what, fmt("%.3f s", t), fmt("%.3f s", one), fmt("x%.2f", speedup),
+                        fmt(">= x%.2f", kind.target_share * ideal), verdict(kind.target_share * ideal / speedup, 1.0)});
+      else
+        rows.push_back({what, fmt("%.3f s", t), fmt("%.3f s", one), fmt("x%.2f", speedup), "", "for the record"});
+    }
+    unsetenv(kind.variable);
+  }
 }
 
 // The analisi state for one four-robot entry whose robots are names 0..3.
@@ -386,6 +428,7 @@ int main(int argc, char** argv) {
     const char* value = argv[i + 1];
     if (key == "--reps") o.reps = std::max(1, std::atoi(value));
     else if (key == "--tournament-reps") o.tournament_reps = std::max(1, std::atoi(value));
+    else if (key == "--parallel-reps") o.parallel_reps = std::max(1, std::atoi(value));
     else if (key == "--report-mb") o.report_mb = std::max(1LL, std::atoll(value));
     else if (key == "--robots") o.robots = std::clamp(std::atoi(value), 4, 24);
     else if (key == "--scratch") o.scratch = value;
@@ -411,6 +454,8 @@ int main(int argc, char** argv) {
   memory(o, scratch);
   std::fprintf(stderr, "row 4: microbenchmarks...\n");
   micro(scratch);
+  std::fprintf(stderr, "row 5: parallel engine runs...\n");
+  parallel(o, scratch);
   if (o.scratch.empty()) fs::remove_all(scratch);
   std::printf("\n");
   print_table();

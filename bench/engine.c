@@ -2,10 +2,12 @@
  * optional padding of per-match lines (env BENCH_REPORT_BYTES, default none)
  * and then a fixed result block of four words per robot, naming the robots
  * given on its command line. Built static so that its own start-up is as
- * cheap as a program's can be. */
+ * cheap as a program's can be. For the parallel rows it can first sleep
+ * (BENCH_SLEEP_MS) or keep a processor busy (BENCH_BURN_MS). */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 #include <unistd.h>
 
 static char buf[1 << 16];
@@ -27,7 +29,30 @@ static void put(const char* s, size_t n) {
   used += n;
 }
 
+static double now_ms(void) {
+  struct timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return (double)t.tv_sec * 1e3 + (double)t.tv_nsec / 1e6;
+}
+
+static void take_time(void) {
+  const char* sleep_ms = getenv("BENCH_SLEEP_MS");
+  const char* burn_ms = getenv("BENCH_BURN_MS");
+  if (sleep_ms) {
+    long ms = atol(sleep_ms);
+    struct timespec t = {ms / 1000, (ms % 1000) * 1000000L};
+    while (nanosleep(&t, &t) != 0) {
+    }
+  }
+  if (burn_ms) {
+    const double until = now_ms() + (double)atol(burn_ms);
+    volatile unsigned long spin = 0;
+    while (now_ms() < until) ++spin;
+  }
+}
+
 int main(int argc, char** argv) {
+  take_time();
   const char* pad = getenv("BENCH_REPORT_BYTES");
   long long bytes = pad ? atoll(pad) : 0;
   static const char line[] = "match 1: r1.r damage=100 r2.r damage=27 r3.r damage=0 r4.r damage=64\n";
