@@ -154,7 +154,8 @@ tmux_keys S
 tmux_wait_status
 expect_eq "$RC" 0 "terminal save: status"
 expect_exists torneo.dat "terminal save: save file"
-done_count=$(save_field torneo.dat 69)
+# Type, count, matches, 6 robots, remaining R, 4R entry lines, 18 counters, done count.
+done_count=$(save_field torneo.dat $((10 + 4 * $(save_field torneo.dat 10) + 18 + 1)))
 tmux_end
 
 tmux_start_in "$CASE_DIR" env ENGINE_DELAY_MS=700 "$QZL"
