@@ -1,6 +1,7 @@
 // The match log: a header, then every engine report byte for byte.
 #include "results/match_log.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -72,6 +73,8 @@ void setup_log(long long total) {
   if (ts.log != 0) {
     ts.flog = platform::open_file(log_name(), ts.log == 2 ? "ab" : "wb");
     if (!ts.flog) cannot_create();
+    // The engine and the counting program have no business with the handle.
+    if (int fd = fileno(ts.flog); fd >= 0) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     if (ts.log == 1) {
       std::fprintf(ts.flog, "Torneo gestito da %s di Orzalmi\n", ts.versio.c_str());
       std::fprintf(ts.flog, "Numero incontri=%lld", total);

@@ -172,4 +172,12 @@ for answer in N n; do
   expect_tree "y.dat" "answer $answer: x.dat deleted, another tournament's save file kept"
 done
 
+# Without -q and without a terminal the screen cannot start: a clear
+# message and the failure status, nothing created.
+in_case noterm
+OUT=$(env -u TERM "$QZL" nonexistent </dev/null 2>&1)
+expect_eq "$?" 255 "no terminal: status"
+expect_contains "$OUT" "Terminale non disponibile: per i batch usare -q" "no terminal: message"
+expect_tree "" "no terminal: nothing created"
+
 finish

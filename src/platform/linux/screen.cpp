@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/exit.h"
 #include "platform/signals.h"
 
 namespace {
@@ -16,7 +17,12 @@ bool started = false;
 
 namespace console {
 void start() {
-  initscr();
+  // newterm, unlike initscr, lets a missing terminal be reported as the
+  // program reports every failure.
+  if (!newterm(nullptr, stdout, stdin)) {
+    std::printf("\nTerminale non disponibile: per i batch usare -q\n");
+    platform::quit_process(-1);
+  }
   cbreak();
   noecho();
   clear();
