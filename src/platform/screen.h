@@ -8,6 +8,9 @@ void start();
 // (the DOS build deletes its engine copy here instead).
 void leave();
 bool active();
+// Writes text to standard output; while screen mode is on, the text waits
+// until it ends, so that it lands on the normal terminal.
+void say(const char* text);
 void clear();
 void print(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // Cursor position, both counted from 0.

@@ -113,5 +113,8 @@ void save(Count k) {
     platform::remove_file(fresh);
     save_failed();
   }
-  if (!ts.quiet) std::printf("\n\n Situazione salvata nel file  %s.dat\n", ts.dirstring.c_str());
+  if (!ts.quiet) {
+    const std::string saved = "\n\n Situazione salvata nel file  " + ts.dirstring + ".dat\n";
+    console::say(saved.c_str());
+  }
 }

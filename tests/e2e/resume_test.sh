@@ -154,6 +154,7 @@ tmux_keys S
 tmux_wait_status
 expect_eq "$RC" 0 "terminal save: status"
 expect_exists torneo.dat "terminal save: save file"
+tmux_history | grep -qxF " Situazione salvata nel file  torneo.dat" || fail "terminal save: confirmation not on the terminal"
 # Type, count, matches, 6 robots, remaining R, 4R entry lines, 18 counters, done count.
 done_count=$(save_field torneo.dat $((10 + 4 * $(save_field torneo.dat 10) + 18 + 1)))
 tmux_end

@@ -57,6 +57,7 @@ namespace console {
 void start() { clear(); }
 void leave() { dos::cancellaexe(); }
 bool active() { return true; }
+void say(const char* text) { emit(text); }
 void clear() { emit("\x1b[2J\x1b[H"); }
 
 void print(const char* fmt, ...) {

@@ -13,6 +13,7 @@
 
 namespace {
 bool started = false;
+std::string pending;  // standard output held back while the screen is on
 }
 
 namespace console {
@@ -42,10 +43,19 @@ void leave() {
   endwin();
   started = false;
   platform::set_terminal_reset(nullptr);
+  std::fputs(pending.c_str(), stdout);
+  pending.clear();
   std::fflush(stdout);
 }
 
 bool active() { return started; }
+
+void say(const char* text) {
+  if (started)
+    pending += text;
+  else
+    std::fputs(text, stdout);
+}
 
 void clear() {
   if (started) ::clear();
