@@ -99,16 +99,17 @@ with_fixed_time() {
 # --- terminal tests ---------------------------------------------------------
 tm() { tmux -L "$TMUX_SOCKET" "$@"; }
 
-# tmux_start CMD...: runs CMD in the scratch directory in an 80x25 window
-# (exec'd, so that a Ctrl-C typed there reaches only the program).
+# tmux_start CMD...: runs CMD in the scratch directory in an 80x25 window.
+# A small shell waits for it and keeps its exit status for tmux_wait_exit
+# (tmux does not always know a dead pane's status); that shell ignores
+# Ctrl-C, so a Ctrl-C typed in the window acts on the program alone.
 tmux_start() {
   local cmd
   cmd=$(printf '%q ' "$@")
-  # The options come from a file read at start, so that a program ending at
-  # once still leaves its pane and exit status behind.
+  rm -f "$SCRATCH/.tmux-status"
   printf 'set -g remain-on-exit on\nset -g status off\n' > "$SCRATCH/.tmux.conf"
   tm -f "$SCRATCH/.tmux.conf" new-session -d -s qzl -x 80 -y 25 \
-    "cd $(printf %q "$SCRATCH") && PATH=$(printf %q "$PATH") exec $cmd"
+    "cd $(printf %q "$SCRATCH") && PATH=$(printf %q "$PATH") exec sh -c 'trap \"\" INT; \"\$@\"; echo \$? > $(printf %q "$SCRATCH/.tmux-status")' sh $cmd"
 }
 
 tmux_screen() { tm capture-pane -p -t qzl; }
@@ -130,8 +131,8 @@ tmux_wait_for() {
 tmux_wait_exit() {
   local deadline=$((SECONDS + ${1:-30}))
   while [ $SECONDS -lt $deadline ]; do
-    if [ "$(tm display-message -p -t qzl '#{pane_dead}')" = 1 ]; then
-      RC=$(tm display-message -p -t qzl '#{pane_dead_status}')
+    if [ -s "$SCRATCH/.tmux-status" ]; then
+      RC=$(cat "$SCRATCH/.tmux-status")
       return 0
     fi
     sleep 0.1
@@ -194,14 +195,11 @@ tmux_end() { tm kill-session -t qzl 2>/dev/null; }
 tmux_lines() { tmux_screen | sed 's/[[:space:]]*$//'; }
 
 # tmux_start_in DIR CMD...: like tmux_start, with DIR as the current
-# directory; the exit status is kept for tmux_wait_status.
+# directory.
 tmux_start_in() {
   local dir=$1
-  mkdir -p "$SCRATCH/captured"
-  rm -f "$SCRATCH/captured/tmux-status"
   shift
-  tmux_start sh -c 'status=$1; cd "$2" && shift 2 && "$@"; echo $? > "$status"' \
-    sh "$SCRATCH/captured/tmux-status" "$dir" "$@"
+  tmux_start sh -c 'cd "$1" && shift && exec "$@"' sh "$dir" "$@"
 }
 
 # tmux_record FILE: from now on, every byte the program writes to the
@@ -268,22 +266,8 @@ captured_reports() { cat "$1"/[0-9][0-9][0-9]; }
 # save_field FILE N: line N of a save file.
 save_field() { sed -n "${2}p" "$1"; }
 
-# tmux_wait_status [SECONDS]: waits for the program started by tmux_start_in
-# to end; status in $RC. (tmux itself does not always report the status of
-# a dead pane.)
-tmux_wait_status() {
-  local deadline=$((SECONDS + ${1:-30}))
-  while [ $SECONDS -lt $deadline ]; do
-    if [ -s "$SCRATCH/captured/tmux-status" ]; then
-      RC=$(cat "$SCRATCH/captured/tmux-status")
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "program did not end"
-  RC=timeout
-  return 1
-}
+# tmux_wait_status [SECONDS]: the same as tmux_wait_exit.
+tmux_wait_status() { tmux_wait_exit "$@"; }
 
 # --- engine, loop, standings and remote-control tests -------------------------
 # gated_engine: puts first on PATH an engine that, before each run, waits
