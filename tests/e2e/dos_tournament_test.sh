@@ -51,15 +51,15 @@ run_quarzel -w=65539
 expect_eq "$(crlf_to_lf torneo.sco)" "$(cat "$SCRATCH/reference.sco")" "-w=65539 scores like the default 3"
 
 # --- a robot given with a drive: copied from there, named by its base
-# (the engine-name test looks for a lower-case ".r") ---
+# (DOS names know no case: ALFA.R is a robot) ---
 mkdir -p "$SCRATCH/drive/ROBOTS"
-make_robot "$SCRATCH/drive/ROBOTS/ALFA.r" "main() { int x; x = 1; } /* alfa */"
-command_file drive.rob 4 1 'C:\ROBOTS\ALFA.r' 'robots\r1.r' 'robots\r2.r' 'robots\r3.r'
+make_robot "$SCRATCH/drive/ROBOTS/ALFA.R" "main() { int x; x = 1; } /* alfa */"
+command_file drive.rob 4 1 'C:\ROBOTS\ALFA.R' 'robots\r1.r' 'robots\r2.r' 'robots\r3.r'
 : > "$SCRATCH/argv.log"
 DOS_DRIVE_C="$SCRATCH/drive" ENGINE_ARGV_LOG="$SCRATCH/argv.log" run_quarzel drive
 expect_eq "$RC" 0 "drive robot status"
-expect_eq "$(tr '\t' '\n' < "$SCRATCH/argv.log" | grep -c '^ALFA.r$')" 1 "ALFA.r on the engine line"
-expect_contains drive.sco "ALFA.r" "ALFA.r in the standings"
+expect_eq "$(tr '\t' '\n' < "$SCRATCH/argv.log" | grep -c '^ALFA.R$')" 1 "ALFA.R on the engine line"
+expect_contains drive.sco "ALFA.R" "ALFA.R in the standings"
 
 # --- a command file with CR LF line ends; its C= line runs the counter ---
 printf '#!/bin/sh\necho "[$*]" >> tally.log\n' > tally
