@@ -11,6 +11,10 @@ int run_command(const std::string& line) {
   const char* comspec = std::getenv("COMSPEC");
   if (!comspec || !*comspec || line.size() > kMaxCommandLine) return 1;
   std::fflush(nullptr);  // the console shows everything written before the child
-  return spawn_wait({comspec, "/c", line}, Redirect{}).started ? 0 : 1;
+  // The interpreter runs away from the terminal's process group, where a
+  // read of the keyboard would stop it: its input is the null device.
+  Redirect streams;
+  streams.in = "/dev/null";
+  return spawn_wait({comspec, "/c", line}, streams).started ? 0 : 1;
 }
 }  // namespace platform
