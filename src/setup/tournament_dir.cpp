@@ -50,7 +50,9 @@ void place(int i) {
   if (!source) errore(2);
   source.reset();
   if (!platform::place_robot(name, ts.dirstring)) fail("Errore nell'apertura dei files\n");
-  name = platform::engine_base(name) + " ";
+  // The name the engine will see: the file the path reaches, without its
+  // directories (the Linux build reads a backslash as a shell would).
+  name = platform::engine_base(platform::robot_file(name)) + " ";
   if (holds(name, ".pr")) {
     if (!platform::run_preprocessor(ts.dirstring, name)) {
       console::leave();

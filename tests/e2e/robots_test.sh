@@ -109,6 +109,12 @@ expect_eq "$(first_snapshot | grep -v '^==\|drive')" \
   "backslash: link"
 expect_eq "$(engine_names)" $'ab.r\nr1.r\nr2.r\nr3.r' "backslash: engine name"
 expect_tree "$(printf '%s\n' "$before" torneo.log torneo.sco | LC_ALL=C sort)" "backslash: link deleted at the end, source kept"
+# Wherever the shuffle puts it, the report's name for it is the engine's:
+# the fourth robot's name is checked, so try every place.
+for t in 2 4 6 8 10 12 14 16; do
+  with_fixed_time $t "$QZL" -q >/dev/null 2>&1 || fail "backslash robot, schedule seed $t: status $?"
+done
+grep -q '^ *[0-9]*  *ab\.r ' torneo.sco || fail "backslash: the standings name it ab.r"
 
 # Without the file the backslash path fails its existence check.
 in_case "backslash-missing"

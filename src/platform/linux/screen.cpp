@@ -6,6 +6,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/exit.h"
@@ -20,7 +21,8 @@ namespace console {
 void start() {
   // newterm, unlike initscr, lets a missing terminal be reported as the
   // program reports every failure.
-  if (!newterm(nullptr, stdout, stdin)) {
+  const char* term = std::getenv("TERM");
+  if (!term || !*term || !newterm(nullptr, stdout, stdin)) {
     std::printf("\nTerminale non disponibile: per i batch usare -q\n");
     platform::quit_process(-1);
   }
