@@ -7,7 +7,6 @@ void start();
 // Leaves screen mode before a fatal message or the final standings
 // (the DOS build deletes its engine copy here instead).
 void leave();
-bool active();
 // Writes text to standard output; while screen mode is on, the text waits
 // until it ends, so that it lands on the normal terminal.
 void say(const char* text);

@@ -56,7 +56,6 @@ void emit(const char* text) {
 namespace console {
 void start() { clear(); }
 void leave() { dos::cancellaexe(); }
-bool active() { return true; }
 void say(const char* text) { emit(text); }
 void clear() { emit("\x1b[2J\x1b[H"); }
 

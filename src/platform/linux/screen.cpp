@@ -50,8 +50,6 @@ void leave() {
   std::fflush(stdout);
 }
 
-bool active() { return started; }
-
 void say(const char* text) {
   if (started)
     pending += text;
