@@ -9,6 +9,7 @@ struct ProcStatus {
   bool exited = false;    // it ended by exit (not by a signal)
   int code = 0;           // exit status when exited
   int signal = 0;         // signal number when killed
+  int error = 0;          // errno when it could not be started
   bool ok() const { return started && exited && code == 0; }
 };
 
@@ -22,8 +23,13 @@ struct Redirect {
 // Starts argv[0] (searched on PATH) with the given redirections, no shell,
 // and waits for it.
 ProcStatus spawn_wait(const std::vector<std::string>& argv, const Redirect& redirect);
-// Starts argv[0] in directory dir without waiting; its pid, or -1.
-int spawn_async(const std::vector<std::string>& argv, const Redirect& redirect, const std::string& dir);
+// A child started without waiting: its pid, or -1 with the reason.
+struct Started {
+  int pid = -1;
+  int error = 0;
+};
+// Starts argv[0] in directory dir without waiting.
+Started spawn_async(const std::vector<std::string>& argv, const Redirect& redirect, const std::string& dir);
 // Waits for one of the children started with spawn_async.
 struct Reaped {
   int pid = -1;

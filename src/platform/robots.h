@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/process.h"
+
 namespace platform {
 // The file a robot name reaches: cut at its first blank; the Linux build
 // drops the first backslash, as a shell reading the name would.
@@ -23,11 +25,12 @@ struct EngineCommand {
   std::string fk;                  // extra switches, blank separated
   std::vector<std::string> names;  // the robots' engine names, blank included
 };
-// Runs the engine with its report into "L"; 0 on success.
-int run_engine(const EngineCommand& cmd);
-// Starts the engine in directory dir without waiting, its report into
-// dir/L; its pid, or -1 when it cannot be started.
-int start_engine(const EngineCommand& cmd, const std::string& dir);
+// Runs the engine with its report into "L" and waits for it.
+ProcStatus run_engine(const EngineCommand& cmd);
+// Starts the engine in directory dir without waiting, its report into dir/L.
+Started start_engine(const EngineCommand& cmd, const std::string& dir);
+// Why an engine run failed, in the user's words.
+std::string engine_failure(const ProcStatus& status);
 // Runs the outside counting program's command line; its result is ignored.
 void run_counter(const std::string& line);
 }  // namespace platform

@@ -5,9 +5,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/exit.h"
+#include "platform/explain.h"
 #include "platform/host_path.h"
 #include "platform/screen.h"
 #include "qzl/state.h"
@@ -18,9 +22,10 @@
 namespace {
 std::string report_file = "L";
 
-[[noreturn]] void stop(const char* message) {
+[[noreturn]] void stop(const char* message, const std::string& detail = {}) {
   console::leave();
   std::printf("%s", message);
+  if (!detail.empty()) platform::explain("%s", detail.c_str());
   esci();
 }
 
@@ -29,12 +34,15 @@ const std::string& from_end(const ReportTail& tail, int back) {
   return tail.words[tail.words.size() - 1 - back];
 }
 
+// Where the report lies, as the user sees it from the start directory.
+std::string report_path() { return ts.dirstring + build::separator + report_file; }
+
 // Reads the tail of "L" and appends the whole report to the log.
 ReportTail load_report(int robots) {
   int fd = ::open(platform::host_path(report_file).c_str(), O_RDONLY);
-  if (fd < 0) stop("Errore nel caricamento di L\n");
+  if (fd < 0) stop("Errore nel caricamento di L\n", report_path() + ": " + std::strerror(errno));
   ReportTail tail;
-  bool read_ok = read_report_tail(fd, static_cast<std::size_t>(4 * robots), tail);
+  bool read_ok = read_report_tail(fd, static_cast<std::size_t>(4 * robots) + kTrailer.size(), tail);
   if (read_ok && ts.log && ts.flog) {
     LogCopy copied = append_report(fd, ts.flog);
     if (copied == LogCopy::write_failed) {
@@ -44,17 +52,73 @@ ReportTail load_report(int robots) {
     read_ok = copied == LogCopy::ok;
   }
   ::close(fd);
-  if (!read_ok) stop("Errore nel caricamento di L\n");
+  if (!read_ok) stop("Errore nel caricamento di L\n", report_path() + ": lettura non riuscita");
+  drop_trailer(tail);
   return tail;
+}
+
+// The robot that did not compile: named on standard error, then the
+// compile message.
+[[noreturn]] void disqualified(int robot, int robots) {
+  const std::string seen = " (vedi " + report_path() + ")";
+  stop("\n\nErrore nella compilazione di un robot!\n",
+       robot >= 0 ? engine_name(robot) + ": non compilato dal motore" + seen
+                  : "il resoconto del motore non ha i risultati di " + std::to_string(robots) + " robot" + seen);
+}
+
+// Checks the result block of the current entry before anything is counted.
+void check_report(const ReportTail& tail, int robots) {
+  const signed char* entry = &ts.in[static_cast<std::size_t>(ts.c) * robots];
+  if (!result_block_ok(tail, robots)) disqualified(-1, robots);
+  const int position = disqualified_position(tail, entry, robots);
+  if (position >= 0) disqualified(entry[position], robots);
 }
 }  // namespace
 
 void set_report_file(const std::string& path) { report_file = path; }
 
+void drop_trailer(ReportTail& tail) {
+  auto& w = tail.words;
+  if (w.size() >= kTrailer.size() && std::equal(kTrailer.begin(), kTrailer.end(), w.end() - kTrailer.size()))
+    w.resize(w.size() - kTrailer.size());
+}
+
+std::string engine_name(int robot) {
+  const std::string& srob = ts.srob[robot];
+  return srob.substr(0, srob.find(' '));
+}
+
 bool name_matches(const std::string& word, const std::string& srob) {
   std::size_t n = 0;
   while (n < word.size() && srob.find(word[n]) != std::string::npos) ++n;
   return srob.size() >= 1 && n == srob.size() - 1;
+}
+
+int disqualified_position(const ReportTail& tail, const signed char* entry, int robots) {
+  auto name_word = [&](int j) -> const std::string& { return from_end(tail, 4 * (robots - 1 - j) + 2); };
+  auto carried = [&](const std::string& name) {
+    for (int g = 0; g < robots; ++g)
+      if (name_word(g) == name || name_word(g) == name + ":") return true;
+    return false;
+  };
+  // The engine moves the robots that compiled to the front, so the first
+  // group that names another robot is the first one that did not compile.
+  for (int j = 0; j < robots; ++j) {
+    if (name_matches(name_word(j), ts.srob[entry[j]])) continue;
+    // The set-of-characters test cannot tell anagrams apart; the robot to
+    // name is the one whose exact name no group carries.
+    for (int k = 0; k < robots; ++k)
+      if (!carried(engine_name(entry[k]))) return k;
+    return j;
+  }
+  // A duel with one robot left names the survivor twice; two robots of a
+  // tournament never share an engine name, so the repeat is the sign even
+  // when the names are made of the same characters.
+  if (robots == 2 && name_word(0) == name_word(1)) {
+    const std::string first = engine_name(entry[0]);
+    return name_word(0) == first || name_word(0) == first + ":" ? 1 : 0;
+  }
+  return -1;
 }
 
 bool result_block_ok(const ReportTail& tail, int robots) {
@@ -79,14 +143,12 @@ void count_results(const ReportTail& tail, int robots) {
 
 void analisi() {
   ReportTail tail = load_report(4);
-  const int last = ts.in[static_cast<std::size_t>(ts.c) * 4 + 3];
-  if (!result_block_ok(tail, 4) || !name_matches(from_end(tail, 2), ts.srob[last]))
-    stop("\n\nErrore nella compilazione di un robot!\n");
+  check_report(tail, 4);
   count_results(tail, 4);
 }
 
 void analisif2f() {
   ReportTail tail = load_report(2);
-  if (!result_block_ok(tail, 2)) stop("\n\nErrore nella compilazione di un robot!\n");
+  check_report(tail, 2);
   count_results(tail, 2);
 }

@@ -1,6 +1,8 @@
 // Engine report parsers: four-robot and duel.
 #pragma once
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "results/report_words.h"
 
@@ -11,6 +13,16 @@ void analisif2f();
 // The report file the parsers read: "L", or a parallel run's own report.
 void set_report_file(const std::string& path);
 
+// The words the 1.2 engine prints after the result block.
+inline constexpr std::array<std::string_view, 3> kTrailer = {"Match", "play", "finished."};
+// Drops the trailer when the report ends with it.
+void drop_trailer(ReportTail& tail);
+// The robot's engine name, without its trailing blank.
+std::string engine_name(int robot);
+// The position in the entry of the first robot the engine left out (it
+// reports a robot that does not compile as disqualified and plays on
+// without it), or -1 when every group names its own robot.
+int disqualified_position(const ReportTail& tail, const signed char* entry, int robots);
 // Whether the name word of the last group fits the robot's engine name
 // (srob, trailing blank included): a test on the set of its characters.
 bool name_matches(const std::string& word, const std::string& srob);

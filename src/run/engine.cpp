@@ -5,6 +5,7 @@
 
 #include "platform/engine_copy.h"
 #include "platform/exit.h"
+#include "platform/explain.h"
 #include "platform/files.h"
 #include "platform/robots.h"
 #include "platform/screen.h"
@@ -41,7 +42,7 @@ void build_prefix() {
 
 const std::string& prefix() { return pars; }
 
-void run_failed(const std::string& parameter) {
+void run_failed(const std::string& parameter, const platform::ProcStatus& status) {
   if constexpr (build::dos) {
     console::clear();
     if (parameter.size() > 123)
@@ -55,6 +56,7 @@ void run_failed(const std::string& parameter) {
     std::printf("\nCMDLINE=%s\n", parameter.c_str());
     std::printf("\nProgramma interrotto\n");
   }
+  platform::explain("%s", platform::engine_failure(status).c_str());
   esci();
 }
 
@@ -104,9 +106,9 @@ void engine_run(std::int32_t c, Count k) {
   const platform::EngineCommand cmd = engine_command(&ts.in[static_cast<std::size_t>(c) * entry_width()]);
   place_cursor(c, k);
   if (platform::abort_requested()) interrupted(cmd.text);
-  const int result = platform::run_engine(cmd);
+  const platform::ProcStatus status = platform::run_engine(cmd);
   if (platform::abort_requested()) interrupted(cmd.text);
-  if (result != 0) run_failed(cmd.text);
+  if (!status.ok()) run_failed(cmd.text, status);
 }
 
 void esci() {

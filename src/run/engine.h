@@ -19,7 +19,7 @@ void engine_run(std::int32_t c, Count k);
 // The command of one run with the robots of an entry in the given order.
 platform::EngineCommand engine_command(const signed char* order);
 // A failed run: its messages, then the abort exit.
-[[noreturn]] void run_failed(const std::string& parameter);
+[[noreturn]] void run_failed(const std::string& parameter, const platform::ProcStatus& status);
 // A second signal while a save was pending stopped the run.
 [[noreturn]] void interrupted(const std::string& parameter);
 // The abort exit during a tournament: log closed, up to the start

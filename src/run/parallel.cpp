@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <array>
 #include <deque>
 #include <string>
@@ -31,7 +33,7 @@ struct Run {
   int slot = 0;
   int pid = -1;
   bool done = false;
-  bool ok = false;
+  platform::ProcStatus status;
 };
 
 std::deque<Run> flight;     // dispatched and not yet committed, in table order
@@ -102,7 +104,9 @@ void dispatch(Count k) {
     run.cmd = engine_command(carry.data());
     for (run.slot = 0; busy[run.slot];) ++run.slot;
     busy[run.slot] = true;
-    run.pid = platform::start_engine(run.cmd, slot_dir(run.slot));
+    const platform::Started started = platform::start_engine(run.cmd, slot_dir(run.slot));
+    run.pid = started.pid;
+    run.status.error = started.error;
     if (run.pid < 0) run.done = true;
     flight.push_back(std::move(run));
     if (++next_rep == ts.rep) {
@@ -118,12 +122,13 @@ void await_front() {
     platform::Reaped reaped = platform::wait_any();
     if (reaped.pid < 0) {
       flight.front().done = true;
+      flight.front().status.error = errno;
       break;
     }
     for (auto& run : flight)
       if (run.pid == reaped.pid) {
         run.done = true;
-        run.ok = reaped.status.ok();
+        run.status = reaped.status;
       }
   }
 }
@@ -135,10 +140,11 @@ void commit(Run& run) {
     stop_runs(false);
     interrupted(run.cmd.text);
   }
-  if (!run.ok) {
+  if (!run.status.ok()) {
     const std::string text = run.cmd.text;
+    const platform::ProcStatus status = run.status;
     stop_runs(false);
-    run_failed(text);
+    run_failed(text, status);
   }
   const int width = entry_width();
   for (int p = 0; p < width; ++p) ts.in[static_cast<std::size_t>(run.entry) * width + p] = run.order[p];

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/exit.h"
+#include "platform/explain.h"
 #include "platform/process.h"
 #include "platform/screen.h"
 #include "setup/texts.h"
@@ -113,7 +114,9 @@ void uso() {
   platform::quit_process(-1);
 }
 
-void errore(int status) {
+void errore(int status) { errore(status, {}); }
+
+void errore(int status, const std::string& detail) {
   console::leave();
   if (status == 0)
     std::printf("\nErrore nel file .rob\n");
@@ -121,5 +124,6 @@ void errore(int status) {
     std::printf("\nErrore nel file .dat\n");
   else
     std::printf("\nErrore nella compilazione di un robot\n");
+  if (!detail.empty()) platform::explain("%s", detail.c_str());
   platform::quit_process(-1);
 }

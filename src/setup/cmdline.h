@@ -14,3 +14,5 @@ void apply_arguments(int argc, char** argv);
 [[noreturn]] void uso();
 // The fatal input-error exit: 0 command file, 1 save file, other a robot.
 [[noreturn]] void errore(int status);
+// The same, with the cause on standard error after the message.
+[[noreturn]] void errore(int status, const std::string& detail);

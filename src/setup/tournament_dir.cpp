@@ -1,10 +1,12 @@
 // The tournament directory with every robot in it.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string>
 
 #include "platform/engine_copy.h"
 #include "platform/exit.h"
+#include "platform/explain.h"
 #include "platform/files.h"
 #include "platform/robots.h"
 #include "platform/screen.h"
@@ -26,6 +28,14 @@ bool holds(const std::string& name, const char* text) {
   return lower.find(text) != std::string::npos;
 }
 
+// Whether two engine names are one file name on this platform.
+bool same_name(const std::string& a, const std::string& b) {
+  if constexpr (!build::dos) return a == b;
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
 [[noreturn]] void directory_taken() {
   console::leave();
   std::printf("\n\nE' in corso un'altro torneo nella directory %s !\n", ts.dirstring.c_str());
@@ -35,39 +45,72 @@ bool holds(const std::string& name, const char* text) {
   platform::quit_process(-1);
 }
 
-[[noreturn]] void fail(const char* message) {
+[[noreturn]] void fail(const char* message, const std::string& detail = {}) {
   console::leave();
   std::printf("%s", message);
+  if (!detail.empty()) platform::explain("%s", detail.c_str());
   platform::quit_process(-1);
 }
 
-void place(int i) {
-  std::string& name = ts.srob[i];
+// The name the engine will see: the file the path reaches, without its
+// directories (the Linux build reads a backslash as a shell would), and
+// the preprocessor's ".r" for a ".pr" robot; with its trailing blank.
+std::string engine_name_of(const std::string& path) {
+  std::string name = platform::engine_base(platform::robot_file(path)) + " ";
+  if (holds(name, ".pr")) {
+    cut_at(name, '.');
+    name += ".r ";
+  }
+  return name;
+}
+
+// A name the engine cannot hold would overrun it and garble its report:
+// refused before anything is built.
+void check_name(int i) {
   cut_at(ts.rob[i], '\r');
   cut_at(ts.rob[i], '\n');
+  const std::string name = engine_name_of(ts.rob[i]);
+  if (name.size() - 1 <= build::engine_name_chars) return;
+  const std::string held = name.substr(0, name.size() - 1);
+  errore(2, ts.rob[i] + ": il motore non tiene il nome " + held + " (" + std::to_string(held.size()) +
+                " caratteri, al massimo " + std::to_string(build::engine_name_chars) + ")");
+}
+
+// The report names robots only by their engine names, so two robots that
+// would share one could not be told apart (and a preprocessed second one
+// would take the first one's place in the directory).
+void check_distinct(int i) {
+  const std::string name = engine_name_of(ts.rob[i]);
+  for (int k = 0; k < i; ++k)
+    if (same_name(engine_name_of(ts.rob[k]), name))
+      fail("Errore nell'apertura dei files\n", ts.rob[i] + ": il motore lo chiamerebbe " +
+                                                   name.substr(0, name.size() - 1) + " come " + ts.rob[k]);
+}
+
+void place(int i) {
+  check_distinct(i);
+  std::string& name = ts.srob[i];
   name = ts.rob[i];
   platform::FilePtr source(platform::open_file(platform::robot_file(name), "r"));
   if (!source) errore(2);
   source.reset();
   if (!platform::place_robot(name, ts.dirstring)) fail("Errore nell'apertura dei files\n");
-  // The name the engine will see: the file the path reaches, without its
-  // directories (the Linux build reads a backslash as a shell would).
-  name = platform::engine_base(platform::robot_file(name)) + " ";
-  if (holds(name, ".pr")) {
-    if (!platform::run_preprocessor(ts.dirstring, name)) {
+  const std::string placed = platform::engine_base(platform::robot_file(name)) + " ";
+  name = engine_name_of(ts.rob[i]);
+  if (holds(placed, ".pr")) {
+    if (!platform::run_preprocessor(ts.dirstring, placed)) {
       console::leave();
       std::printf("\nErrore nel file %s.rob\no nell'utilizzo del preprocessore\n", ts.dirstring.c_str());
       platform::quit_process(-1);
     }
-    platform::remove_robot_entry(ts.dirstring, name);
-    cut_at(name, '.');
-    name += ".r ";
+    platform::remove_robot_entry(ts.dirstring, placed);
   }
   if (!holds(name, ".r")) errore(2);
 }
 }  // namespace
 
 void build_tournament_dir() {
+  for (int i = 0; i < ts.numrob; ++i) check_name(i);
   if (ts.dirstring.empty() || !platform::make_dir(ts.dirstring)) directory_taken();
   platform::prepare_engine();
   for (int i = 0; i < ts.numrob; ++i) place(i);

@@ -62,10 +62,11 @@ rm -f torneo.log
 # --- One enormous word: a compile failure, no crash -----------------------
 fresh_case bigword
 command_file torneo.rob 4 1 robots/r1.r robots/r2.r robots/r3.r robots/r4.r
-OUT=$(ENGINE_MODE=bigword "$QZL" -q 2>&1 </dev/null)
+OUT=$(ENGINE_MODE=bigword "$QZL" -q 2>"$SCRATCH/err.txt" </dev/null)
 RC=$?
 expect_eq "$RC" 255 "bigword: status"
 expect_eq "$OUT" $'\n\nErrore nella compilazione di un robot!' "bigword: message"
+expect_eq "$(cat "$SCRATCH/err.txt")" "qzl: il resoconto del motore non ha i risultati di 4 robot (vedi torneo/L)" "bigword: cause"
 expect_exists torneo/L "bigword: the report stays for inspection"
 
 # --- "L" cannot be read: a wrapper engine spoils it after the run ---------
@@ -79,10 +80,11 @@ for spoil in directory dangling; do
   esac
   printf '#!/bin/sh\n"%s/crobots" "$@"\nrc=$?\n%s\nexit $rc\n' "$STANDINS" "$how" >wrap/crobots
   chmod +x wrap/crobots
-  OUT=$(PATH="$PWD/wrap:$PATH" "$QZL" -q 2>&1 </dev/null)
+  OUT=$(PATH="$PWD/wrap:$PATH" "$QZL" -q 2>"$SCRATCH/err.txt" </dev/null)
   RC=$?
   expect_eq "$RC" 255 "L as $spoil: status"
   expect_eq "$OUT" "Errore nel caricamento di L" "L as $spoil: message"
+  expect_contains "$(cat "$SCRATCH/err.txt")" "qzl: torneo/L: " "L as $spoil: cause"
   expect_exists torneo "L as $spoil: tournament directory kept"
 done
 

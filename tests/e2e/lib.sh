@@ -270,11 +270,13 @@ save_field() { sed -n "${2}p" "$1"; }
 tmux_wait_status() { tmux_wait_exit "$@"; }
 
 # --- engine, loop, standings and remote-control tests -------------------------
-# gated_engine: puts first on PATH an engine that, before each run, waits
-# until the test lets that run go (gate_release N..., or gate_release all),
-# then runs the stand-in. $GATE/runs counts the runs started so far. A run
-# left waiting gives up after about a minute, so nothing waits forever.
+# gated_engine [ENGINE]: puts first on PATH an engine that, before each run,
+# waits until the test lets that run go (gate_release N..., or gate_release
+# all), then runs ENGINE (default: the stand-in). $GATE/runs counts the runs
+# started so far. A run left waiting gives up after about a minute, so
+# nothing waits forever.
 gated_engine() {
+  local engine=${1:-$STANDINS/crobots}
   GATE="$SCRATCH/gate"
   rm -rf "$GATE"
   mkdir -p "$GATE/bin"
@@ -288,7 +290,7 @@ while [ ! -e '$GATE/go.'\$n ] && [ ! -e '$GATE/go.all' ] && [ \$i -lt 1200 ]; do
   sleep 0.05
   i=\$((i + 1))
 done
-exec '$STANDINS/crobots' "\$@"
+exec '$engine' "\$@"
 WRAPPER
   chmod +x "$GATE/bin/crobots"
   export PATH="$GATE/bin:$PATH"
@@ -363,4 +365,66 @@ tmux_wait_row() {
   fail "row $1 never showed [$2]"
   tmux_screen >&2
   return 1
+}
+
+# standings_from_log LOG WIN TIE NAME...: the final results file that the
+# reports in LOG make, for the robots NAME... (engine names, in the order of
+# the tournament's robots) with WIN and TIE points. Each report counts with
+# its last score block: every robot in it played the report's last match
+# number. Efficiencies are worked out in single precision, one rounding per
+# operation as the program does, and ranked by the same exchange pass, so
+# equal efficiencies come out in the same order. A name in LOG that is none
+# of NAME... is added as a line of its own, so the comparison fails.
+standings_from_log() {
+  local log=$1 win=$2 tie=$3
+  shift 3
+  awk -v win="$win" -v tie="$tie" -v names="$*" '
+    function f32(x,   s, e, m, r) {   # x rounded to the nearest float, ties to even
+      if (x == 0) return 0
+      s = 1; if (x < 0) { s = -1; x = -x }
+      e = 0
+      while (x >= 16777216) { x /= 2; e++ }
+      while (x < 8388608) { x *= 2; e-- }
+      m = int(x); r = x - m
+      if (r > 0.5 || (r == 0.5 && m % 2 == 1)) m++
+      return s * m * 2 ^ e
+    }
+    function commit(   i) {
+      for (i = 1; i <= nb; i++) { played[bn[i]] += last; won[bn[i]] += bw[i]; tied[bn[i]] += bt[i] }
+      nb = 0
+    }
+    { sub(/\r$/, "") }
+    match($0, /Match +[0-9]+:/) {
+      m = substr($0, RSTART + 5, RLENGTH - 6) + 0
+      if (m == 1) commit()
+      last = m
+    }
+    /Cumulative score:/ { nb = 0 }
+    /wins=/ {
+      for (i = 2; i < NF; i++) if ($i ~ /^wins=/ && $(i + 1) ~ /^ties=/) {
+        name = $(i - 1); sub(/:$/, "", name); sub(/^\([0-9]+\)/, "", name)
+        nb++; bn[nb] = name; bw[nb] = substr($i, 6) + 0; bt[nb] = substr($(i + 1), 6) + 0
+      }
+    }
+    END {
+      commit()
+      n = split(names, rob, " ")
+      for (i = 1; i <= n; i++) {
+        known[rob[i]] = 1; p = played[rob[i]]; order[i] = i
+        if (p == 0) eff[i] = -1
+        else if (win == 0) eff[i] = 0
+        else eff[i] = f32(f32(f32(f32(f32(tie * tied[rob[i]]) / win) + won[rob[i]]) * 100) / p)
+      }
+      for (a = 1; a <= n; a++) for (b = a; b <= n; b++)
+        if (eff[order[b]] > eff[order[a]]) { t = order[a]; order[a] = order[b]; order[b] = t }
+      print " Risultati finali:"
+      print "Pos -   Robot - partite - vinte - patte - perse -    punti -   eff.%"
+      for (a = 1; a <= n; a++) {
+        r = rob[order[a]]; p = played[r]
+        if (p == 0) printf "%2d%14s\n", a, r " "
+        else printf "%2d%14s %5d   %6d   %5d   %5d   %8.0f    %6.2f\n", a, r " ", p, won[r], tied[r],
+                    p - won[r] - tied[r], win * won[r] + tie * tied[r], eff[order[a]]
+      }
+      for (r in played) if (!(r in known)) print "not a robot of the tournament: " r
+    }' "$log"
 }

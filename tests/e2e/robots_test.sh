@@ -76,7 +76,8 @@ expect_absent robots/x.r "x.prova.r: nothing written beside the source"
 # is ever run.
 in_case "metachars"
 # shellcheck disable=SC2016
-names=('a;b.r' '$x.r' 'q`id`.r' 'sp"q.r' 'z;touch${IFS}pwned;.r' '$(touch${IFS}pwned2).r' "o'k.r" 'p|q&r>s<t.r')
+# (each a file a shell would make; the engine holds names of 13 characters)
+names=('a;b.r' '$x.r' 'q`id`.r' 'sp"q.r' 'z;>pwned;.r' '$(>pwned2).r' "o'k.r" 'p|q&r>s<t.r')
 paths=()
 for n in "${names[@]}"; do
   make_robot "robots/$n" "main() { drive(1, 2); } /* $RANDOM */"
@@ -125,5 +126,49 @@ run_qzl_split -q
 expect_eq "$RC" 255 "backslash without ab.r: status"
 expect_file_eq "$STDOUT_FILE" $'\nErrore nella compilazione di un robot\n' "backslash without ab.r: message"
 expect_eq "$(tree_listing | grep '^torneo/')" $'torneo/\ntorneo/r1.r -> ../robots/r1.r' "backslash without ab.r: links before it"
+
+# --- the engine holds names of 13 characters ---------------------------------------
+# 13 play in both modes (a preprocessed one counts by its ".r" name); 14 are
+# refused before any engine run, in any position, the robot named.
+in_case "name-limit"
+robots 3 >/dev/null
+make_robot robots/abcdefghijk.r 'main() { drive(1, 1); }'
+printf 'main() { drive(2, 2); }\n' > robots/bcdefghijkl.pr
+for mode in "" -f; do
+  command_file torneo.rob 4 1 robots/abcdefghijk.r robots/bcdefghijkl.pr robots/r1.r robots/r2.r -- T M=1
+  tournament "13-character names $mode" $mode
+  expect_eq "$(engine_names)" $'abcdefghijk.r\nbcdefghijkl.r\nr1.r\nr2.r' "13-character names $mode: engine names"
+done
+make_robot robots/abcdefghijkl.r 'main() { drive(3, 3); }'
+printf 'main() { drive(4, 4); }\n' > robots/abcdefghijkl.pr
+for long in robots/abcdefghijkl.r robots/abcdefghijkl.pr; do
+  for at in 1 4; do
+    list=(robots/r1.r robots/r2.r robots/r3.r)
+    list=("${list[@]:0:$((at - 1))}" "$long" "${list[@]:$((at - 1))}")
+    command_file torneo.rob 4 1 "${list[@]}"
+    rm -f "$ARGV_LOG"
+    ENGINE_ARGV_LOG="$ARGV_LOG" run_qzl_split -q
+    what="14-character name $long at $at"
+    expect_eq "$RC" 255 "$what: status"
+    expect_file_eq "$STDOUT_FILE" $'\nErrore nella compilazione di un robot\n' "$what: message"
+    held=$(basename "${long%.pr}" .r).r
+    expect_eq "$(cat "$STDERR_FILE")" "qzl: $long: il motore non tiene il nome $held (14 caratteri, al massimo 13)" "$what: cause"
+    expect_absent "$ARGV_LOG" "$what: no engine run"
+    expect_absent torneo "$what: no directory made"
+  done
+done
+
+# --- a preprocessed robot the engine would call by another robot's name ----------
+# The report could not tell them apart, and the preprocessor's output would
+# take the other's place: refused like two robots of one name.
+in_case "same-name"
+robots 4 >/dev/null
+printf 'main() { drive(8, 8); }\n' > robots/r2.pr
+command_file torneo.rob 4 1 robots/r2.r robots/r3.r robots/r2.pr robots/r4.r
+run_qzl_split -q
+expect_eq "$RC" 255 "r2.pr after r2.r: status"
+expect_file_eq "$STDOUT_FILE" $'Errore nell\'apertura dei files\n' "r2.pr after r2.r: message"
+expect_eq "$(cat "$STDERR_FILE")" "qzl: robots/r2.pr: il motore lo chiamerebbe r2.r come robots/r2.r" "r2.pr after r2.r: cause"
+expect_absent torneo/r2.pr "r2.pr after r2.r: never placed"
 
 finish

@@ -164,14 +164,105 @@ TEST_F(Parsers, EmptyDuelReportStopsBeforeCounting) {
   }
 }
 
-TEST_F(Parsers, DuelNamesAreNotChecked) {
+// A score block as the engine prints it: "(N)", the name right-aligned in
+// 14 columns and a colon; an empty name is a robot the engine left out.
+std::string block(const std::vector<std::string>& names) {
+  std::string text = "\n";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::size_t pad = names[i].size() < 14 ? 14 - names[i].size() : 0;
+    text += "(" + std::to_string(i + 1) + ")" + std::string(pad, ' ') + names[i] + ": wins=" + std::to_string(i) +
+            " ties=1\n";
+  }
+  return text;
+}
+
+TEST(Trailer, OnlyTheWholeTrailerAtTheEndIsDropped) {
+  const struct {
+    std::vector<std::string> in, out;
+  } cases[] = {
+      {{"ties=0", "Match", "play", "finished."}, {"ties=0"}},
+      {{"Match", "play", "finished."}, {}},
+      {{"ties=0", "play", "finished."}, {"ties=0", "play", "finished."}},
+      {{"ties=0", "Match", "play", "finished"}, {"ties=0", "Match", "play", "finished"}},
+      {{"Match", "play", "finished.", "ties=0"}, {"Match", "play", "finished.", "ties=0"}},
+      {{"finished."}, {"finished."}},
+      {{}, {}},
+  };
+  for (const auto& c : cases) {
+    ReportTail tail = words(c.in);
+    drop_trailer(tail);
+    EXPECT_EQ(tail.words, c.out);
+  }
+}
+
+TEST_F(Parsers, ReportsWithAndWithoutTheTrailerCountAlike) {
+  for (const char* trailer : {"", "\nMatch play finished.\n\n"}) {
+    ts = TournamentState{};
+    ts.numrob = 4;
+    ts.numinc = 3;
+    ts.in = {3, 1, 0, 2};
+    ts.srob = {"a.r ", "b.r ", "c.r ", "d.r "};
+    report("\nMatch play starting.\n" + block({"d.r", "b.r", "a.r", "c.r"}) + trailer);
+    analisi();
+    EXPECT_EQ(ts.data[3], (std::array<std::int32_t, 3>{3, 0, 1})) << trailer;
+    EXPECT_EQ(ts.data[2], (std::array<std::int32_t, 3>{3, 3, 1})) << trailer;
+  }
+}
+
+// The engine plays on without a robot that does not compile: the others
+// move up and the last group is left blank, or in a duel the survivor is
+// named twice. Each position of the entry in turn is left out.
+TEST_F(Parsers, DisqualifiedRobotStopsBeforeCountingAndIsNamed) {
+  const std::vector<std::string> four = {"d.r", "b.r", "a.r", "c.r"};
+  struct Case {
+    std::vector<signed char> entry;
+    std::vector<std::string> printed;
+    std::string named;
+  };
+  std::vector<Case> cases;
+  for (std::size_t out = 0; out < four.size(); ++out) {
+    std::vector<std::string> kept;
+    for (std::size_t j = 0; j < four.size(); ++j)
+      if (j != out) kept.push_back(four[j]);
+    kept.push_back("");
+    cases.push_back({{3, 1, 0, 2}, kept, four[out]});
+  }
+  cases.push_back({{1, 0}, {"a.r", "a.r"}, "b.r"});
+  cases.push_back({{1, 0}, {"b.r", "b.r"}, "a.r"});
+  cases.push_back({{1, 0}, {"b.r", ""}, "a.r"});
+  // Anagrams pass the set-of-characters test; the repeat still tells.
+  cases.push_back({{4, 5}, {"ba.r", "ba.r"}, "ab.r"});
+  cases.push_back({{4, 5}, {"ab.r", "ab.r"}, "ba.r"});
+  cases.push_back({{4, 5, 0, 1}, {"ba.r", "a.r", "b.r", ""}, "ab.r"});
+  for (const auto& c : cases) {
+    ts = TournamentState{};
+    ts.dirstring = "torneo";
+    ts.f2f = c.entry.size() == 2;
+    ts.numrob = 6;
+    ts.numinc = 5;
+    ts.in = c.entry;
+    ts.srob = {"a.r ", "b.r ", "c.r ", "d.r ", "ab.r ", "ba.r "};
+    report(block(c.printed) + "\nMatch play finished.\n\n");
+    ASSERT_EQ(::chdir((dir.path() + "/torneo").c_str()), 0);
+    auto r = unit::run_to_exit([&] { c.entry.size() == 2 ? analisif2f() : analisi(); });
+    SCOPED_TRACE(c.named);
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.status, -1);
+    EXPECT_EQ(r.out, kCompile);
+    EXPECT_EQ(r.err, "qzl: " + c.named + ": non compilato dal motore (vedi torneo/L)\n");
+    for (const auto& row : ts.data) EXPECT_EQ(row, (std::array<std::int32_t, 3>{0, 0, 0}));
+  }
+}
+
+TEST_F(Parsers, DuelOfDistinctRobotsIsCounted) {
   ts.f2f = 1;
   ts.numrob = 8;
   ts.numinc = 5;
   ts.in = {7, 2};
-  report("x y z\n1: wrong wins=3 ties=1\n2: names wins=1 ties=1\n");
+  ts.srob = {"a.r ", "b.r ", "c.r ", "d.r ", "e.r ", "f.r ", "g.r ", "h.r "};
+  report(block({"h.r", "c.r"}));
   analisif2f();
-  EXPECT_EQ(ts.data[7], (std::array<std::int32_t, 3>{5, 3, 1}));
+  EXPECT_EQ(ts.data[7], (std::array<std::int32_t, 3>{5, 0, 1}));
   EXPECT_EQ(ts.data[2], (std::array<std::int32_t, 3>{5, 1, 1}));
 }
 

@@ -61,17 +61,19 @@ class Argv {
   std::vector<char*> ptrs_;
 };
 
-// How a fatal path ended: its status and what it printed.
+// How a fatal path ended: its status and what it printed on each stream.
 struct Exit {
   bool exited = false;
   int status = 0;
   std::string out;
+  std::string err;
 };
 
 inline Exit run_to_exit(const std::function<void()>& body) {
   Exit result;
   std::fflush(stdout);
   ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
   try {
     body();
   } catch (const platform::ProcessExit& e) {
@@ -79,6 +81,7 @@ inline Exit run_to_exit(const std::function<void()>& body) {
     result.status = e.status;
   }
   result.out = ::testing::internal::GetCapturedStdout();
+  result.err = ::testing::internal::GetCapturedStderr();
   return result;
 }
 

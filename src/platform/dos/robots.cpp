@@ -28,7 +28,16 @@ void remove_robot_entry(const std::string& dir, const std::string& name) {
   remove_file(dir.empty() ? file : dir + "\\" + file);
 }
 
-int run_engine(const EngineCommand& cmd) { return run_command(cmd.text); }
+// The interpreter does not hand back the engine's own status.
+ProcStatus run_engine(const EngineCommand& cmd) {
+  ProcStatus status;
+  status.started = status.exited = run_command(cmd.text) == 0;
+  return status;
+}
+
+std::string engine_failure(const ProcStatus&) {
+  return "l'interprete dei comandi (COMSPEC) non ha avviato crobots.exe";
+}
 
 void run_counter(const std::string& line) { run_command(line); }
 }  // namespace platform

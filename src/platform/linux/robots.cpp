@@ -1,6 +1,8 @@
 // Linux: robots are symbolic links, outside programs are started directly.
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 
 #include "platform/process.h"
@@ -55,10 +57,20 @@ Redirect engine_streams() {
 }
 }  // namespace
 
-int run_engine(const EngineCommand& cmd) { return spawn_wait(engine_argv(cmd), engine_streams()).ok() ? 0 : 1; }
+ProcStatus run_engine(const EngineCommand& cmd) { return spawn_wait(engine_argv(cmd), engine_streams()); }
 
-int start_engine(const EngineCommand& cmd, const std::string& dir) {
+Started start_engine(const EngineCommand& cmd, const std::string& dir) {
   return spawn_async(engine_argv(cmd), engine_streams(), dir);
+}
+
+std::string engine_failure(const ProcStatus& status) {
+  if (!status.started) {
+    if (status.error == ENOENT) return "crobots non trovato nel PATH";
+    return std::string("crobots non avviato: ") + std::strerror(status.error);
+  }
+  if (!status.exited)
+    return "crobots terminato dal segnale " + std::to_string(status.signal) + " (" + strsignal(status.signal) + ")";
+  return "crobots uscito con stato " + std::to_string(status.code);
 }
 
 void run_counter(const std::string& line) { run_shell(line); }

@@ -42,7 +42,7 @@ ProcStatus wait_child(pid_t pid) {
 
 // Starts the child in a process group of its own, so that a Ctrl-C typed
 // at the terminal reaches the tournament manager only.
-pid_t start(const std::vector<std::string>& argv, const Redirect& redirect, const char* dir) {
+Started start(const std::vector<std::string>& argv, const Redirect& redirect, const char* dir) {
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -70,21 +70,25 @@ pid_t start(const std::vector<std::string>& argv, const Redirect& redirect, cons
   int rc = posix_spawnp(&pid, args[0], &actions, &attr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
-  if (rc != 0) return -1;
+  if (rc != 0) return Started{-1, rc};
   add_running_child(pid);
-  return pid;
+  return Started{pid, 0};
 }
 }  // namespace
 
 ProcStatus spawn_wait(const std::vector<std::string>& argv, const Redirect& redirect) {
-  pid_t pid = start(argv, redirect, nullptr);
-  if (pid < 0) return ProcStatus{};
-  ProcStatus status = wait_child(pid);
-  remove_running_child(pid);
+  const Started child = start(argv, redirect, nullptr);
+  if (child.pid < 0) {
+    ProcStatus failed;
+    failed.error = child.error;
+    return failed;
+  }
+  ProcStatus status = wait_child(child.pid);
+  remove_running_child(child.pid);
   return status;
 }
 
-int spawn_async(const std::vector<std::string>& argv, const Redirect& redirect, const std::string& dir) {
+Started spawn_async(const std::vector<std::string>& argv, const Redirect& redirect, const std::string& dir) {
   return start(argv, redirect, dir.c_str());
 }
 
