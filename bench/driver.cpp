@@ -265,7 +265,7 @@ double time_analisi(std::FILE* log) {
   ts.flog = log;
   const auto start = Clock::now();
   try {
-    analisi();
+    analisi("L", ts.in.data());
   } catch (const platform::ProcessExit&) {
     die("analisi rejected the report");
   }

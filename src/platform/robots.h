@@ -13,10 +13,25 @@ std::string robot_file(const std::string& name);
 std::string engine_base(const std::string& path);
 // Places the robot at path into the tournament directory dir.
 bool place_robot(const std::string& path, const std::string& dir);
+// A directory dir inside the tournament directory where a run can play
+// beside the others: a link to each robot of names. False with errno set.
+bool make_work_dir(const std::string& dir, const std::vector<std::string>& names);
 // Preprocesses dir/name (name may end in its blank) into dir/stem.r.
 bool run_preprocessor(const std::string& dir, const std::string& name);
 // Deletes the robot's entry name (cut at its blank) inside dir.
 void remove_robot_entry(const std::string& dir, const std::string& name);
+
+// The report of a run, in the directory the run plays in.
+inline constexpr const char* kReportFile = "L";
+// The cycle limit of every match.
+inline constexpr const char* kCycleLimit = "-l200000";
+
+// The command text before the robots' names: the engine started the
+// build's way with its report into kReportFile, the cycle limit, count
+// ("-m" and the count field) and the extra switches fk.
+std::string engine_prefix(const std::string& count, const std::string& fk);
+// Shows that the run of the command text failed, in the build's words.
+void show_run_failure(const std::string& text);
 
 // One engine run: the command text shown on failure, and its parts.
 struct EngineCommand {

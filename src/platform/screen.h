@@ -1,11 +1,13 @@
-// The console: screen start and end, output at the cursor, keys.
+// The console: screen start and end, output at the cursor, keys, and the
+// tournament's two displays: the progress line and the standings.
 #pragma once
+#include <string>
+#include <vector>
 
 namespace console {
 // Starts screen mode: single keys, no echo, hidden cursor, cleared screen.
 void start();
-// Leaves screen mode before a fatal message or the final standings
-// (the DOS build deletes its engine copy here instead).
+// Leaves screen mode before a fatal message or the final standings.
 void leave();
 // Writes text to standard output; while screen mode is on, the text waits
 // until it ends, so that it lands on the normal terminal.
@@ -24,4 +26,12 @@ int read_char();
 void keys_nonblocking();
 // A key if one is waiting, otherwise -1.
 int poll_key();
+
+// The standings text, one line (with its line end) a row from the top.
+void show_standings(const std::vector<std::string>& rows);
+// "In corso: Match current su total" on the progress line of the screen.
+void show_progress(long current, long total);
+// Before each engine run: the DOS engine copy draws its own display from a
+// fixed row, and an engine it could not patch gets the progress line.
+void before_run(long current, long total);
 }  // namespace console

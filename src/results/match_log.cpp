@@ -4,11 +4,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
-#include "platform/exit.h"
+#include "core/fatal.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 
@@ -43,18 +45,14 @@ namespace {
 std::string log_name() { return ts.dirstring + ".log"; }
 
 [[noreturn]] void cannot_create() {
-  console::leave();
-  std::printf("\n\nNon riesco a creare il file di log.\n");
-  platform::quit_process(-1);
+  const int error = errno;
+  fatal("\n\nNon riesco a creare il file di log.\n", log_name() + ": " + std::strerror(error));
 }
 
 // A resumed tournament continues its log only if the log is still there.
 void check_continued_log() {
   if (platform::readable(log_name())) return;
-  if (ts.quiet) {
-    std::printf("File di log non trovato\n");
-    platform::quit_process(-1);
-  }
+  if (ts.quiet) fatal("File di log non trovato\n", log_name() + ": " + std::strerror(ENOENT));
   console::print("\nIl file %s non e' stato trovato\n Digitare S per continuare senza il log degli incontri\n",
                 log_name().c_str());
   console::refresh();
@@ -63,8 +61,7 @@ void check_continued_log() {
     ts.log = 0;
     return;
   }
-  console::leave();
-  platform::quit_process(-1);
+  fatal("");
 }
 }  // namespace
 

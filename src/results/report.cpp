@@ -10,24 +10,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/exit.h"
-#include "platform/explain.h"
+#include "core/fatal.h"
 #include "platform/host_path.h"
-#include "platform/screen.h"
 #include "qzl/state.h"
 #include "results/match_log.h"
-#include "run/engine.h"
-#include "setup/cmdline.h"
+#include "text/numbers.h"
 
 namespace {
-std::string report_file = "L";
-
-[[noreturn]] void stop(const char* message, const std::string& detail = {}) {
-  console::leave();
-  std::printf("%s", message);
-  if (!detail.empty()) platform::explain("%s", detail.c_str());
-  esci();
-}
 
 // Word T - back of the report (T is the last word).
 const std::string& from_end(const ReportTail& tail, int back) {
@@ -35,47 +24,51 @@ const std::string& from_end(const ReportTail& tail, int back) {
 }
 
 // Where the report lies, as the user sees it from the start directory.
-std::string report_path() { return ts.dirstring + build::separator + report_file; }
+std::string shown(const std::string& report) { return ts.dirstring + build::separator + report; }
 
-// Reads the tail of "L" and appends the whole report to the log.
-ReportTail load_report(int robots) {
-  int fd = ::open(platform::host_path(report_file).c_str(), O_RDONLY);
-  if (fd < 0) stop("Errore nel caricamento di L\n", report_path() + ": " + std::strerror(errno));
+// Reads the tail of the report and appends the whole report to the log.
+ReportTail load_report(const std::string& report, int robots) {
+  int fd = ::open(platform::host_path(report).c_str(), O_RDONLY);
+  if (fd < 0) {
+    const int error = errno;
+    fatal("Errore nel caricamento di L\n", shown(report) + ": " + std::strerror(error));
+  }
   ReportTail tail;
   bool read_ok = read_report_tail(fd, static_cast<std::size_t>(4 * robots) + kTrailer.size(), tail);
   if (read_ok && ts.log && ts.flog) {
     LogCopy copied = append_report(fd, ts.flog);
     if (copied == LogCopy::write_failed) {
+      const int error = errno;
       ::close(fd);
-      stop("Errore nella scrittura del log\n");
+      fatal("Errore nella scrittura del log\n", ts.dirstring + ".log: " + std::strerror(error));
     }
     read_ok = copied == LogCopy::ok;
   }
   ::close(fd);
-  if (!read_ok) stop("Errore nel caricamento di L\n", report_path() + ": lettura non riuscita");
+  if (!read_ok) fatal("Errore nel caricamento di L\n", shown(report) + ": lettura non riuscita");
   drop_trailer(tail);
   return tail;
 }
 
 // The robot that did not compile: named on standard error, then the
 // compile message.
-[[noreturn]] void disqualified(int robot, int robots) {
-  const std::string seen = " (vedi " + report_path() + ")";
-  stop("\n\nErrore nella compilazione di un robot!\n",
+[[noreturn]] void disqualified(const std::string& report, int robot, int robots) {
+  const std::string seen = " (vedi " + shown(report) + ")";
+  fatal("\n\nErrore nella compilazione di un robot!\n",
        robot >= 0 ? engine_name(robot) + ": non compilato dal motore" + seen
                   : "il resoconto del motore non ha i risultati di " + std::to_string(robots) + " robot" + seen);
 }
 
-// Checks the result block of the current entry before anything is counted.
-void check_report(const ReportTail& tail, int robots) {
-  const signed char* entry = &ts.in[static_cast<std::size_t>(ts.c) * robots];
-  if (!result_block_ok(tail, robots)) disqualified(-1, robots);
+// Reads, checks and counts one report: nothing is counted from a report
+// that fails a check.
+void read_results(const std::string& report, const signed char* entry, int robots) {
+  ReportTail tail = load_report(report, robots);
+  if (!result_block_ok(tail, robots)) disqualified(report, -1, robots);
   const int position = disqualified_position(tail, entry, robots);
-  if (position >= 0) disqualified(entry[position], robots);
+  if (position >= 0) disqualified(report, entry[position], robots);
+  count_results(tail, entry, robots);
 }
 }  // namespace
-
-void set_report_file(const std::string& path) { report_file = path; }
 
 void drop_trailer(ReportTail& tail) {
   auto& w = tail.words;
@@ -131,9 +124,9 @@ bool result_block_ok(const ReportTail& tail, int robots) {
   return true;
 }
 
-void count_results(const ReportTail& tail, int robots) {
+void count_results(const ReportTail& tail, const signed char* entry, int robots) {
   for (int j = 0; j < robots; ++j) {
-    const int r = ts.in[static_cast<std::size_t>(ts.c) * robots + j];
+    const int r = entry[j];
     const int wins_back = 4 * (robots - 1 - j) + 1;
     ts.data[r][kPlayed] += ts.numinc;
     ts.data[r][kWon] += getval(from_end(tail, wins_back));
@@ -141,14 +134,6 @@ void count_results(const ReportTail& tail, int robots) {
   }
 }
 
-void analisi() {
-  ReportTail tail = load_report(4);
-  check_report(tail, 4);
-  count_results(tail, 4);
-}
+void analisi(const std::string& report, const signed char* entry) { read_results(report, entry, 4); }
 
-void analisif2f() {
-  ReportTail tail = load_report(2);
-  check_report(tail, 2);
-  count_results(tail, 2);
-}
+void analisif2f(const std::string& report, const signed char* entry) { read_results(report, entry, 2); }

@@ -6,12 +6,11 @@
 
 #include "results/report_words.h"
 
-// Parses "L" into the score table for the robots of entry c, copying it to
-// the log first when the log is on. A bad report does not return.
-void analisi();
-void analisif2f();
-// The report file the parsers read: "L", or a parallel run's own report.
-void set_report_file(const std::string& path);
+// Parses the report at path (inside the tournament directory) into the
+// score table for the robots of entry, copying it to the log first when the
+// log is on. A bad report does not return.
+void analisi(const std::string& report, const signed char* entry);
+void analisif2f(const std::string& report, const signed char* entry);
 
 // The words the 1.2 engine prints after the result block.
 inline constexpr std::array<std::string_view, 3> kTrailer = {"Match", "play", "finished."};
@@ -29,5 +28,5 @@ bool name_matches(const std::string& word, const std::string& srob);
 // Whether the tail holds a whole result block of `robots` groups whose
 // counted words carry their '='.
 bool result_block_ok(const ReportTail& tail, int robots);
-// Adds the result block to the robots of entry c.
-void count_results(const ReportTail& tail, int robots);
+// Adds the result block to the robots of entry.
+void count_results(const ReportTail& tail, const signed char* entry, int robots);

@@ -3,12 +3,12 @@
 #include "results/standings.h"
 
 #include <string>
+#include <vector>
 
-#include "platform/exit.h"
+#include "core/fatal.h"
 #include "platform/files.h"
 #include "platform/robots.h"
 #include "platform/screen.h"
-#include "run/engine.h"
 
 float efficiency(int robot) {
   const auto& d = ts.data[robot];
@@ -67,40 +67,32 @@ std::string row(int position, int robot) {
 const char* const kColumns = "Pos -   Robot - partite - vinte - patte - perse -    punti -   eff.%\n";
 }  // namespace
 
-void stampa(std::FILE* fp, int maxrow, Count nr) {
-  const auto order = ranking();
+namespace {
+// The standings text, a line each: the title (nr 0 selects the final one),
+// the column heads and up to maxrow rows.
+std::vector<std::string> standings_lines(int maxrow, Count nr) {
+  std::vector<std::string> lines;
+  char title[128];
   if (nr == 0) {
-    std::fprintf(fp, " Risultati finali:\n");
+    std::snprintf(title, sizeof title, " Risultati finali:\n");
   } else {
     Progress p = progress(nr);
-    std::fprintf(fp, " Risultati dopo %lld incontri su %lld (%d %%):\n", p.played, p.total, p.percent);
+    std::snprintf(title, sizeof title, " Risultati dopo %lld incontri su %lld (%d %%):\n", p.played, p.total,
+                  p.percent);
   }
-  std::fputs(kColumns, fp);
-  for (int p = 0; p < ts.numrob && p < maxrow; ++p) std::fputs(row(p + 1, order[p]).c_str(), fp);
+  lines.push_back(title);
+  lines.push_back(kColumns);
+  const auto order = ranking();
+  for (int p = 0; p < ts.numrob && p < maxrow; ++p) lines.push_back(row(p + 1, order[p]));
+  return lines;
+}
+}  // namespace
+
+void stampa(std::FILE* fp, int maxrow, Count nr) {
+  for (const auto& line : standings_lines(maxrow, nr)) std::fputs(line.c_str(), fp);
 }
 
-void stampaw(Count nr) {
-  if constexpr (build::dos) {
-    // The DOS console shows the results file's own text.
-    console::clear();
-    console::move(0, 0);
-    stampa(stdout, build::screen_rows, nr);
-    std::fflush(stdout);
-    return;
-  }
-  const auto order = ranking();
-  Progress p = progress(nr);
-  console::clear();
-  console::move(0, 0);
-  console::print(" Risultati dopo %d incontri su %d (%d %%):\n", static_cast<int>(p.played),
-                static_cast<int>(p.total), p.percent);
-  console::move(1, 0);
-  console::print("%s", kColumns);
-  for (int i = 0; i < ts.numrob && i < build::screen_rows; ++i) {
-    console::move(2 + i, 0);
-    console::print("%s", row(i + 1, order[i]).c_str());
-  }
-}
+void stampaw(Count nr) { console::show_standings(standings_lines(build::screen_rows, nr)); }
 
 namespace {
 // Writes the results file; false when it cannot be written whole.
@@ -118,30 +110,23 @@ void run_counter() {
 }  // namespace
 
 void aggiorna(Count nr) {
-  platform::change_dir("..");
+  leave_tournament_dir();
   run_counter();
-  if (ts.isfileout && !write_results(100, nr)) {
-    console::leave();
-    std::printf("Errore nella scrittura dei risultati\n");
-    esci();
-  }
+  if (ts.isfileout && !write_results(100, nr)) fatal("Errore nella scrittura dei risultati\n");
   if (!ts.quiet) stampaw(nr);
-  platform::change_dir(ts.dirstring);
+  enter_tournament_dir();
 }
 
 void finale() {
-  platform::change_dir("..");
+  leave_tournament_dir();
   run_counter();
   console::clear();
   console::refresh();
   console::leave();
-  if (!write_results(100, 0)) {
-    std::printf("\nRisultati non salvati!\n");
-    esci();
-  }
+  if (!write_results(100, 0)) fatal("\nRisultati non salvati!\n");
   if (!ts.quiet) {
     stampa(stdout, 24, 0);
     std::printf("\n\n I risultati sono stati salvati nel file %s\n", ts.fileout.c_str());
   }
-  platform::change_dir(ts.dirstring);
+  enter_tournament_dir();
 }

@@ -1,4 +1,4 @@
-// Engine runs and the abort exit.
+// Engine runs.
 #pragma once
 #include <string>
 
@@ -22,6 +22,3 @@ platform::EngineCommand engine_command(const signed char* order);
 [[noreturn]] void run_failed(const std::string& parameter, const platform::ProcStatus& status);
 // A second signal while a save was pending stopped the run.
 [[noreturn]] void interrupted(const std::string& parameter);
-// The abort exit during a tournament: log closed, up to the start
-// directory, status -1.
-[[noreturn]] void esci();

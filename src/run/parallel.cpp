@@ -5,23 +5,23 @@
 // flight has a work directory of its own inside the tournament directory.
 #include "run/parallel.h"
 
-#include <unistd.h>
-
 #include <cerrno>
+#include <cstring>
 
 #include <array>
 #include <deque>
 #include <string>
 #include <vector>
 
+#include "core/fatal.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/robots.h"
 #include "platform/signals.h"
 #include "results/report.h"
 #include "results/standings.h"
+#include "run/controls.h"
 #include "run/engine.h"
-#include "run/loop.h"
 #include "run/schedule.h"
 #include "setup/savefile.h"
 
@@ -47,12 +47,13 @@ std::string slot_dir(int slot) { return "run-" + std::to_string(slot + 1) + ".d"
 // Each work directory holds a link to every robot of the tournament.
 void make_work_dirs() {
   busy.assign(ts.jobs, false);
+  const std::vector<std::string> names(ts.srob.begin(), ts.srob.begin() + ts.numrob);
   for (int s = 0; s < ts.jobs; ++s) {
     const std::string dir = slot_dir(s);
-    platform::make_dir(dir);
-    for (int i = 0; i < ts.numrob; ++i) {
-      const std::string name = platform::robot_file(ts.srob[i]);
-      (void)!::symlink(("../" + name).c_str(), (dir + "/" + name).c_str());
+    if (!platform::make_work_dir(dir, names)) {
+      const int error = errno;
+      fatal("Errore nell'apertura dei files\n",
+            ts.dirstring + "/" + dir + ": " + std::strerror(error));
     }
   }
 }
@@ -60,7 +61,7 @@ void make_work_dirs() {
 void remove_work_dirs() {
   for (int s = 0; s < ts.jobs; ++s) {
     const std::string dir = slot_dir(s);
-    platform::remove_file(dir + "/L");
+    platform::remove_file(dir + "/" + platform::kReportFile);
     for (int i = 0; i < ts.numrob; ++i) platform::remove_robot_entry(dir, ts.srob[i]);
     platform::remove_dir(dir);
   }
@@ -86,7 +87,7 @@ void stop_runs(bool beyond_current_only) {
 bool may_dispatch(Count k) {
   if (static_cast<Count>(next_entry) >= k || flight.size() >= static_cast<std::size_t>(ts.jobs)) return false;
   // After a save request only the current entry's runs are still played.
-  return exitmode == kPlaying || next_entry == ts.c;
+  return exitmode == ExitMode::playing || next_entry == ts.c;
 }
 
 void dispatch(Count k) {
@@ -147,12 +148,13 @@ void commit(Run& run) {
     run_failed(text, status);
   }
   const int width = entry_width();
-  for (int p = 0; p < width; ++p) ts.in[static_cast<std::size_t>(run.entry) * width + p] = run.order[p];
-  set_report_file(slot_dir(run.slot) + "/L");
+  signed char* entry = &ts.in[static_cast<std::size_t>(run.entry) * width];
+  for (int p = 0; p < width; ++p) entry[p] = run.order[p];
+  const std::string report = slot_dir(run.slot) + "/" + platform::kReportFile;
   if (ts.f2f)
-    analisif2f();
+    analisif2f(report, entry);
   else
-    analisi();
+    analisi(report, entry);
   busy[run.slot] = false;
 }
 }  // namespace
@@ -167,20 +169,19 @@ void play_parallel(Count k) {
     Run run = std::move(flight.front());
     flight.pop_front();
     commit(run);
-    if (exitmode == kPlaying) {
+    if (exitmode == ExitMode::playing) {
       poll(k);
-      if (exitmode == kSave) stop_runs(true);
-      if (exitmode == kQuit) break;
+      if (exitmode == ExitMode::save) stop_runs(true);
+      if (exitmode == ExitMode::quit) break;
     }
     if (++rp < ts.rep) continue;
     rp = 0;
-    if (exitmode == kSave) save(k);
-    if (exitmode != kPlaying) break;
+    if (exitmode == ExitMode::save) save(k);
+    if (exitmode != ExitMode::playing) break;
     if ((ts.c + 1) % ts.matches == 0) aggiorna(k);
     ++ts.c;
   }
   stop_runs(false);
-  set_report_file("L");
   remove_work_dirs();
   close_tournament();
 }

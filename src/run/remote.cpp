@@ -5,27 +5,24 @@
 #include <cstdio>
 #include <string>
 
+#include "core/fatal.h"
 #include "platform/exit.h"
 #include "platform/files.h"
 #include "platform/signals.h"
 #include "qzl/state.h"
-#include "setup/startup.h"
+#include "text/texts.h"
 
 void comando(const char* cm, int argc, char** argv) {
   console_banner();
   std::string path;
   if (argc > 2) {
     path = argv[2];
-    if (path.empty()) {
-      // No directory to write into: never the root's "/cmnd".
-      std::printf("Errore\nFile %s non creato\n", "/cmnd");
-      platform::quit_process(-1);
-    }
+    // No directory to write into: never the root's "/cmnd".
+    if (path.empty()) fatal("Errore\nFile /cmnd non creato\n");
     if (path.back() != '/') path += '/';
     path += "cmnd";
   } else if (std::string(cm) == "aggiorna") {
-    std::printf("Errore\nSpecificare il nome del torneo\n");
-    platform::quit_process(-1);
+    fatal("Errore\nSpecificare il nome del torneo\n");
   } else {
     path = "cmnd";
   }
@@ -42,10 +39,7 @@ void comando(const char* cm, int argc, char** argv) {
     if (!sent) platform::remove_file(fresh);
   }
   platform::release_signals();
-  if (!sent) {
-    std::printf("Errore\nFile %s non creato\n", path.c_str());
-    platform::quit_process(-1);
-  }
+  if (!sent) fatal("Errore\nFile " + path + " non creato\n");
   std::printf("Inviato comando %s\n", cm);
   platform::quit_process(0);
 }

@@ -6,26 +6,12 @@
 #include <cstring>
 #include <string>
 
+#include "core/fatal.h"
 #include "platform/exit.h"
-#include "platform/explain.h"
 #include "platform/process.h"
 #include "platform/screen.h"
-#include "setup/texts.h"
-
-Int getval(std::string_view from) {
-  auto eq = from.find('=');
-  if (eq == std::string_view::npos) return 0;
-  std::size_t i = eq + 1;
-  while (i < from.size() && std::isspace(static_cast<unsigned char>(from[i]))) ++i;
-  bool negative = false;
-  if (i < from.size() && (from[i] == '+' || from[i] == '-')) negative = from[i++] == '-';
-  // Read as a 32-bit number; a narrower build keeps its low bits.
-  std::uint32_t value = 0;
-  for (; i < from.size() && std::isdigit(static_cast<unsigned char>(from[i])); ++i)
-    value = value * 10u + static_cast<std::uint32_t>(from[i] - '0');
-  if (negative) value = 0u - value;
-  return static_cast<Int>(static_cast<std::int32_t>(value));
-}
+#include "text/numbers.h"
+#include "text/texts.h"
 
 const char* command_word(int argc, char** argv) {
   if (argc < 2) return nullptr;
@@ -98,10 +84,7 @@ void help_key() {
 }  // namespace
 
 void uso() {
-  if (ts.quiet) {
-    std::printf("Errore - digitare qzl ? per ottenere l'aiuto\n");
-    platform::quit_process(-1);
-  }
+  if (ts.quiet) fatal("Errore - digitare qzl ? per ottenere l'aiuto\n");
   console::clear();
   for (const char* line : help_page_one()) console::print("%s", line);
   help_key();
@@ -117,13 +100,8 @@ void uso() {
 void errore(int status) { errore(status, {}); }
 
 void errore(int status, const std::string& detail) {
-  console::leave();
-  if (status == 0)
-    std::printf("\nErrore nel file .rob\n");
-  else if (status == 1)
-    std::printf("\nErrore nel file .dat\n");
-  else
-    std::printf("\nErrore nella compilazione di un robot\n");
-  if (!detail.empty()) platform::explain("%s", detail.c_str());
-  platform::quit_process(-1);
+  fatal(status == 0   ? "\nErrore nel file .rob\n"
+        : status == 1 ? "\nErrore nel file .dat\n"
+                      : "\nErrore nella compilazione di un robot\n",
+        detail);
 }

@@ -1,11 +1,9 @@
-// The command line: command words, switches, help and input-error exit.
+// The command line: command words, switches, help and the input-error exit.
 #pragma once
 #include <string_view>
 
 #include "qzl/state.h"
 
-// The integer after the first '=' of a text (0 when there is none).
-Int getval(std::string_view from);
 // "save", "quit" or "aggiorna" when argv[1] is a command word, else nullptr.
 const char* command_word(int argc, char** argv);
 // Applies every argument as a switch or as the command file name.

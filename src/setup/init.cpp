@@ -7,7 +7,7 @@
 #include "qzl/state.h"
 #include "setup/cmdline.h"
 #include "setup/savefile.h"
-#include "setup/words.h"
+#include "text/words.h"
 
 namespace {
 // A count word; 0 when it is missing or not a number.

@@ -6,8 +6,9 @@
 
 #include "qzl/state.h"
 #include "setup/cmdline.h"
+#include "text/numbers.h"
 #include "setup/init.h"
-#include "setup/words.h"
+#include "text/words.h"
 
 namespace {
 char letter(const std::string& line) {

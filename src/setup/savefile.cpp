@@ -4,13 +4,12 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/exit.h"
+#include "core/fatal.h"
 #include "platform/files.h"
 #include "platform/screen.h"
-#include "run/engine.h"
 #include "setup/cmdline.h"
 #include "setup/options.h"
-#include "setup/words.h"
+#include "text/words.h"
 
 void start_resume(std::FILE* fp) {
   ts.mtest = 0;
@@ -21,11 +20,7 @@ void start_resume(std::FILE* fp) {
   if (!read_word(fp, word)) errore(1);
   auto type = parse_number(word);
   if (!type) errore(1);
-  if (*type != ts.f2f) {
-    console::leave();
-    std::printf("Il torneo in corso e' di tipo diverso!\n");
-    platform::quit_process(-1);
-  }
+  if (*type != ts.f2f) fatal("Il torneo in corso e' di tipo diverso!\n");
 }
 
 namespace {
@@ -72,11 +67,7 @@ Count read_saved_rest(std::FILE* fp) {
 }
 
 namespace {
-[[noreturn]] void save_failed() {
-  console::leave();
-  std::printf("Errore nel salvataggio!\n");
-  esci();
-}
+[[noreturn]] void save_failed() { fatal("Errore nel salvataggio!\n"); }
 
 void write_fields(std::FILE* fp, Count k) {
   std::fprintf(fp, "%d\n", ts.f2f);

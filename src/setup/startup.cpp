@@ -4,25 +4,18 @@
 #include <cstdio>
 #include <new>
 
-#include "platform/exit.h"
+#include "core/fatal.h"
 #include "platform/screen.h"
 #include "qzl/state.h"
-#include "setup/texts.h"
+#include "text/texts.h"
 
 void remove_stale_command() { platform::remove_file("cmnd"); }
-
-void console_banner() {
-  std::printf("\n\n\n\n\nCROBOTS %s\n", ts.versio.c_str());
-  for (const char* line : credit_lines()) std::printf("%s", line);
-  std::printf("\n\n\n");
-}
 
 void allocate_table() {
   try {
     ts.in.assign(build::table_bytes, 0);
   } catch (const std::bad_alloc&) {
-    std::printf("Memoria non allocata\n");
-    platform::quit_process(-1);
+    fatal("Memoria non allocata\n");
   }
 }
 

@@ -3,8 +3,6 @@
 #include "platform/files.h"
 
 void remove_stale_command();
-// Five line ends, the version line, the credits and three empty lines.
-void console_banner();
 // The zero-filled match table; "Memoria non allocata" when it cannot be had.
 void allocate_table();
 // Command file, output, directory and results file names.

@@ -1,15 +1,12 @@
 // The tournament directory with every robot in it.
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <string>
 
+#include "core/fatal.h"
 #include "platform/engine_copy.h"
-#include "platform/exit.h"
-#include "platform/explain.h"
 #include "platform/files.h"
 #include "platform/robots.h"
-#include "platform/screen.h"
 #include "qzl/state.h"
 #include "setup/cmdline.h"
 #include "setup/init.h"
@@ -37,19 +34,11 @@ bool same_name(const std::string& a, const std::string& b) {
 }
 
 [[noreturn]] void directory_taken() {
-  console::leave();
-  std::printf("\n\nE' in corso un'altro torneo nella directory %s !\n", ts.dirstring.c_str());
-  std::printf("\nSe la directory %s e' stata creata da una esecuzione non andata a buon fine,\n"
-              " eliminarla prima di lanciare %s\n", ts.dirstring.c_str(), ts.versio.c_str());
-  std::printf("\n\nAltrimenti utilizzare -d=xxxx per cambiare directory di destinazione\n");
-  platform::quit_process(-1);
-}
-
-[[noreturn]] void fail(const char* message, const std::string& detail = {}) {
-  console::leave();
-  std::printf("%s", message);
-  if (!detail.empty()) platform::explain("%s", detail.c_str());
-  platform::quit_process(-1);
+  const std::string& d = ts.dirstring;
+  fatal("\n\nE' in corso un'altro torneo nella directory " + d + " !\n" +
+        "\nSe la directory " + d + " e' stata creata da una esecuzione non andata a buon fine,\n"
+        " eliminarla prima di lanciare " + ts.versio + "\n" +
+        "\n\nAltrimenti utilizzare -d=xxxx per cambiare directory di destinazione\n");
 }
 
 // The name the engine will see: the file the path reaches, without its
@@ -83,7 +72,7 @@ void check_distinct(int i) {
   const std::string name = engine_name_of(ts.rob[i]);
   for (int k = 0; k < i; ++k)
     if (same_name(engine_name_of(ts.rob[k]), name))
-      fail("Errore nell'apertura dei files\n", ts.rob[i] + ": il motore lo chiamerebbe " +
+      fatal("Errore nell'apertura dei files\n", ts.rob[i] + ": il motore lo chiamerebbe " +
                                                    name.substr(0, name.size() - 1) + " come " + ts.rob[k]);
 }
 
@@ -94,15 +83,12 @@ void place(int i) {
   platform::FilePtr source(platform::open_file(platform::robot_file(name), "r"));
   if (!source) errore(2);
   source.reset();
-  if (!platform::place_robot(name, ts.dirstring)) fail("Errore nell'apertura dei files\n");
+  if (!platform::place_robot(name, ts.dirstring)) fatal("Errore nell'apertura dei files\n");
   const std::string placed = platform::engine_base(platform::robot_file(name)) + " ";
   name = engine_name_of(ts.rob[i]);
   if (holds(placed, ".pr")) {
-    if (!platform::run_preprocessor(ts.dirstring, placed)) {
-      console::leave();
-      std::printf("\nErrore nel file %s.rob\no nell'utilizzo del preprocessore\n", ts.dirstring.c_str());
-      platform::quit_process(-1);
-    }
+    if (!platform::run_preprocessor(ts.dirstring, placed))
+      fatal("\nErrore nel file " + ts.dirstring + ".rob\no nell'utilizzo del preprocessore\n");
     platform::remove_robot_entry(ts.dirstring, placed);
   }
   if (!holds(name, ".r")) errore(2);
@@ -112,6 +98,6 @@ void place(int i) {
 void build_tournament_dir() {
   for (int i = 0; i < ts.numrob; ++i) check_name(i);
   if (ts.dirstring.empty() || !platform::make_dir(ts.dirstring)) directory_taken();
-  platform::prepare_engine();
+  if (const std::string failure = platform::prepare_engine(); !failure.empty()) fatal(failure);
   for (int i = 0; i < ts.numrob; ++i) place(i);
 }

@@ -51,6 +51,10 @@ check_failed "no COMSPEC" "Errore nell'apertura dei files"
 
 # The command-line limit: 123 characters run, 124 do not.
 # "c<nul>L -l200000 -m01 -g " is 25 characters; each name adds its blank.
+# Names that long only fit an engine that holds them: this one spaces out
+# the names the stand-in prints glued to their positions.
+printf '#!/bin/sh\n"$STANDINS/crobots" "$@" | sed -E "s/[(]([0-9])[)]([^ ])/(\\1) \\2/g"\n' > crobots.exe
+chmod +x crobots.exe
 long_name() { printf "%0$(($1 - 3))d$2.r" 0; }
 mkdir -p lr
 for n in 1 2 3; do make_robot "lr/$(long_name 24 $n)"; done

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "dos/engine_copy.h"
+#include "platform/dos/engine_copy.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

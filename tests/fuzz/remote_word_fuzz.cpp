@@ -1,6 +1,6 @@
 // The remote command file: its first word, at most kCommandWordChars long.
 #include "fuzz_support.h"
-#include "run/loop.h"
+#include "run/controls.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::InScratch here;

@@ -38,14 +38,16 @@ void parse_pieces(int robots) {
   int fd = ::open("L", O_RDONLY);
   if (fd < 0) std::abort();
   ReportTail tail;
-  const std::size_t wanted = static_cast<std::size_t>(4 * robots);
+  const std::size_t wanted = static_cast<std::size_t>(4 * robots) + kTrailer.size();
   bool ok = read_report_tail(fd, wanted, tail);
   ::close(fd);
   if (!ok) std::abort();
   check_tail(tail, wanted);
+  drop_trailer(tail);
   if (!result_block_ok(tail, robots)) return;
-  if (robots == 4) (void)name_matches(tail.words[tail.words.size() - 3], ts.srob[3]);
-  count_results(tail, robots);
+  const int out = disqualified_position(tail, ts.in.data(), robots);
+  if (out < -1 || out >= robots) std::abort();
+  count_results(tail, ts.in.data(), robots);
   for (int r = 0; r < robots; ++r)
     if (ts.data[r][kPlayed] != ts.numinc) std::abort();
 }
@@ -56,7 +58,7 @@ void parse_whole(int robots, std::size_t size) {
   ts.log = 1;
   ts.flog = std::fopen("log", "wb");
   if (!ts.flog) std::abort();
-  fuzz::expect_done_or_fatal([&] { robots == 4 ? analisi() : analisif2f(); });
+  fuzz::expect_done_or_fatal([&] { robots == 4 ? analisi("L", ts.in.data()) : analisif2f("L", ts.in.data()); });
   fuzz::enter_scratch();  // the abort exit steps up to the parent
   if (ts.flog) {
     std::fclose(ts.flog);

@@ -1,5 +1,6 @@
 // Command words, switches, getval, the help in quiet mode and errore.
 #include "setup/cmdline.h"
+#include "text/numbers.h"
 
 #include <gtest/gtest.h>
 

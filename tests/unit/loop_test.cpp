@@ -1,5 +1,5 @@
 // The word of a remote command file.
-#include "run/loop.h"
+#include "run/controls.h"
 
 #include <gtest/gtest.h>
 

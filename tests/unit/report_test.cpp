@@ -15,6 +15,8 @@
 namespace {
 
 ReportTail words(std::vector<std::string> w) { return ReportTail{std::move(w)}; }
+// The entry being played.
+const signed char* current() { return &ts.in[static_cast<std::size_t>(ts.c) * entry_width()]; }
 
 TEST(NameMatches, CharacterSetOfTheEngineName) {
   const struct {
@@ -65,7 +67,7 @@ TEST_F(Counting, FourGroupsGoToTheEntryInTableOrder) {
   ts.data[5] = {10, 1, 1};
   count_results(words({"before", "1:", "e.r", "wins=2", "ties=1", "2:", "a.r", "wins=-1", "ties=",
                        "3:", "d.r", "wins=4,", "ties=0x", "4:", "c.r", "wins=abc", "ties=+3"}),
-                4);
+                current(), 4);
   EXPECT_EQ(ts.data[5], (std::array<std::int32_t, 3>{15, 3, 2}));
   EXPECT_EQ(ts.data[0], (std::array<std::int32_t, 3>{5, -1, 0}));
   EXPECT_EQ(ts.data[4], (std::array<std::int32_t, 3>{5, 4, 0}));
@@ -80,7 +82,7 @@ TEST_F(Counting, DuelOfRobotsSevenAndTwo) {
   ts.numinc = 5;
   ts.in = {0, 1, 7, 2};
   ts.c = 1;
-  count_results(words({"1:", "h.r", "wins=3", "ties=1", "2:", "c.r", "wins=1", "ties=1"}), 2);
+  count_results(words({"1:", "h.r", "wins=3", "ties=1", "2:", "c.r", "wins=1", "ties=1"}), current(), 2);
   EXPECT_EQ(ts.data[7], (std::array<std::int32_t, 3>{5, 3, 1}));
   EXPECT_EQ(ts.data[2], (std::array<std::int32_t, 3>{5, 1, 1}));
   EXPECT_EQ(ts.data[0], (std::array<std::int32_t, 3>{0, 0, 0}));
@@ -116,7 +118,7 @@ TEST_F(Parsers, FourRobotReportIsCounted) {
   ts.in = {3, 1, 0, 2};
   ts.srob = {"a.r ", "b.r ", "c.r ", "d.r "};
   report("match 1\n1: d.r wins=1 ties=0\n2: b.r wins=0 ties=1\n3: a.r wins=1 ties=1\n4: c.r: wins=0 ties=0");
-  analisi();
+  analisi("L", current());
   EXPECT_EQ(ts.data[3], (std::array<std::int32_t, 3>{2, 1, 0}));
   EXPECT_EQ(ts.data[1], (std::array<std::int32_t, 3>{2, 0, 1}));
   EXPECT_EQ(ts.data[0], (std::array<std::int32_t, 3>{2, 1, 1}));
@@ -138,7 +140,7 @@ TEST_F(Parsers, BadReportsStopWithTheCompileMessage) {
     ts.data = {};
     report(text);
     ASSERT_EQ(::chdir((dir.path() + "/torneo").c_str()), 0);
-    auto r = unit::run_to_exit([] { analisi(); });
+    auto r = unit::run_to_exit([] { analisi("L", current()); });
     SCOPED_TRACE(text);
     EXPECT_TRUE(r.exited);
     EXPECT_EQ(r.status, -1);
@@ -155,7 +157,7 @@ TEST_F(Parsers, EmptyDuelReportStopsBeforeCounting) {
   for (const char* text : {"", " \n\t\n"}) {
     report(text);
     ASSERT_EQ(::chdir((dir.path() + "/torneo").c_str()), 0);
-    auto r = unit::run_to_exit([] { analisif2f(); });
+    auto r = unit::run_to_exit([] { analisif2f("L", current()); });
     EXPECT_TRUE(r.exited);
     EXPECT_EQ(r.status, -1);
     EXPECT_EQ(r.out, kCompile);
@@ -203,7 +205,7 @@ TEST_F(Parsers, ReportsWithAndWithoutTheTrailerCountAlike) {
     ts.in = {3, 1, 0, 2};
     ts.srob = {"a.r ", "b.r ", "c.r ", "d.r "};
     report("\nMatch play starting.\n" + block({"d.r", "b.r", "a.r", "c.r"}) + trailer);
-    analisi();
+    analisi("L", current());
     EXPECT_EQ(ts.data[3], (std::array<std::int32_t, 3>{3, 0, 1})) << trailer;
     EXPECT_EQ(ts.data[2], (std::array<std::int32_t, 3>{3, 3, 1})) << trailer;
   }
@@ -244,7 +246,7 @@ TEST_F(Parsers, DisqualifiedRobotStopsBeforeCountingAndIsNamed) {
     ts.srob = {"a.r ", "b.r ", "c.r ", "d.r ", "ab.r ", "ba.r "};
     report(block(c.printed) + "\nMatch play finished.\n\n");
     ASSERT_EQ(::chdir((dir.path() + "/torneo").c_str()), 0);
-    auto r = unit::run_to_exit([&] { c.entry.size() == 2 ? analisif2f() : analisi(); });
+    auto r = unit::run_to_exit([&] { c.entry.size() == 2 ? analisif2f("L", current()) : analisi("L", current()); });
     SCOPED_TRACE(c.named);
     EXPECT_TRUE(r.exited);
     EXPECT_EQ(r.status, -1);
@@ -261,7 +263,7 @@ TEST_F(Parsers, DuelOfDistinctRobotsIsCounted) {
   ts.in = {7, 2};
   ts.srob = {"a.r ", "b.r ", "c.r ", "d.r ", "e.r ", "f.r ", "g.r ", "h.r "};
   report(block({"h.r", "c.r"}));
-  analisif2f();
+  analisif2f("L", current());
   EXPECT_EQ(ts.data[7], (std::array<std::int32_t, 3>{5, 0, 1}));
   EXPECT_EQ(ts.data[2], (std::array<std::int32_t, 3>{5, 1, 1}));
 }
@@ -269,7 +271,7 @@ TEST_F(Parsers, DuelOfDistinctRobotsIsCounted) {
 TEST_F(Parsers, MissingReportStops) {
   ts.numrob = 4;
   ts.in = {0, 1, 2, 3};
-  auto r = unit::run_to_exit([] { analisi(); });
+  auto r = unit::run_to_exit([] { analisi("L", current()); });
   EXPECT_TRUE(r.exited);
   EXPECT_EQ(r.out, "Errore nel caricamento di L\n");
 }

@@ -1,5 +1,5 @@
 // Words and bounded lines read from a stream.
-#include "setup/words.h"
+#include "text/words.h"
 
 #include <gtest/gtest.h>
 

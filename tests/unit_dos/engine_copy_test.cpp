@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/engine_copy.h"
+#include "platform/dos/engine_copy.h"
 #include "platform/exit.h"
 #include "qzl/state.h"
 
@@ -125,17 +125,10 @@ class CopiaExe : public ::testing::Test {
     std::ifstream in(name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-  // Runs copiaexe; the exit status when it ends the process, else 0.
+  // Runs copiaexe: -1 and its message when it fails, else 0.
   static int run(std::string& output) {
-    testing::internal::CaptureStdout();
-    int status = 0;
-    try {
-      dos::copiaexe();
-    } catch (const platform::ProcessExit& e) {
-      status = e.status;
-    }
-    output = testing::internal::GetCapturedStdout();
-    return status;
+    output = dos::copiaexe();
+    return output.empty() ? 0 : -1;
   }
   fs::path dir_, old_;
 };

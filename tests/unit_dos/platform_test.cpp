@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/host_path.h"
 #include "platform/random.h"
+#include "text/numbers.h"
 #include "platform/robots.h"
 #include "qzl/state.h"
 #include "setup/cmdline.h"

@@ -2,8 +2,12 @@
 // program is a command line for the interpreter.
 #include "platform/robots.h"
 
+#include <cerrno>
+#include <cstdio>
+
 #include "platform/dos/run_command.h"
 #include "platform/files.h"
+#include "platform/screen.h"
 
 namespace platform {
 std::string robot_file(const std::string& name) { return name.substr(0, name.find(' ')); }
@@ -19,6 +23,11 @@ bool place_robot(const std::string& path, const std::string& dir) {
   return run_command("copy >nul " + path + " " + dir) == 0;
 }
 
+bool make_work_dir(const std::string&, const std::vector<std::string>&) {
+  errno = ENOSYS;
+  return false;
+}
+
 bool run_preprocessor(const std::string& dir, const std::string& name) {
   return run_command("ppc <nul >nul " + dir + "\\" + name) == 0;
 }
@@ -28,12 +37,29 @@ void remove_robot_entry(const std::string& dir, const std::string& name) {
   remove_file(dir.empty() ? file : dir + "\\" + file);
 }
 
+std::string engine_prefix(const std::string& count, const std::string& fk) {
+  return std::string("c<nul>") + kReportFile + " " + kCycleLimit + " " + count + " " + fk;
+}
+
+void show_run_failure(const std::string& text) {
+  console::clear();
+  if (text.size() > kMaxCommandLine)
+    std::printf("\nErrore DOS: riga di comando troppo lunga: %d caratteri\n"
+                "Ridurre la lunghezza dei path dei robot (max CMDLINE = %d caratteri)\n",
+                static_cast<int>(text.size()), static_cast<int>(kMaxCommandLine));
+  else
+    std::printf("\nErrore DOS nell'esecuzione di crobots.exe\nProgramma interrotto\n");
+}
+
 // The interpreter does not hand back the engine's own status.
 ProcStatus run_engine(const EngineCommand& cmd) {
   ProcStatus status;
   status.started = status.exited = run_command(cmd.text) == 0;
   return status;
 }
+
+// One run at a time: the DOS build has no engine runs in parallel.
+Started start_engine(const EngineCommand&, const std::string&) { return {-1, ENOSYS}; }
 
 std::string engine_failure(const ProcStatus&) {
   return "l'interprete dei comandi (COMSPEC) non ha avviato crobots.exe";

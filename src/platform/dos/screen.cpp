@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "dos/engine_copy.h"
+#include "qzl/state.h"
 
 namespace {
 bool raw_tried = false;
@@ -55,7 +55,7 @@ void emit(const char* text) {
 
 namespace console {
 void start() { clear(); }
-void leave() { dos::cancellaexe(); }
+void leave() {}
 void say(const char* text) { emit(text); }
 void clear() { emit("\x1b[2J\x1b[H"); }
 
@@ -87,5 +87,27 @@ void keys_nonblocking() {}
 int poll_key() {
   raw_keys();
   return key_waiting() ? read_key() : -1;
+}
+
+// The console shows the results file's own text.
+void show_standings(const std::vector<std::string>& lines) {
+  clear();
+  move(0, 0);
+  for (const auto& line : lines) std::fputs(line.c_str(), stdout);
+  std::fflush(stdout);
+}
+
+// The line is drawn before each run instead, and only when the engine
+// copy draws no display of its own.
+void show_progress(long, long) {}
+
+void before_run(long current, long total) {
+  if (ts.fake) {
+    move(20, 0);
+    print("In corso: Match %ld su %ld", current, total);
+    clear_to_eol();
+  } else {
+    move(ts.f2f ? 16 : 15, 0);
+  }
 }
 }  // namespace console

@@ -2,6 +2,6 @@
 #include "platform/engine_copy.h"
 
 namespace platform {
-void prepare_engine() {}
+std::string prepare_engine() { return {}; }
 void discard_engine() {}
 }  // namespace platform

@@ -2,11 +2,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 
+#include "platform/files.h"
 #include "platform/process.h"
 #include "platform/robots.h"
+#include "platform/screen.h"
 
 namespace platform {
 std::string robot_file(const std::string& name) {
@@ -27,6 +30,15 @@ bool place_robot(const std::string& path, const std::string& dir) {
   return ::symlink(target.c_str(), link.c_str()) == 0;
 }
 
+bool make_work_dir(const std::string& dir, const std::vector<std::string>& names) {
+  if (!make_dir(dir)) return false;
+  for (const auto& name : names) {
+    const std::string file = robot_file(name);
+    if (::symlink(("../" + file).c_str(), (dir + "/" + file).c_str()) != 0) return false;
+  }
+  return true;
+}
+
 bool run_preprocessor(const std::string& dir, const std::string& name) {
   Redirect r;
   r.in = "/dev/null";
@@ -41,7 +53,7 @@ void remove_robot_entry(const std::string& dir, const std::string& name) {
 
 namespace {
 std::vector<std::string> engine_argv(const EngineCommand& cmd) {
-  std::vector<std::string> argv{"crobots", "-l200000", cmd.count};
+  std::vector<std::string> argv{"crobots", kCycleLimit, cmd.count};
   std::istringstream extra(cmd.fk);
   for (std::string word; extra >> word;) argv.push_back(word);
   for (const auto& name : cmd.names) argv.push_back(robot_file(name));
@@ -51,11 +63,21 @@ std::vector<std::string> engine_argv(const EngineCommand& cmd) {
 Redirect engine_streams() {
   Redirect r;
   r.in = "/dev/null";
-  r.out = "L";
+  r.out = kReportFile;
   r.err = "/dev/null";
   return r;
 }
 }  // namespace
+
+std::string engine_prefix(const std::string& count, const std::string& fk) {
+  return std::string("crobots </dev/null >") + kReportFile + " 2>/dev/null " + kCycleLimit + " " + count + " " + fk;
+}
+
+void show_run_failure(const std::string& text) {
+  console::leave();
+  std::printf("\nCMDLINE=%s\n", text.c_str());
+  std::printf("\nProgramma interrotto\n");
+}
 
 ProcStatus run_engine(const EngineCommand& cmd) { return spawn_wait(engine_argv(cmd), engine_streams()); }
 

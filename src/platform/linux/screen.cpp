@@ -94,4 +94,21 @@ int poll_key() {
   int key = wgetch(stdscr);
   return key == ERR ? -1 : key;
 }
+
+void show_standings(const std::vector<std::string>& rows) {
+  clear();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    move(static_cast<int>(i), 0);
+    print("%s", rows[i].c_str());
+  }
+}
+
+void show_progress(long current, long total) {
+  move(23, 1);
+  print("In corso: Match %ld su %ld", current, total);
+  refresh();
+}
+
+// The engine draws nothing on this screen.
+void before_run(long, long) {}
 }  // namespace console

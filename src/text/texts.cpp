@@ -1,7 +1,9 @@
 // The help pages and banner lines, with the DOS build's own wording.
-#include "setup/texts.h"
+#include "text/texts.h"
 
-#include "qzl/build.h"
+#include <cstdio>
+
+#include "qzl/state.h"
 
 std::vector<const char*> help_page_one() {
   std::vector<const char*> page;
@@ -69,4 +71,10 @@ std::vector<const char*> engine_credit_lines() {
       "CROBOTS, il motore dei combattimenti, e' opera del suo autore:\n",
       "a lui va il nostro ringraziamento.\n",
   };
+}
+
+void console_banner() {
+  std::printf("\n\n\n\n\nCROBOTS %s\n", ts.versio.c_str());
+  for (const char* line : credit_lines()) std::printf("%s", line);
+  std::printf("\n\n\n");
 }

@@ -6,5 +6,8 @@ std::vector<const char*> help_page_one();
 std::vector<const char*> help_page_two();
 // The three credit lines shown under "CROBOTS <version>" in every banner.
 std::vector<const char*> credit_lines();
+// Five line ends, the version line, the credits and three empty lines, on
+// standard output.
+void console_banner();
 // The two lines that thank the engine's author on the banner screen.
 std::vector<const char*> engine_credit_lines();

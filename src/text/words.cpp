@@ -1,5 +1,5 @@
 // Stream readers shared by the command file, the save file and remote commands.
-#include "setup/words.h"
+#include "text/words.h"
 
 #include <cctype>
 

@@ -1,6 +1,7 @@
 // The tournament manager from start to exit.
 #include <cstdio>
 
+#include "core/fatal.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/signals.h"
@@ -8,12 +9,14 @@
 #include "results/match_log.h"
 #include "run/engine.h"
 #include "run/loop.h"
+#include "run/parallel.h"
 #include "run/remote.h"
 #include "run/schedule.h"
 #include "setup/cmdline.h"
 #include "setup/init.h"
 #include "setup/savefile.h"
 #include "setup/startup.h"
+#include "text/texts.h"
 
 namespace {
 // A new tournament: the command file, the directory and the schedule.
@@ -63,8 +66,10 @@ int main(int argc, char** argv) {
   convert_x_mode();
   prepare_counter();
   build_prefix();
-  platform::change_dir(ts.dirstring);
+  enter_tournament_dir();
   if (!ts.quiet) console::keys_nonblocking();
   platform::enter_tournament_loop();
+  // Several runs at once only when asked for (the DOS build never is).
+  if (ts.jobs > 1) play_parallel(k);
   play(k);
 }

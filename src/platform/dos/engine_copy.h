@@ -2,6 +2,7 @@
 // made from crobots.exe and, for the engine version patch.dat fits, patched.
 #pragma once
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace dos {
@@ -13,8 +14,8 @@ inline constexpr long kPatchedEngineBytes = 60224;
 std::vector<unsigned char> apply_patch(const std::vector<unsigned char>& engine, std::FILE* patch_list, bool patch);
 
 // Makes dirstring\c.exe from crobots.exe and patch.dat in the current
-// directory; sets fake and fk. Ends the process on a failure.
-void copiaexe();
+// directory; sets fake and fk. On a failure, the message for the user.
+std::string copiaexe();
 // Deletes the copy this run made, whatever the current directory.
 void cancellaexe();
 }  // namespace dos

@@ -1,0 +1,19 @@
+// The controls both players share: requests from the keys, signals and
+// remote command files, the progress line and the closing sequence.
+#pragma once
+#include <string>
+
+#include "qzl/state.h"
+
+// How the tournament is to end, once a request has come in.
+enum class ExitMode { playing, quit, save };
+extern ExitMode exitmode;
+
+// The first word of a remote command file, at most kCommandWordChars long.
+std::string read_command_word(const std::string& path);
+// Looks for a request after an engine run: signal, command file, key.
+void poll(Count k);
+// The progress line of entry c.
+void show_progress(Count k);
+// The closing sequence after the loop, however it ended.
+[[noreturn]] void close_tournament();
