@@ -1,18 +1,32 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and plays a demo tournament of the
-# sample robots in a scratch directory, with the stand-in engine.
+# Installs what is missing, builds (into BUILD_DIR, default build), and plays
+# a demo tournament of the sample robots in a scratch directory: with the
+# real engine when one is on PATH as crobots, with the stand-in otherwise.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
 "$root/scripts/install-deps.sh"
-BUILD_DIR="$root/build" "$root/scripts/build.sh"
+BUILD_DIR="$build" "$root/scripts/build.sh"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/qzl-demo.XXXXXX")
 cp -r "$root/examples/." "$scratch/"
 cd "$scratch"
-export PATH="$root/build/stand-ins:$PATH"
+# The real engine answers -v with its name and version; the stand-in does not.
+version=$(crobots -v </dev/null 2>/dev/null || true)
+case $version in
+  CROBOTS*)
+    # The stand-ins go last: they only stand in for what is missing (ppc).
+    export PATH="$PATH:$build/stand-ins"
+    echo "Motore: $version ($(command -v crobots))"
+    ;;
+  *)
+    export PATH="$build/stand-ins:$PATH"
+    echo "Motore: il sostituto di prova $build/stand-ins/crobots (nessun motore CROBOTS nel PATH)"
+    ;;
+esac
 echo "Torneo dimostrativo in $scratch"
 if [ -t 0 ] && [ -t 1 ]; then
-  "$root/build/qzl" demo.rob
+  "$build/qzl" demo.rob
 else
-  "$root/build/qzl" -q demo.rob
+  "$build/qzl" -q demo.rob
   cat demo.sco
 fi

@@ -11,29 +11,9 @@ quarzel_in() {
   shift
   while [ "$1" != -- ]; do vars+=("$1"); shift; done
   shift
-  tm kill-session -t qzl 2>/dev/null
-  rm -f "$SCRATCH/status"
-  tmux_start env COMSPEC="$COMSPEC" STANDINS="$STANDINS" "${vars[@]}" \
-    bash -c 'cd "$0" && "$@"; echo $? > ../status' "$SCRATCH/$dir" "$QUARZEL" "$@"
+  tmux_end
+  tmux_start_in "$SCRATCH/$dir" env COMSPEC="$COMSPEC" STANDINS="$STANDINS" "${vars[@]}" "$QUARZEL" "$@"
 }
-
-# dos_wait_exit: waits for the program to end; status in $RC. The status
-# comes from the file the wrapper of quarzel_in writes.
-dos_wait_exit() {
-  local deadline=$((SECONDS + 30))
-  while [ $SECONDS -lt $deadline ]; do
-    if [ -s "$SCRATCH/status" ]; then
-      RC=$(cat "$SCRATCH/status")
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "program did not end"
-  tmux_screen >&2
-  RC=timeout
-}
-
-row() { tmux_screen | sed -n "$1p"; }
 
 # wait_cursor ROW: waits until the cursor stands at column 1 of ROW (from 1).
 wait_cursor() {
@@ -52,8 +32,8 @@ quarzel_in help --
 tmux_wait_for "Premi un tasto"
 tmux_keys x
 tmux_wait_for "Uso: Quarzel"
-expect_eq "$(row 1)" "Uso: Quarzel [switches] [file di comando[.rob]]" "help line 1"
-expect_eq "$(row 2)" "     Quarzel save|quit|agg [nometorneo]" "help line 2"
+expect_eq "$(tmux_row 0)" "Uso: Quarzel [switches] [file di comando[.rob]]" "help line 1"
+expect_eq "$(tmux_row 1)" "     Quarzel save|quit|agg [nometorneo]" "help line 2"
 page=$(tmux_screen)
 expect_contains "$page" "\"-c=x\": esegue il prog. esterno di conteggio (p.es. \"-c=tallyx torneo /a\")" "counting example"
 case "$page" in *"-q    :"*) fail "help page shows the -q line" ;; esac
@@ -61,7 +41,7 @@ expect_contains "$page" "-l=x  : torneo completato dai primi x robots" "line bef
 tmux_keys x
 tmux_wait_for "Il file di comando deve contenere:"
 tmux_keys x
-dos_wait_exit
+tmux_wait_exit
 expect_eq "$RC" 255 "help status"
 expect_contains "$(tmux_screen)" "C=fileconteggio" "second page stays on the screen"
 
@@ -76,7 +56,7 @@ tmux_wait_for "Premi un tasto"
 tmux_keys x
 tmux_wait_for "Ho trovato un salvataggio precedente !"
 tmux_keys N
-dos_wait_exit
+tmux_wait_exit
 expect_eq "$RC" 0 "-q run status"
 expect_absent quiet/torneo.dat "save file discarded with N"
 expect_exists quiet/torneo.sco "results of the -q run"
@@ -87,17 +67,22 @@ command_file torneo.rob 6 2 $(robots 6)
 run_qzl -q
 cd "$SCRATCH" && mkdir save && cd save || exit 1
 dos_unpatched
+# crobots.exe waits at a gate (make_gate), so the key comes during run 1.
+make_gate
+cp "$GATE/bin/crobots" crobots.exe
 command_file torneo.rob 6 2 $(dos_robots 6)
 cd "$SCRATCH"
-quarzel_in save ENGINE_DELAY_MS=400 --
+quarzel_in save --
 tmux_wait_for "Premi un tasto"
 tmux_keys x
+gate_wait_run 1
 tmux_wait_for "In corso: Match 1 su 15"
-expect_eq "$(row 21)" "In corso: Match 1 su 15" "progress line on row 21"
+expect_eq "$(tmux_row 20)" "In corso: Match 1 su 15" "progress line on row 21"
 expect_exists save/torneo/c.exe "engine copy in the tournament directory during the run"
 expect_absent save/c.exe "no engine copy in the start directory"
 tmux_keys S
-dos_wait_exit
+gate_release all
+tmux_wait_exit
 expect_eq "$RC" 0 "saved run status"
 expect_absent save/torneo "tournament directory after the save"
 expect_exists save/torneo.dat "save file"
@@ -127,7 +112,7 @@ tmux_keys x
 tmux_wait_for "Altro tasto: aggiorna la classifica"
 wait_cursor 16
 case "$(tmux_screen)" in *"In corso"*) fail "progress line with the patched engine" ;; esac
-dos_wait_exit
+tmux_wait_exit
 expect_eq "$RC" 0 "patched run status"
 expect_eq "$(sort -u "$PATCH_LOG")" "MARK=Y" "the patched copy ran"
 
@@ -138,7 +123,7 @@ tmux_wait_for "Premi un tasto"
 tmux_keys x
 tmux_wait_for "Altro tasto: aggiorna la classifica"
 wait_cursor 17
-dos_wait_exit
+tmux_wait_exit
 expect_eq "$RC" 0 "Face2Face run status"
 
 finish

@@ -5,39 +5,22 @@
 # message and status, and keeps what the user needs.
 source "$(dirname "$0")/lib.sh"
 
-# wait_for_path PATH: waits until PATH exists (a tournament has started).
-wait_for_path() {
-  local deadline=$((SECONDS + 20))
-  while [ ! -e "$1" ] && [ $SECONDS -lt $deadline ]; do sleep 0.02; done
-  [ -e "$1" ] || fail "$1 never appeared"
-}
-
-# fresh_case NAME: an empty case directory with five robots, entered.
-fresh_case() {
-  cd "$SCRATCH" || exit 1
-  mkdir -p "$1"
-  cd "$1" || exit 1
-  robots 5 >/dev/null
-}
-
 # --- A slow engine: a remote quit stops the tournament after the run -----
-fresh_case slow
-command_file torneo.rob 5 1 robots/r1.r robots/r2.r robots/r3.r robots/r4.r robots/r5.r
-ENGINE_MODE=slow ENGINE_DELAY_MS=400 "$QZL" -q >out.txt 2>&1 </dev/null &
-pid=$!
-wait_for_path torneo
+in_case slow
+command_file torneo.rob 5 1 $(robots 5)
+qzl_held_at 1 -q
 sender=$("$QZL" quit torneo 2>&1)
 expect_contains "$sender" "Inviato comando quit" "slow: quit sent"
-wait "$pid"
-RC=$?
+gate_release all
+bg_wait
 expect_eq "$RC" 0 "slow: status after a remote quit"
 expect_contains torneo.sco " Risultati finali:" "slow: final standings written"
 expect_absent torneo "slow: tournament directory"
 expect_absent torneo.dat "slow: no save file after quit"
 
 # --- Gigabytes of report: the log grows by exactly the report ------------
-fresh_case huge
-command_file torneo.rob 4 1 robots/r1.r robots/r2.r robots/r3.r robots/r4.r -- T
+in_case huge
+command_file torneo.rob 4 1 $(robots 4) -- T
 mkdir plain
 cp -r robots torneo.rob plain/
 (cd plain && with_fixed_time 1000 "$QZL" -q >/dev/null 2>&1 </dev/null)
@@ -60,8 +43,8 @@ expect_eq "$(cmp torneo.sco plain/torneo.sco && echo same)" same "huge: standing
 rm -f torneo.log
 
 # --- One enormous word: a compile failure, no crash -----------------------
-fresh_case bigword
-command_file torneo.rob 4 1 robots/r1.r robots/r2.r robots/r3.r robots/r4.r
+in_case bigword
+command_file torneo.rob 4 1 $(robots 4)
 OUT=$(ENGINE_MODE=bigword "$QZL" -q 2>"$SCRATCH/err.txt" </dev/null)
 RC=$?
 expect_eq "$RC" 255 "bigword: status"
@@ -71,8 +54,8 @@ expect_exists torneo/L "bigword: the report stays for inspection"
 
 # --- "L" cannot be read: a wrapper engine spoils it after the run ---------
 for spoil in directory dangling; do
-  fresh_case "spoil-$spoil"
-  command_file torneo.rob 4 1 robots/r1.r robots/r2.r robots/r3.r robots/r4.r
+  in_case "spoil-$spoil"
+  command_file torneo.rob 4 1 $(robots 4)
   mkdir wrap
   case $spoil in
     directory) how='rm -f L; mkdir L' ;;
@@ -89,16 +72,16 @@ for spoil in directory dangling; do
 done
 
 # --- The results file's directory is missing ------------------------------
-fresh_case nodir-final
-command_file torneo.rob 4 1 robots/r1.r robots/r2.r robots/r3.r robots/r4.r
+in_case nodir-final
+command_file torneo.rob 4 1 $(robots 4)
 OUT=$("$QZL" -q -d=nodir/ris 2>&1 </dev/null)
 RC=$?
 expect_eq "$RC" 255 "-d=nodir/ris: status"
 expect_eq "$OUT" $'\nRisultati non salvati!' "-d=nodir/ris: message"
 expect_exists ris "-d=nodir/ris: tournament directory kept"
 
-fresh_case nodir-run
-command_file torneo.rob 5 1 robots/r1.r robots/r2.r robots/r3.r robots/r4.r robots/r5.r -- M=1 D=nodir/x
+in_case nodir-run
+command_file torneo.rob 5 1 $(robots 5) -- M=1 D=nodir/x
 OUT=$("$QZL" -q 2>&1 </dev/null)
 RC=$?
 expect_eq "$RC" 255 "D=nodir/x: status"
@@ -106,44 +89,40 @@ expect_eq "$OUT" "Errore nella scrittura dei risultati" "D=nodir/x: message"
 expect_exists torneo "D=nodir/x: tournament directory kept"
 
 # --- The log on a full file system ----------------------------------------
-fresh_case full-new
-command_file torneo.rob 4 1 robots/r1.r robots/r2.r robots/r3.r robots/r4.r -- T
+in_case full-new
+command_file torneo.rob 4 1 $(robots 4) -- T
 ln -s /dev/full torneo.log
-OUT=$("$QZL" -q 2>&1 </dev/null)
+OUT=$("$QZL" -q 2>"$SCRATCH/err.txt" </dev/null)
 RC=$?
 expect_eq "$RC" 255 "full log, new tournament: status"
 case "$OUT" in
   $'\n\nNon riesco a creare il file di log.' | "Errore nella scrittura del log") ;;
   *) fail "full log, new tournament: message [$OUT]" ;;
 esac
+expect_eq "$(cat "$SCRATCH/err.txt")" "qzl: torneo.log: No space left on device" "full log, new tournament: cause"
 expect_eq "$(readlink torneo.log)" /dev/full "full log: the link is left alone"
 expect_file_eq torneo.rob $'4\n1\nrobots/r1.r\nrobots/r2.r\nrobots/r3.r\nrobots/r4.r\nT\n' "full log: command file"
 
 # A resumed tournament appends: its first report cannot be written.
-fresh_case full-resume
-command_file torneo.rob 5 1 robots/r1.r robots/r2.r robots/r3.r robots/r4.r robots/r5.r -- T
-ENGINE_MODE=slow ENGINE_DELAY_MS=300 "$QZL" -q >/dev/null 2>&1 </dev/null &
-pid=$!
-wait_for_path torneo
-"$QZL" save torneo >/dev/null 2>&1
-wait "$pid"
+in_case full-resume
+command_file torneo.rob 5 1 $(robots 5) -- T
+run_qzl_saved_at 1 torneo -q
 expect_exists torneo.dat "full log, resume: saved"
 rm -f torneo.log
 ln -s /dev/full torneo.log
-OUT=$("$QZL" -q 2>&1 </dev/null)
+OUT=$("$QZL" -q 2>"$SCRATCH/err.txt" </dev/null)
 RC=$?
 expect_eq "$RC" 255 "full log, resume: status"
 case "$OUT" in
   $'\n\nNon riesco a creare il file di log.' | "Errore nella scrittura del log") ;;
   *) fail "full log, resume: message [$OUT]" ;;
 esac
+expect_eq "$(cat "$SCRATCH/err.txt")" "qzl: torneo.log: No space left on device" "full log, resume: cause"
 
 # --- Junk in the remote command file: a refresh, nothing more -------------
-fresh_case junk
-command_file torneo.rob 5 1 robots/r1.r robots/r2.r robots/r3.r robots/r4.r robots/r5.r
-ENGINE_MODE=slow ENGINE_DELAY_MS=300 "$QZL" -q >out.txt 2>&1 </dev/null &
-pid=$!
-wait_for_path torneo
+in_case junk
+command_file torneo.rob 5 1 $(robots 5)
+qzl_held_at 1 -q
 # A word of a megabyte that begins with "save", in the tournament directory.
 { printf save; head -c 1048576 /dev/zero | tr '\0' 'x'; printf '\n'; } >torneo/cmnd.new
 mv torneo/cmnd.new torneo/cmnd
@@ -151,8 +130,8 @@ mv torneo/cmnd.new torneo/cmnd
 for i in $(seq 1 255) 0; do printf "\\$(printf %03o "$i")"; done >cmnd.new
 printf 'quit\n' >>cmnd.new
 mv cmnd.new cmnd
-wait "$pid"
-RC=$?
+gate_release all
+bg_wait
 expect_eq "$RC" 0 "junk cmnd: the tournament runs to its end"
 expect_contains torneo.sco " Risultati finali:" "junk cmnd: final standings"
 expect_absent torneo.dat "junk cmnd: not saved"
@@ -161,13 +140,9 @@ expect_exists cmnd "junk cmnd: the start directory's file stays"
 expect_file_eq torneo.rob $'5\n1\nrobots/r1.r\nrobots/r2.r\nrobots/r3.r\nrobots/r4.r\nrobots/r5.r\n' "junk cmnd: command file"
 
 # --- A save file cut at every byte ----------------------------------------
-fresh_case cut
-command_file torneo.rob 5 1 robots/r1.r robots/r2.r robots/r3.r robots/r4.r robots/r5.r -- M=3 T D=out.txt
-ENGINE_MODE=slow ENGINE_DELAY_MS=300 "$QZL" -q >/dev/null 2>&1 </dev/null &
-pid=$!
-wait_for_path torneo
-"$QZL" save torneo >/dev/null 2>&1
-wait "$pid"
+in_case cut
+command_file torneo.rob 5 1 $(robots 5) -- M=3 T D=out.txt
+run_qzl_saved_at 1 torneo -q
 if [ ! -f torneo.dat ]; then
   fail "cut: no save file to cut"
 else

@@ -39,9 +39,6 @@ expect_rows() {
   fi
 }
 
-# row N: screen row N (from 0), trailing blanks removed.
-row() { tmux_lines | sed -n "$(($1 + 1))p"; }
-
 PAGE_ONE="Uso: qzl [switches] [file di comando[.rob]]
      qzl save|quit|agg [nometorneo]
 Per default il file di comando e' torneo.rob
@@ -98,9 +95,9 @@ C=fileconteggio (da usare in congiunzione all'opzione T - creazione log)
 # lines (rows 1-3 and 7-8) have wording of their own; they must not be empty.
 check_banner() {
   local what=$1 f2f_line=$2 r
-  expect_eq "$(row 0)" "CROBOTS QUARZEL v1.5" "$what: banner title"
+  expect_eq "$(tmux_row 0)" "CROBOTS QUARZEL v1.5" "$what: banner title"
   for r in 1 2 3 7 8; do
-    [ -n "$(row "$r")" ] || fail "$what: banner credit row $r is empty"
+    [ -n "$(tmux_row "$r")" ] || fail "$what: banner credit row $r is empty"
   done
   expect_rows 4 $'\n\n' "$what: three empty lines after the credits"
   expect_rows 9 $'\n\n\n\nDedicato a tutti gli amanti di Crobots\n\n\n\n'"$f2f_line"$'\n\n Premi un tasto\n\n\n\n\n' \
@@ -116,7 +113,7 @@ help_pages() {
   tmux_wait_for "Il file di comando deve contenere:" || return
   expect_rows 0 "$PAGE_TWO" "$what: help page 2"
   tmux_keys x
-  tmux_wait_status
+  tmux_wait_exit
   expect_eq "$RC" 255 "$what: status after the help"
 }
 

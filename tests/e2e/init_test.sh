@@ -4,9 +4,6 @@
 # robot list as the engine receives it.
 . "$(dirname "$0")/lib.sh"
 
-ARGV_LOG="$SCRATCH/captured/argv"
-mkdir -p "$SCRATCH/captured"
-
 ROB_ERROR=$'\nErrore nel file .rob\n'
 ROBOT_ERROR=$'\nErrore nella compilazione di un robot\n'
 LINK_ERROR=$'Errore nell\'apertura dei files\n'
@@ -118,17 +115,6 @@ expect_eq "$(tree_listing | grep '^gara/')" $'gara/\ngara/bad.pr -> ../robots/ba
 expect_absent torneo "preprocessor fails: the directory is the -d name"
 
 # --- robot lists that pass ----------------------------------------------------
-# tournament WHAT ARGS...: a quiet tournament with the engine's runs logged;
-# it must succeed and leave no directory behind.
-tournament() {
-  local what=$1
-  shift
-  rm -f "$ARGV_LOG"
-  ENGINE_ARGV_LOG="$ARGV_LOG" run_qzl_split -q "$@"
-  [ "$RC" = 0 ] || { fail "$what: status $RC"; cat "$STDOUT_FILE" "$STDERR_FILE" >&2; }
-  expect_absent torneo "$what: directory removed"
-}
-
 # engine_names: the robot names of each engine run, sorted within the run.
 engine_names() {
   local line
@@ -144,7 +130,7 @@ in_case "extra-robot"
 robots 4 >/dev/null
 make_robot extra/x.r
 command_file torneo.rob 4 1 robots/r1.r robots/r2.r robots/r3.r robots/r4.r
-tournament "-r with four listed" -o -r=extra/x.r
+quiet_tournament "-r with four listed" -o -r=extra/x.r
 expect_eq "$(engine_names)" "r1.r r2.r r3.r x.r 
 r1.r r2.r r4.r x.r 
 r1.r r3.r r4.r x.r 
@@ -156,7 +142,7 @@ in_case "extra-robot-three"
 robots 3 >/dev/null
 make_robot extra/x.r
 command_file torneo.rob 3 2 robots/r1.r robots/r2.r robots/r3.r
-tournament "-r with three listed" -r=extra/x.r
+quiet_tournament "-r with three listed" -r=extra/x.r
 expect_eq "$(engine_names)" "r1.r r2.r r3.r x.r " "-r with three robots: one combination of four"
 expect_eq "$(grep -c '\.r ' torneo.sco)" 4 "-r with three: four robots in the standings"
 expect_eq "$(grep ' x\.r ' torneo.sco | awk '{print $3}')" 2 "-r with three: x.r played"
@@ -166,7 +152,7 @@ in_case "alpha-rob"
 robots 3 >/dev/null
 make_robot robots/alpha.rob
 printf '4\r\n2\r\nrobots/r1.r\r\nrobots/alpha.rob\r\nrobots/r2.r\r\nrobots/r3.r\r\n' > torneo.rob
-tournament "alpha.rob with CR LF"
+quiet_tournament "alpha.rob with CR LF"
 expect_eq "$(engine_names)" "alpha.rob r1.r r2.r r3.r " "alpha.rob: engine names"
 expect_eq "$(cut -f3 "$ARGV_LOG")" "-m02" "CR LF: match count"
 expect_exists robots/alpha.rob "alpha.rob: source kept"

@@ -1,7 +1,8 @@
-# Shared helpers of the end-to-end tests: a scratch directory, the stand-in
-# programs first on PATH, robot files, and a private tmux server with a fixed
-# 80x25 window for the screen tests.
-# Every test script sources this file; QZL and STANDINS come from CTest.
+# Shared helpers of the end-to-end tests, sourced by every test script; QZL
+# and STANDINS come from CTest. Grouped by concern: checks, inputs, running
+# qzl with no terminal, engines put before the stand-in, waiting, reading
+# results and save files, and the terminal (a private tmux server with a
+# fixed 80x25 window).
 set -u
 
 : "${QZL:?QZL must name the qzl executable}"
@@ -12,6 +13,9 @@ export ENGINE_SEED="${ENGINE_SEED:-7}"
 FAILURES=0
 SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/qzl-e2e.XXXXXX")
 TMUX_SOCKET="qzl-e2e-$$"
+# Where quiet_tournament logs the engine runs.
+ARGV_LOG="$SCRATCH/captured/argv"
+mkdir -p "$SCRATCH/captured"
 cleanup() {
   tmux -L "$TMUX_SOCKET" kill-server 2>/dev/null
   chmod -R u+rwX "$SCRATCH" 2>/dev/null
@@ -20,6 +24,7 @@ cleanup() {
 trap cleanup EXIT
 cd "$SCRATCH" || exit 1
 
+# --- checks -------------------------------------------------------------------
 fail() {
   echo "FAIL: $*" >&2
   FAILURES=$((FAILURES + 1))
@@ -54,122 +59,6 @@ expect_contains() {
 expect_exists() { [ -e "$1" ] || fail "$2: $1 missing"; }
 expect_absent() { [ ! -e "$1" ] && [ ! -L "$1" ] || fail "$2: $1 should not exist"; }
 
-# make_robot PATH [SOURCE]: a robot file the stand-in engine compiles.
-make_robot() {
-  local source="main() { while (1) { drive(90, 50); } } /* $1 */"
-  [ $# -ge 2 ] && source=$2
-  mkdir -p "$(dirname "$1")"
-  printf '%s\n' "$source" > "$1"
-}
-
-# command_file FILE COUNT MATCHES ROBOT... [-- OPTION-LINE...]
-command_file() {
-  local file=$1 count=$2 matches=$3
-  shift 3
-  { printf '%s\n%s\n' "$count" "$matches"
-    while [ $# -gt 0 ] && [ "$1" != "--" ]; do printf '%s\n' "$1"; shift; done
-    [ $# -gt 0 ] && shift
-    for opt in "$@"; do printf '%s\n' "$opt"; done
-  } > "$file"
-}
-
-# robots N: robots/r1.r .. robots/rN.r, printing their paths.
-robots() {
-  local i
-  for i in $(seq 1 "$1"); do
-    make_robot "robots/r$i.r" "main() { int x; x = $i * 7; while (x) { x = x - 1; } } /* strength $i */"
-    echo "robots/r$i.r"
-  done
-}
-
-# run_qzl ARGS...: runs qzl with no terminal; output in $OUT, status in $RC.
-run_qzl() {
-  OUT=$("$QZL" "$@" </dev/null 2>&1)
-  RC=$?
-}
-
-# with_fixed_time SECONDS CMD...: fixes the schedule's random seed.
-with_fixed_time() {
-  local t=$1
-  shift
-  FIXED_TIME=$t LD_PRELOAD="$STANDINS/libfixed_time.so${LD_PRELOAD:+:$LD_PRELOAD}" \
-    ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}verify_asan_link_order=0" "$@"
-}
-
-# --- terminal tests ---------------------------------------------------------
-tm() { tmux -L "$TMUX_SOCKET" "$@"; }
-
-# tmux_start CMD...: runs CMD in the scratch directory in an 80x25 window.
-# A small shell waits for it and keeps its exit status for tmux_wait_exit
-# (tmux does not always know a dead pane's status); that shell ignores
-# Ctrl-C, so a Ctrl-C typed in the window acts on the program alone.
-tmux_start() {
-  local cmd
-  cmd=$(printf '%q ' "$@")
-  rm -f "$SCRATCH/.tmux-status"
-  printf 'set -g remain-on-exit on\nset -g status off\n' > "$SCRATCH/.tmux.conf"
-  tm -f "$SCRATCH/.tmux.conf" new-session -d -s qzl -x 80 -y 25 \
-    "cd $(printf %q "$SCRATCH") && PATH=$(printf %q "$PATH") exec sh -c 'trap \"\" INT; \"\$@\"; echo \$? > $(printf %q "$SCRATCH/.tmux-status")' sh $cmd"
-}
-
-tmux_screen() { tm capture-pane -p -t qzl; }
-tmux_keys() { tm send-keys -t qzl "$@"; }
-
-# tmux_wait_for TEXT [SECONDS]: waits until the screen shows TEXT.
-tmux_wait_for() {
-  local deadline=$((SECONDS + ${2:-20}))
-  while [ $SECONDS -lt $deadline ]; do
-    tmux_screen | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  fail "screen never showed [$1]"
-  tmux_screen >&2
-  return 1
-}
-
-# tmux_wait_exit [SECONDS]: waits for the program to end; status in $RC.
-tmux_wait_exit() {
-  local deadline=$((SECONDS + ${1:-30}))
-  while [ $SECONDS -lt $deadline ]; do
-    if [ -s "$SCRATCH/.tmux-status" ]; then
-      RC=$(cat "$SCRATCH/.tmux-status")
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "program did not end"
-  RC=timeout
-  return 1
-}
-
-# finish: ends the test with the number of failures.
-finish() {
-  if [ "$FAILURES" -ne 0 ]; then
-    echo "$FAILURES check(s) failed" >&2
-    exit 1
-  fi
-  exit 0
-}
-
-# --- set-up tests -------------------------------------------------------------
-# in_case NAME: a fresh, empty working directory for one case, made current.
-in_case() {
-  CASE_DIR="$SCRATCH/cases/$1"
-  rm -rf "$CASE_DIR"
-  mkdir -p "$CASE_DIR" && cd "$CASE_DIR" || exit 1
-}
-
-# run_qzl_split ARGS...: runs qzl with no terminal; standard output in the
-# file $STDOUT_FILE (byte for byte), error output in $STDERR_FILE, status
-# in $RC. Both files lie outside the case directory.
-run_qzl_split() {
-  mkdir -p "$SCRATCH/captured"
-  STDOUT_FILE="$SCRATCH/captured/stdout"
-  STDERR_FILE="$SCRATCH/captured/stderr"
-  "$QZL" "$@" </dev/null >"$STDOUT_FILE" 2>"$STDERR_FILE"
-  RC=$?
-}
-
 # tree_listing [DIR]: every entry under DIR (default .), sorted, one a line;
 # a symbolic link shows as "path -> target", a directory with a final "/".
 tree_listing() {
@@ -188,59 +77,141 @@ expect_tree() {
   fi
 }
 
-# tmux_end: ends the session started by tmux_start, so that another can start.
-tmux_end() { tm kill-session -t qzl 2>/dev/null; }
-
-# tmux_lines: the screen, one line per row, trailing blanks removed.
-tmux_lines() { tmux_screen | sed 's/[[:space:]]*$//'; }
-
-# tmux_start_in DIR CMD...: like tmux_start, with DIR as the current
-# directory.
-tmux_start_in() {
-  local dir=$1
-  shift
-  tmux_start sh -c 'cd "$1" && shift && exec "$@"' sh "$dir" "$@"
+# finish: ends the test with the number of failures.
+finish() {
+  if [ "$FAILURES" -ne 0 ]; then
+    echo "$FAILURES check(s) failed" >&2
+    exit 1
+  fi
+  exit 0
 }
 
-# tmux_record FILE: from now on, every byte the program writes to the
-# terminal is appended to FILE.
-tmux_record() { tm pipe-pane -t qzl -o "cat >> $(printf %q "$1")"; }
+# --- inputs: case directories, robots, command files --------------------------
+# in_case NAME: a fresh, empty working directory for one case, made current.
+in_case() {
+  CASE_DIR="$SCRATCH/cases/$1"
+  rm -rf "$CASE_DIR"
+  mkdir -p "$CASE_DIR" && cd "$CASE_DIR" || exit 1
+}
 
-# --- save, resume, log and counter tests --------------------------------------
-# wait_for_run COUNTER N [SECONDS]: waits until the engine's run counter file
-# (ENGINE_COUNTER) has reached N.
-wait_for_run() {
-  local deadline=$((SECONDS + ${3:-30})) n
-  while [ $SECONDS -lt $deadline ]; do
-    n=$(cat "$1" 2>/dev/null)
-    [ -n "$n" ] && [ "$n" -ge "$2" ] && return 0
-    sleep 0.05
+# make_robot PATH [SOURCE]: a robot file the stand-in engine compiles.
+make_robot() {
+  local source="main() { while (1) { drive(90, 50); } } /* $1 */"
+  [ $# -ge 2 ] && source=$2
+  mkdir -p "$(dirname "$1")"
+  printf '%s\n' "$source" > "$1"
+}
+
+# robots N: robots/r1.r .. robots/rN.r, printing their paths.
+robots() {
+  local i
+  for i in $(seq 1 "$1"); do
+    make_robot "robots/r$i.r" "main() { int x; x = $i * 7; while (x) { x = x - 1; } } /* strength $i */"
+    echo "robots/r$i.r"
   done
-  fail "engine run $2 never started"
-  return 1
 }
 
-# run_qzl_saved_at N NAME ARGS...: runs qzl ARGS with no terminal and a fixed
-# time, with engine run N slowed down (SAVE_DELAY_MS, default 2000); during
-# that run a second process sends "qzl save NAME". Standard output in
-# $STDOUT_FILE, error output in $STDERR_FILE, status in $RC; the runs of
-# this process are counted in $RUNS_FILE.
-run_qzl_saved_at() {
-  local n=$1 name=$2 pid
-  shift 2
-  mkdir -p "$SCRATCH/captured"
-  STDOUT_FILE="$SCRATCH/captured/stdout"
-  STDERR_FILE="$SCRATCH/captured/stderr"
-  RUNS_FILE="$SCRATCH/captured/runs"
-  rm -f "$RUNS_FILE"
-  with_fixed_time 1000 env ENGINE_COUNTER="$RUNS_FILE" ENGINE_MODE=slow ENGINE_FAIL_AT="$n" \
-    ENGINE_DELAY_MS="${SAVE_DELAY_MS:-2000}" "$QZL" "$@" </dev/null >"$STDOUT_FILE" 2>"$STDERR_FILE" &
-  pid=$!
-  wait_for_run "$RUNS_FILE" "$n" && "$QZL" save "$name" >/dev/null
-  wait "$pid"
+# command_file FILE COUNT MATCHES ROBOT... [-- OPTION-LINE...]
+command_file() {
+  local file=$1 count=$2 matches=$3
+  shift 3
+  { printf '%s\n%s\n' "$count" "$matches"
+    while [ $# -gt 0 ] && [ "$1" != "--" ]; do printf '%s\n' "$1"; shift; done
+    [ $# -gt 0 ] && shift
+    for opt in "$@"; do printf '%s\n' "$opt"; done
+  } > "$file"
+}
+
+# --- running qzl with no terminal ---------------------------------------------
+# run_qzl ARGS...: output in $OUT, status in $RC.
+run_qzl() {
+  OUT=$("$QZL" "$@" </dev/null 2>&1)
   RC=$?
 }
 
+# run_qzl_split ARGS...: standard output in the file $STDOUT_FILE (byte for
+# byte), error output in $STDERR_FILE, status in $RC. Both files lie outside
+# the case directory.
+run_qzl_split() {
+  STDOUT_FILE="$SCRATCH/captured/stdout"
+  STDERR_FILE="$SCRATCH/captured/stderr"
+  "$QZL" "$@" </dev/null >"$STDOUT_FILE" 2>"$STDERR_FILE"
+  RC=$?
+}
+
+# with_fixed_time SECONDS CMD...: fixes the schedule's random seed (CMD may
+# be one of these functions).
+with_fixed_time() {
+  local t=$1
+  shift
+  FIXED_TIME=$t LD_PRELOAD="$STANDINS/libfixed_time.so${LD_PRELOAD:+:$LD_PRELOAD}" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}verify_asan_link_order=0" "$@"
+}
+
+# quiet_tournament WHAT ARGS...: qzl -q ARGS with each engine run logged in
+# $ARGV_LOG, output as run_qzl_split keeps it. It must succeed, print
+# nothing and leave no tournament directory behind.
+quiet_tournament() {
+  local what=$1
+  shift
+  rm -f "$ARGV_LOG"
+  ENGINE_ARGV_LOG="$ARGV_LOG" run_qzl_split -q "$@"
+  [ "$RC" = 0 ] || { fail "$what: status $RC"; cat "$STDOUT_FILE" "$STDERR_FILE" >&2; }
+  [ -s "$STDOUT_FILE" ] && fail "$what: quiet run printed: $(cat "$STDOUT_FILE")"
+  expect_absent torneo "$what: directory removed"
+}
+
+# qzl_bg ARGS...: starts qzl in the background; standard output in
+# $STDOUT_FILE, error output in $STDERR_FILE, its id in $BG_PID.
+qzl_bg() {
+  STDOUT_FILE="$SCRATCH/captured/stdout"
+  STDERR_FILE="$SCRATCH/captured/stderr"
+  "$QZL" "$@" </dev/null >"$STDOUT_FILE" 2>"$STDERR_FILE" &
+  BG_PID=$!
+}
+
+# bg_wait [SECONDS]: waits for the qzl started by qzl_bg; status in $RC.
+# When it does not end in time, every gated run is let go, the process is
+# ended and the check fails.
+bg_wait() {
+  local deadline=$((SECONDS + ${1:-30}))
+  while kill -0 "$BG_PID" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.05; done
+  if kill -0 "$BG_PID" 2>/dev/null; then
+    fail "qzl did not end"
+    [ -n "${GATE:-}" ] && gate_release all
+    kill "$BG_PID" 2>/dev/null
+  fi
+  wait "$BG_PID"
+  RC=$?
+}
+
+# qzl_held_at N ARGS...: qzl_bg ARGS at a fixed time, with the engine first
+# on PATH behind a gate (make_gate) that lets runs 1..N-1 go; returns once
+# run N has started. That run waits for gate_release all; bg_wait collects
+# the status. The runs of this process are counted in $RUNS_FILE. Later
+# runs of qzl do not pass the gate.
+qzl_held_at() {
+  local n=$1 i
+  shift
+  RUNS_FILE="$SCRATCH/captured/runs"
+  rm -f "$RUNS_FILE"
+  make_gate "$(command -v crobots)"
+  for ((i = 1; i < n; i++)); do gate_release "$i"; done
+  PATH="$GATE/bin:$PATH" ENGINE_COUNTER="$RUNS_FILE" with_fixed_time 1000 qzl_bg "$@"
+  gate_wait_run "$n"
+}
+
+# run_qzl_saved_at N NAME ARGS...: qzl_held_at N ARGS, "qzl save NAME" sent
+# while run N waits, then every run let go; status in $RC.
+run_qzl_saved_at() {
+  local n=$1 name=$2
+  shift 2
+  qzl_held_at "$n" "$@" && "$QZL" save "$name" >/dev/null
+  gate_release all
+  bg_wait
+}
+
+# --- engines put before the stand-in ------------------------------------------
 # capture_reports DIR: puts first on PATH an engine that runs the stand-in
 # and keeps a copy of each run's report as DIR/001, DIR/002, ...
 capture_reports() {
@@ -263,19 +234,12 @@ WRAPPER
 # captured_reports DIR: every report kept by capture_reports, in run order.
 captured_reports() { cat "$1"/[0-9][0-9][0-9]; }
 
-# save_field FILE N: line N of a save file.
-save_field() { sed -n "${2}p" "$1"; }
-
-# tmux_wait_status [SECONDS]: the same as tmux_wait_exit.
-tmux_wait_status() { tmux_wait_exit "$@"; }
-
-# --- engine, loop, standings and remote-control tests -------------------------
-# gated_engine [ENGINE]: puts first on PATH an engine that, before each run,
+# make_gate [ENGINE]: $GATE/bin/crobots, an engine that, before each run,
 # waits until the test lets that run go (gate_release N..., or gate_release
 # all), then runs ENGINE (default: the stand-in). $GATE/runs counts the runs
 # started so far. A run left waiting gives up after about a minute, so
 # nothing waits forever.
-gated_engine() {
+make_gate() {
   local engine=${1:-$STANDINS/crobots}
   GATE="$SCRATCH/gate"
   rm -rf "$GATE"
@@ -293,6 +257,11 @@ done
 exec '$engine' "\$@"
 WRAPPER
   chmod +x "$GATE/bin/crobots"
+}
+
+# gated_engine [ENGINE]: make_gate, with the gated engine put first on PATH.
+gated_engine() {
+  make_gate "$@"
   export PATH="$GATE/bin:$PATH"
 }
 
@@ -308,29 +277,25 @@ gate_runs() { cat "$GATE/runs" 2>/dev/null || echo 0; }
 # gate_wait_run N [SECONDS]: waits until engine run N has started.
 gate_wait_run() { wait_for_run "$GATE/runs" "$@"; }
 
-# qzl_bg ARGS...: starts qzl in the background with no terminal; standard
-# output in $STDOUT_FILE, error output in $STDERR_FILE, its id in $BG_PID.
-qzl_bg() {
-  mkdir -p "$SCRATCH/captured"
-  STDOUT_FILE="$SCRATCH/captured/stdout"
-  STDERR_FILE="$SCRATCH/captured/stderr"
-  "$QZL" "$@" </dev/null >"$STDOUT_FILE" 2>"$STDERR_FILE" &
-  BG_PID=$!
+# --- waiting ------------------------------------------------------------------
+# wait_for_path PATH [SECONDS]: waits until PATH exists.
+wait_for_path() {
+  local deadline=$((SECONDS + ${2:-20}))
+  while [ ! -e "$1" ] && [ $SECONDS -lt $deadline ]; do sleep 0.02; done
+  [ -e "$1" ] || { fail "$1 never appeared"; return 1; }
 }
 
-# bg_wait [SECONDS]: waits for the qzl started by qzl_bg; status in $RC.
-# When it does not end in time, every gated run is let go, the process is
-# ended and the check fails.
-bg_wait() {
-  local deadline=$((SECONDS + ${1:-30}))
-  while kill -0 "$BG_PID" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.05; done
-  if kill -0 "$BG_PID" 2>/dev/null; then
-    fail "qzl did not end"
-    [ -n "${GATE:-}" ] && gate_release all
-    kill "$BG_PID" 2>/dev/null
-  fi
-  wait "$BG_PID"
-  RC=$?
+# wait_for_run COUNTER N [SECONDS]: waits until the engine's run counter file
+# (ENGINE_COUNTER) has reached N.
+wait_for_run() {
+  local deadline=$((SECONDS + ${3:-30})) n
+  while [ $SECONDS -lt $deadline ]; do
+    n=$(cat "$1" 2>/dev/null)
+    [ -n "$n" ] && [ "$n" -ge "$2" ] && return 0
+    sleep 0.05
+  done
+  fail "engine run $2 never started"
+  return 1
 }
 
 # wait_file_line FILE N TEXT [SECONDS]: waits until line N of FILE is TEXT.
@@ -344,27 +309,21 @@ wait_file_line() {
   return 1
 }
 
-# tmux_row N: row N of the screen (counted from 0), trailing blanks removed.
-tmux_row() { tmux_lines | sed -n "$(($1 + 1))p"; }
-
-# tmux_history: everything the window shows and has scrolled away, one line
-# per row, trailing blanks removed.
-tmux_history() { tm capture-pane -p -S - -E - -t qzl | sed 's/[[:space:]]*$//'; }
+# --- reading results and save files -------------------------------------------
+# save_field FILE N: line N of a save file.
+save_field() { sed -n "${2}p" "$1"; }
 
 # played_total FILE: the sum of the "partite" column of a results file.
 played_total() { awk 'NR > 2 && NF >= 8 { s += $3 } END { print s + 0 }' "$1"; }
 
-# tmux_wait_row ROW TEXT [SECONDS]: waits until screen row ROW (from 0),
-# trailing blanks removed, is exactly TEXT.
-tmux_wait_row() {
-  local deadline=$((SECONDS + ${3:-20}))
-  while [ $SECONDS -lt $deadline ]; do
-    [ "$(tmux_row "$1")" = "$2" ] && return 0
-    sleep 0.05
-  done
-  fail "row $1 never showed [$2]"
-  tmux_screen >&2
-  return 1
+# last_score_block: "wins ties" of each group of the last score block of the
+# engine report on standard input, in position order.
+last_score_block() {
+  awk '/^  Cumulative score:$/ { n = 0; next }
+    { while (match($0, /wins=[0-9]+ ties=[0-9]+/)) {
+        s = substr($0, RSTART, RLENGTH); gsub(/[a-z=]/, "", s); w[++n] = s
+        $0 = substr($0, RSTART + RLENGTH) } }
+    END { for (i = 1; i <= n; i++) print w[i] }'
 }
 
 # standings_from_log LOG WIN TIE NAME...: the final results file that the
@@ -427,4 +386,90 @@ standings_from_log() {
       }
       for (r in played) if (!(r in known)) print "not a robot of the tournament: " r
     }' "$log"
+}
+
+# --- the terminal -------------------------------------------------------------
+tm() { tmux -L "$TMUX_SOCKET" "$@"; }
+
+# tmux_start CMD...: runs CMD in the scratch directory in an 80x25 window.
+# A small shell waits for it and keeps its exit status for tmux_wait_exit
+# (tmux does not always know a dead pane's status); that shell ignores
+# Ctrl-C, so a Ctrl-C typed in the window acts on the program alone.
+tmux_start() {
+  local cmd
+  cmd=$(printf '%q ' "$@")
+  rm -f "$SCRATCH/.tmux-status"
+  printf 'set -g remain-on-exit on\nset -g status off\n' > "$SCRATCH/.tmux.conf"
+  tm -f "$SCRATCH/.tmux.conf" new-session -d -s qzl -x 80 -y 25 \
+    "cd $(printf %q "$SCRATCH") && PATH=$(printf %q "$PATH") exec sh -c 'trap \"\" INT; \"\$@\"; echo \$? > $(printf %q "$SCRATCH/.tmux-status")' sh $cmd"
+}
+
+# tmux_start_in DIR CMD...: like tmux_start, with DIR as the current
+# directory.
+tmux_start_in() {
+  local dir=$1
+  shift
+  tmux_start sh -c 'cd "$1" && shift && exec "$@"' sh "$dir" "$@"
+}
+
+# tmux_end: ends the session started by tmux_start, so that another can start.
+tmux_end() { tm kill-session -t qzl 2>/dev/null; }
+
+tmux_keys() { tm send-keys -t qzl "$@"; }
+
+# tmux_record FILE: from now on, every byte the program writes to the
+# terminal is appended to FILE.
+tmux_record() { tm pipe-pane -t qzl -o "cat >> $(printf %q "$1")"; }
+
+tmux_screen() { tm capture-pane -p -t qzl; }
+
+# tmux_lines: the screen, one line per row, trailing blanks removed.
+tmux_lines() { tmux_screen | sed 's/[[:space:]]*$//'; }
+
+# tmux_row N: row N of the screen (counted from 0), trailing blanks removed.
+tmux_row() { tmux_lines | sed -n "$(($1 + 1))p"; }
+
+# tmux_history: everything the window shows and has scrolled away, one line
+# per row, trailing blanks removed.
+tmux_history() { tm capture-pane -p -S - -E - -t qzl | sed 's/[[:space:]]*$//'; }
+
+# tmux_wait_for TEXT [SECONDS]: waits until the screen shows TEXT.
+tmux_wait_for() {
+  local deadline=$((SECONDS + ${2:-20}))
+  while [ $SECONDS -lt $deadline ]; do
+    tmux_screen | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  fail "screen never showed [$1]"
+  tmux_screen >&2
+  return 1
+}
+
+# tmux_wait_row ROW TEXT [SECONDS]: waits until screen row ROW (from 0),
+# trailing blanks removed, is exactly TEXT.
+tmux_wait_row() {
+  local deadline=$((SECONDS + ${3:-20}))
+  while [ $SECONDS -lt $deadline ]; do
+    [ "$(tmux_row "$1")" = "$2" ] && return 0
+    sleep 0.05
+  done
+  fail "row $1 never showed [$2]"
+  tmux_screen >&2
+  return 1
+}
+
+# tmux_wait_exit [SECONDS]: waits for the program to end; status in $RC.
+tmux_wait_exit() {
+  local deadline=$((SECONDS + ${1:-30}))
+  while [ $SECONDS -lt $deadline ]; do
+    if [ -s "$SCRATCH/.tmux-status" ]; then
+      RC=$(cat "$SCRATCH/.tmux-status")
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "program did not end"
+  tmux_screen >&2
+  RC=timeout
+  return 1
 }

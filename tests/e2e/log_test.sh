@@ -24,7 +24,7 @@ run_qzl -q -f -t
 expect_eq "$RC" 0 "log: status"
 expect_eq "$(cat "$SCRATCH/reports-1/count")" 10 "log: engine runs"
 expect_log 50 "$SCRATCH/reports-1" "log"
-expect_eq "$(head -c 65 torneo.log)" "${HEADER}50Match" "log: first report right after the total"
+expect_eq "$(head -c 66 torneo.log)" "${HEADER}50"$'\nMatch' "log: first report right after the total"
 
 # The same in X mode: 50 single-match runs, each report in the log.
 in_case x-mode
@@ -83,7 +83,8 @@ rm -rf torneo torneo.log
 # program; a later save carries neither T nor C=.
 cp saved.dat torneo.dat
 cp saved.rec count.rec
-tmux_start_in "$CASE_DIR" env ENGINE_DELAY_MS=400 "$QZL" -f
+make_gate
+tmux_start_in "$CASE_DIR" env PATH="$GATE/bin:$PATH" "$QZL" -f
 tmux_wait_for "Premi un tasto"
 tmux_keys x
 tmux_wait_for "Ho trovato un salvataggio precedente !"
@@ -92,9 +93,11 @@ tmux_wait_for "Il file torneo.log non e' stato trovato"
 tmux_lines | grep -qx " Digitare S per continuare senza il log degli incontri" ||
   fail "missing log, terminal: prompt"
 tmux_keys s
+gate_wait_run 1
 tmux_wait_row 23 " In corso: Match 5 su 10"
 tmux_keys S
-tmux_wait_status
+gate_release all
+tmux_wait_exit
 expect_eq "$RC" 0 "missing log, s: status"
 expect_exists torneo.dat "missing log, s: new save file"
 expect_eq "$(grep -c '^[TC]' torneo.dat)" 0 "missing log, s: T and C= lines"
@@ -111,7 +114,7 @@ tmux_wait_for "Ho trovato un salvataggio precedente !"
 tmux_keys x
 tmux_wait_for "Il file torneo.log non e' stato trovato"
 tmux_keys n
-tmux_wait_status
+tmux_wait_exit
 expect_eq "$RC" 255 "missing log, n: status"
 cmp -s torneo.dat saved.dat || fail "missing log, n: save file changed"
 tmux_end

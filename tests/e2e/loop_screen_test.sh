@@ -29,7 +29,7 @@ start_tournament() {
 # matches in all in the results file and on the normal terminal.
 check_closed() {
   tmux_wait_for " I risultati sono stati salvati nel file torneo.sco"
-  tmux_wait_status
+  tmux_wait_exit
   expect_eq "$RC" 0 "$1: status"
   expect_eq "$(gate_runs)" "$2" "$1: engine runs"
   expect_absent torneo "$1: tournament directory"
@@ -126,7 +126,7 @@ tmux_wait_for "Premi un tasto" && tmux_keys x
 wait_for_run "$PWD/runs" 2
 tmux_keys s
 tmux_wait_for " I risultati sono stati salvati nel file torneo.sco"
-tmux_wait_status
+tmux_wait_exit
 expect_eq "$RC" 0 "s while slow: status"
 expect_exists torneo.dat "s while slow: save file"
 expect_absent torneo "s while slow: tournament directory"

@@ -3,22 +3,9 @@
 # directory, results file, as a small quiet tournament shows them.
 . "$(dirname "$0")/lib.sh"
 
-ARGV_LOG="$SCRATCH/captured/argv"
-mkdir -p "$SCRATCH/captured"
-
 # argv_dirs: the directories the engine ran in, one line each, duplicates
 # removed.
 argv_dirs() { cut -f1 "$ARGV_LOG" 2>/dev/null | sort -u; }
-
-# tournament WHAT ARGS...: a quiet tournament with the engine's runs logged.
-tournament() {
-  local what=$1
-  shift
-  rm -f "$ARGV_LOG"
-  ENGINE_ARGV_LOG="$ARGV_LOG" run_qzl_split -q "$@"
-  [ "$RC" = 0 ] || { fail "$what: status $RC"; cat "$STDOUT_FILE" "$STDERR_FILE" >&2; }
-  [ -s "$STDOUT_FILE" ] && fail "$what: quiet run printed: $(cat "$STDOUT_FILE")"
-}
 
 # expect_results WHAT FILE: FILE holds the final standings of the four robots.
 expect_results() {
@@ -43,7 +30,7 @@ while IFS='|' read -r name args cmdfile dir results premade; do
   mkdir -p "$(dirname "$cmdfile")"
   command_file "$cmdfile" 4 1 robots/r1.r robots/r2.r robots/r3.r robots/r4.r
   # shellcheck disable=SC2086
-  tournament "$name" $args
+  quiet_tournament "$name" $args
   expect_eq "$(argv_dirs)" "$dir" "$name: engine ran in the tournament directory"
   expect_results "$name" "$results"
   # Every directory the tournament made is gone; inputs stay as they were.
@@ -74,7 +61,7 @@ in_case "stale-cmnd"
 robots 5 >/dev/null
 command_file torneo.rob 5 1 robots/r1.r robots/r2.r robots/r3.r robots/r4.r robots/r5.r
 printf 'quit\n' > cmnd
-tournament "stale cmnd"
+quiet_tournament "stale cmnd"
 expect_eq "$(wc -l < "$ARGV_LOG")" 5 "stale cmnd: engine runs"
 expect_absent cmnd "stale cmnd"
 

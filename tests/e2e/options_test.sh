@@ -4,21 +4,13 @@
 # counting program.
 . "$(dirname "$0")/lib.sh"
 
-ARGV_LOG="$SCRATCH/captured/argv"
 COUNT_LOG="$SCRATCH/captured/counted"
-mkdir -p "$SCRATCH/captured"
 
-# tournament WHAT ARGS...: a quiet tournament at a fixed time with the
-# engine's runs logged; it must succeed and remove its directory.
+# tournament WHAT ARGS...: quiet_tournament at a fixed time, the counting
+# program's log begun anew.
 tournament() {
-  local what=$1
-  shift
-  rm -f "$ARGV_LOG" "$COUNT_LOG"
-  with_fixed_time 5000 env ENGINE_ARGV_LOG="$ARGV_LOG" "$QZL" -q "$@" \
-    </dev/null >"$SCRATCH/captured/stdout" 2>"$SCRATCH/captured/stderr"
-  RC=$?
-  [ "$RC" = 0 ] || { fail "$what: status $RC"; cat "$SCRATCH/captured/stdout" "$SCRATCH/captured/stderr" >&2; }
-  expect_absent torneo "$what: directory removed"
+  rm -f "$COUNT_LOG"
+  with_fixed_time 5000 quiet_tournament "$@"
 }
 
 # runs: the robot numbers of each engine run, sorted within the run

@@ -96,6 +96,6 @@ PATH="$SCRATCH/failing:$PATH" play par -j=8
 expect_eq "$(cat par/rc)" 255 "failed run: status"
 expect_contains par/out.txt "Programma interrotto" "failed run: message"
 same seq par "failed run"
-expect_eq "$(grep -c 'wins=' par/torneo.log)" 16 "failed run: the four entries before it are in the log"
+expect_eq "$(grep -c 'Cumulative score:' par/torneo.log)" 4 "failed run: the four entries before it are in the log"
 
 finish

@@ -49,7 +49,7 @@ mv torneo.sco quiet.sco
 tmux_start_in "$PWD" "$QZL"
 tmux_wait_for "Premi un tasto" && tmux_keys x
 tmux_wait_for " I risultati sono stati salvati nel file torneo.sco"
-tmux_wait_status
+tmux_wait_exit
 expect_eq "$RC" 0 "terminal tournament: status"
 cmp -s quiet.sco torneo.sco || { fail "quiet and terminal results differ"; diff quiet.sco torneo.sco >&2; }
 tmux_end

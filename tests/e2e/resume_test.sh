@@ -146,12 +146,16 @@ in_case terminal
 command_file torneo.rob 6 3 $(robots 6)
 play -q
 mv torneo.sco ref.sco
-tmux_start_in "$CASE_DIR" env ENGINE_DELAY_MS=300 "$QZL"
+make_gate
+tmux_start_in "$CASE_DIR" env PATH="$GATE/bin:$PATH" "$QZL"
 tmux_wait_for "Premi un tasto"
 tmux_keys x
+gate_release 1
+gate_wait_run 2
 tmux_wait_for "In corso: Match 2 su 15"
 tmux_keys S
-tmux_wait_status
+gate_release all
+tmux_wait_exit
 expect_eq "$RC" 0 "terminal save: status"
 expect_exists torneo.dat "terminal save: save file"
 tmux_history | grep -qxF " Situazione salvata nel file  torneo.dat" || fail "terminal save: confirmation not on the terminal"
@@ -159,15 +163,18 @@ tmux_history | grep -qxF " Situazione salvata nel file  torneo.dat" || fail "ter
 done_count=$(save_field torneo.dat $((10 + 4 * $(save_field torneo.dat 10) + 18 + 1)))
 tmux_end
 
-tmux_start_in "$CASE_DIR" env ENGINE_DELAY_MS=700 "$QZL"
+make_gate
+tmux_start_in "$CASE_DIR" env PATH="$GATE/bin:$PATH" "$QZL"
 tmux_wait_for "Premi un tasto"
 tmux_keys x
 tmux_wait_for "Ho trovato un salvataggio precedente !"
 tmux_wait_for "Digitare N se si vuole iniziare un nuovo torneo (i vecchi dati saranno persi)"
 tmux_keys y
 tmux_wait_for "Continuo il torneo salvato in precedenza"
+gate_wait_run 1
 tmux_wait_row 23 " In corso: Match $((done_count + 1)) su 15"
-tmux_wait_status 60
+gate_release all
+tmux_wait_exit
 expect_eq "$RC" 0 "terminal resume: status"
 expect_absent torneo.dat "terminal resume: save file"
 cmp -s torneo.sco ref.sco || fail "terminal resume: results differ from the run without a stop"

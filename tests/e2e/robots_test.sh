@@ -3,9 +3,7 @@
 # sees, and robot paths with characters a shell would act on.
 . "$(dirname "$0")/lib.sh"
 
-ARGV_LOG="$SCRATCH/captured/argv"
 SNAPSHOTS="$SCRATCH/captured/snapshots"
-mkdir -p "$SCRATCH/captured"
 
 # A counting program that, at every standings update during the run, notes
 # the entries of the tournament directory and the text of its robot files.
@@ -20,16 +18,11 @@ cat > "$SNAP" <<EOF
 EOF
 chmod +x "$SNAP"
 
-# tournament WHAT ARGS...: a quiet tournament with the engine's runs logged
-# and the directory noted after the first entry; it must succeed and leave
-# no directory behind.
+# tournament WHAT ARGS...: quiet_tournament, with the directory noted anew
+# at every standings update.
 tournament() {
-  local what=$1
-  shift
-  rm -f "$ARGV_LOG" "$SNAPSHOTS"
-  ENGINE_ARGV_LOG="$ARGV_LOG" run_qzl_split -q "$@"
-  [ "$RC" = 0 ] || { fail "$what: status $RC"; cat "$STDOUT_FILE" "$STDERR_FILE" >&2; }
-  expect_absent torneo "$what: directory removed"
+  rm -f "$SNAPSHOTS"
+  quiet_tournament "$@"
 }
 
 # first_snapshot: the directory as the counter saw it at the first update.

@@ -19,13 +19,10 @@ in_case full-device
 command_file torneo.rob 5 2 $(robots 5)
 ln -s /dev/full torneo.dat.new
 printf 'an earlier save\n' > earlier.dat
-RUNS_FILE="$SCRATCH/captured/runs"
-mkdir -p "$SCRATCH/captured"
-rm -f "$RUNS_FILE"
-ENGINE_COUNTER="$RUNS_FILE" ENGINE_MODE=slow ENGINE_FAIL_AT=2 ENGINE_DELAY_MS=1500 qzl_bg -q
-wait_for_run "$RUNS_FILE" 2
+qzl_held_at 2 -q
 cp earlier.dat torneo.dat
 "$QZL" save torneo >/dev/null
+gate_release all
 bg_wait
 expect_eq "$RC" 255 "flush fails: status"
 expect_file_eq "$STDOUT_FILE" $'Errore nel salvataggio!\n' "flush fails: message"

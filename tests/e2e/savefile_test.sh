@@ -11,8 +11,7 @@ engine_result() {
   rm -rf "$dir"
   mkdir -p "$dir"
   for r in "$@"; do cp "robots/$r" "$dir/$r"; done
-  (cd "$dir" && crobots -l200000 "-m$m" "$@" </dev/null 2>/dev/null) |
-    sed -n 's/^[0-9]*: [^ ]* wins=\([0-9]*\) ties=\([0-9]*\)$/\1 \2/p'
+  (cd "$dir" && crobots -l200000 "-m$m" "$@" </dev/null 2>/dev/null) | last_score_block
 }
 
 # counters PLAYED TIMES MATCHES ROBOT...: the score-table lines of these
@@ -147,14 +146,17 @@ robots 9 > /dev/null
   echo 40
 } > torneo.dat
 expect_eq "$(wc -l < torneo.dat)" $((3 + 9 + 1 + 240 + 27 + 1)) "progress: hand-written save file"
-tmux_start_in "$CASE_DIR" env ENGINE_DELAY_MS=500 "$QZL"
+make_gate
+tmux_start_in "$CASE_DIR" env PATH="$GATE/bin:$PATH" "$QZL"
 tmux_wait_for "Premi un tasto"
 tmux_keys x
 tmux_wait_for "Ho trovato un salvataggio precedente !"
 tmux_keys x
+gate_wait_run 1
 tmux_wait_row 23 " In corso: Match 41 su 100"
 tmux_keys q
-tmux_wait_status
+gate_release all
+tmux_wait_exit
 expect_eq "$RC" 0 "progress: status after q"
 expect_absent torneo.dat "progress: save file after the resume"
 expect_absent torneo "progress: tournament directory"

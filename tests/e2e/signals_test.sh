@@ -18,12 +18,6 @@ pid_of_qzl() {
   done
 }
 
-# wait_for_file FILE: until the file exists (at most 20 s).
-wait_for_file() {
-  local deadline=$((SECONDS + 20))
-  while [ ! -e "$1" ] && [ $SECONDS -lt $deadline ]; do sleep 0.05; done
-}
-
 # resume_to_end: plays the saved tournament to its end, quietly.
 resume_to_end() {
   "$QZL" -q >/dev/null 2>&1
@@ -33,26 +27,24 @@ resume_to_end() {
 }
 
 for sig in INT TERM HUP; do
-  rm -f runs
-  ENGINE_DELAY_MS=400 ENGINE_COUNTER="$SCRATCH/runs" "$QZL" -q >out.txt 2>&1 &
-  pid=$!
-  wait_for_file runs
-  kill -"$sig" "$pid"
-  wait "$pid"
-  expect_eq "$?" 0 "quiet tournament after SIG$sig"
+  qzl_held_at 1 -q
+  kill -"$sig" "$BG_PID"
+  gate_release all
+  bg_wait
+  expect_eq "$RC" 0 "quiet tournament after SIG$sig"
   expect_exists torneo.dat "save file after SIG$sig"
   expect_absent torneo "tournament directory after SIG$sig"
   # The run in progress completed: the save counts it among those played.
   # Fields: type, count, matches, 6 robots, remaining R, 4R entries, 18 counters, done count.
   done_count=$(sed -n "$((10 + 4 * $(sed -n 10p torneo.dat) + 18 + 1))p" torneo.dat)
-  expect_eq "$done_count" "$(cat runs)" "entries saved after SIG$sig"
+  expect_eq "$done_count" "$(cat "$RUNS_FILE")" "entries saved after SIG$sig"
   resume_to_end "SIG$sig"
 done
 
 # Two signals in a row: the engine run is stopped, the program aborts.
 ENGINE_DELAY_MS=5000 ENGINE_COUNTER="$SCRATCH/runs2" "$QZL" -q >out.txt 2>&1 &
 pid=$!
-wait_for_file runs2
+wait_for_path runs2
 kill -INT "$pid"
 sleep 0.2
 kill -INT "$pid"
@@ -68,12 +60,14 @@ rm -rf torneo
 
 # In a terminal: Ctrl-C typed at the keyboard reaches qzl only; the engine
 # run in progress completes and the tournament is saved.
-rm -f runs3
-tmux_start env ENGINE_DELAY_MS=600 ENGINE_COUNTER="$SCRATCH/runs3" "$QZL"
+make_gate
+tmux_start env PATH="$GATE/bin:$PATH" "$QZL"
 tmux_wait_for "Premi un tasto"
 tmux_keys x
+gate_wait_run 1
 tmux_wait_for "In corso: Match 1"
 tmux_keys C-c
+gate_release all
 tmux_wait_exit 30
 expect_eq "$RC" 0 "interactive tournament after Ctrl-C"
 expect_exists torneo.dat "save file after Ctrl-C"

@@ -112,7 +112,7 @@ rm -f torneo.sco
 tmux_start_in "$PWD" env FAKE_TABLE="$PWD/table" "$QZL" -f -r=robots/x0.r
 tmux_wait_for "Premi un tasto" && tmux_keys x
 tmux_wait_for " I risultati sono stati salvati nel file torneo.sco" 60
-tmux_wait_status
+tmux_wait_exit
 expect_eq "$RC" 0 "25 robots on a terminal: status"
 shown=$(tmux_history | sed -n '/^ Risultati finali:$/,/^ I risultati sono stati salvati nel file /p')
 expect_eq "$shown" "$(printf '%s' "$expected_many" | head -n 26)

@@ -45,14 +45,14 @@ TEST_F(Interpreter, RunsTheEngineWithGluedRedirections) {
   struct Case {
     std::string line;
     int runs;
-    std::size_t result_lines;  // in L after all runs
+    std::size_t result_lines;  // in L after all runs: one score line a match
     std::string logged;        // the engine's directory and arguments
   };
   const Case cases[] = {
-      {"c<nul>L -l200000 -m05 a.r b.r", 1, 2, "work\t-l200000\t-m05\ta.r\tb.r"},
-      {"c  < NUL  >  L -l200000 -m05 a.r b.r", 1, 2, "work\t-l200000\t-m05\ta.r\tb.r"},
-      {"C:\\work\\c<nul>C:\\work\\L -m05 ..\\work\\a.r b.r", 1, 2, "work\t-m05\t../work/a.r\tb.r"},
-      {"c.exe<nul>>L -m05 a.r b.r", 2, 4, "work\t-m05\ta.r\tb.r"},
+      {"c<nul>L -l200000 -m05 a.r b.r", 1, 5, "work\t-l200000\t-m05\ta.r\tb.r"},
+      {"c  < NUL  >  L -l200000 -m05 a.r b.r", 1, 5, "work\t-l200000\t-m05\ta.r\tb.r"},
+      {"C:\\work\\c<nul>C:\\work\\L -m05 ..\\work\\a.r b.r", 1, 5, "work\t-m05\t../work/a.r\tb.r"},
+      {"c.exe<nul>>L -m05 a.r b.r", 2, 10, "work\t-m05\ta.r\tb.r"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

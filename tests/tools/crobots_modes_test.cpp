@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <tuple>
 #include <thread>
 
 using namespace tools_test;
@@ -41,11 +42,10 @@ TEST_F(EngineModes, EachModeBehavesAsNamed) {
     int signal;
     std::function<void(const std::string&)> check;
   };
+  const std::string plain = run(engine({})).out;
+  ASSERT_TRUE(has_normal_block(plain)) << plain;
   const auto nothing = [](const std::string& out) { EXPECT_EQ(out, ""); };
-  const auto normal = [](const std::string& out) {
-    EXPECT_TRUE(has_normal_block(out)) << out;
-    EXPECT_EQ(match_lines(out).size(), 3u);
-  };
+  const auto normal = [&](const std::string& out) { EXPECT_EQ(out, plain); };
   const Case cases[] = {
       {{{"ENGINE_MODE", "exit"}}, 3, 0, nothing},
       {{{"ENGINE_MODE", "signal"}}, -1, SIGKILL, nothing},
@@ -53,14 +53,14 @@ TEST_F(EngineModes, EachModeBehavesAsNamed) {
       {{{"ENGINE_MODE", "slow"}, {"ENGINE_DELAY_MS", "20"}}, 0, 0, normal},
       {{{"ENGINE_DELAY_MS", "20"}}, 0, 0, normal},
       {{{"ENGINE_MODE", "long"}, {"ENGINE_LINES", "1000"}}, 0, 0,
-       [](const std::string& out) {
-         EXPECT_TRUE(has_normal_block(out));
-         EXPECT_EQ(match_lines(out).size(), 1003u);
+       [&](const std::string& out) {
+         EXPECT_EQ(split_lines(out).size(), split_lines(plain).size() + 1000);
+         EXPECT_TRUE(out.ends_with(plain)) << "the extra lines come before the matches";
        }},
       {{{"ENGINE_MODE", "huge"}, {"ENGINE_BYTES", "3000001"}}, 0, 0,
-       [](const std::string& out) {
-         EXPECT_TRUE(has_normal_block(out));
-         EXPECT_GT(out.size(), 3000001u);
+       [&](const std::string& out) {
+         EXPECT_EQ(out.size(), plain.size() + 3000001);
+         EXPECT_TRUE(out.ends_with(plain));
        }},
       {{{"ENGINE_MODE", "bigword"}, {"ENGINE_BYTES", "5000"}}, 0, 0,
        [](const std::string& out) {
@@ -69,7 +69,9 @@ TEST_F(EngineModes, EachModeBehavesAsNamed) {
        }},
       {{{"ENGINE_MODE", "noblock"}}, 0, 0,
        [](const std::string& out) {
-         EXPECT_EQ(match_lines(out).size(), 3u);
+         Report report = parse_report(out);
+         EXPECT_EQ(report.matches.size(), 3u);
+         for (auto& match : report.matches) EXPECT_FALSE(match.scores);
          EXPECT_EQ(out.find("wins="), std::string::npos) << out;
        }},
   };
@@ -80,6 +82,100 @@ TEST_F(EngineModes, EachModeBehavesAsNamed) {
     EXPECT_EQ(out.signal, c.signal);
     c.check(out.out);
   }
+}
+
+TEST_F(EngineModes, BannersGoWhereEachVersionPrintsThem) {
+  const std::string plain = run(engine({})).out;
+  const std::string starting = "\nMatch play starting.\n", finished = "\nMatch play finished.\n\n";
+  const struct {
+    std::string banner, out, err;
+  } cases[] = {
+      {"", plain, ""},
+      {"1.1", plain, starting + finished},
+      {"1.2", starting + plain + finished, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("ENGINE_BANNER=" + c.banner);
+    Outcome out = run(engine({{"ENGINE_BANNER", c.banner}}));
+    EXPECT_EQ(out.exit_code, 0);
+    EXPECT_EQ(out.out, c.out);
+    EXPECT_EQ(out.err, c.err);
+  }
+  Outcome bad = run(engine({{"ENGINE_BANNER", "1.3"}}));
+  EXPECT_EQ(bad.exit_code, 2);
+  EXPECT_EQ(bad.out, "");
+  EXPECT_NE(bad.err.find("ENGINE_BANNER"), std::string::npos) << bad.err;
+}
+
+// Survivors, cycles and damage of every match, which must not depend on the
+// positions left blank.
+std::vector<std::tuple<long, int, std::string, long>> survivors(const Report& report) {
+  std::vector<std::tuple<long, int, std::string, long>> all;
+  for (auto& match : report.matches)
+    for (auto& s : match.survivors) all.emplace_back(match.cycles, s.position, s.name, s.damage);
+  return all;
+}
+
+TEST_F(EngineModes, DisqualifiedRobotsAreLeftOutAndTheOthersMoveUp) {
+  write_file(dir / "arena/gamma.r", "main() { cannon(0, 700); }\n");
+  write_file(dir / "arena/delta.r", "main() { drive(90, 100); }\n");
+  const std::vector<std::string> four = {"alpha.r", "beta.r", "gamma.r", "delta.r"};
+  const std::string line = "  ** Robot disqualified!\n\n";
+  const std::string cloning = "crobots: only one robot, cloning another from alpha.r.\n";
+  const struct {
+    std::vector<std::string> robots;
+    std::string disqualify;
+    std::vector<std::string> lineup;  // who plays, cloned when alone
+    std::vector<std::string> printed;  // names of the score's positions
+    std::string head, err;
+  } cases[] = {
+      {four, "gamma.r", {"alpha.r", "beta.r", "delta.r"}, {"alpha.r", "beta.r", "delta.r", ""}, line, ""},
+      {four, "alpha.r", {"beta.r", "gamma.r", "delta.r"}, {"beta.r", "gamma.r", "delta.r", ""}, line, ""},
+      {four, "delta.r,beta.r", {"alpha.r", "gamma.r"}, {"alpha.r", "gamma.r", "", ""}, line + line, ""},
+      {four, "alpha.r,beta.r,delta.r", {"gamma.r"}, {"gamma.r", "gamma.r", "", ""}, line + line + line, cloning},
+      {{"alpha.r", "beta.r"}, "alpha.r", {"beta.r"}, {"beta.r", "beta.r"}, line, cloning},
+      {{"alpha.r", "beta.r"}, "beta.r", {"alpha.r"}, {"alpha.r", "alpha.r"}, line, cloning},
+      {{"alpha.r", "beta.r", "gamma.r"}, ",gamma.r,,other.r,", {"alpha.r", "beta.r"}, {"alpha.r", "beta.r", ""}, line,
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("ENGINE_DISQUALIFY=" + c.disqualify + " of " + std::to_string(c.robots.size()));
+    auto args = c.robots;
+    args.insert(args.begin(), "-m20");
+    Outcome out = run(engine({{"ENGINE_DISQUALIFY", c.disqualify}}, args));
+    EXPECT_EQ(out.exit_code, 0);
+    EXPECT_EQ(out.err, c.err);
+    Report report = parse_report(out.out);
+    EXPECT_EQ(report.head, c.head);
+    EXPECT_EQ(report.tail, "");
+    ASSERT_EQ(report.matches.size(), 20u) << out.out;
+
+    // The same matches as the robots that play would have alone.
+    auto alone = c.lineup;
+    alone.insert(alone.begin(), "-m20");
+    EXPECT_EQ(survivors(report), survivors(parse_report(run(engine({}, alone)).out)));
+
+    // Each position scores what its survivors won: a blank one nothing.
+    std::vector<std::pair<long, long>> running(c.printed.size());
+    for (auto& match : report.matches) {
+      for (auto& s : match.survivors) {
+        auto& [wins, ties] = running.at(s.position - 1);
+        ++(match.survivors.size() == 1 ? wins : ties);
+      }
+      ASSERT_TRUE(match.scores);
+      ASSERT_EQ(match.scores->size(), c.printed.size());
+      for (std::size_t i = 0; i < c.printed.size(); ++i) {
+        const Group& score = (*match.scores)[i];
+        EXPECT_EQ(score.name, c.printed[i]);
+        EXPECT_EQ(std::make_pair(score.wins, score.ties), running[i]) << "position " << i + 1;
+      }
+    }
+  }
+
+  Outcome none = run(engine({{"ENGINE_DISQUALIFY", "beta.r,alpha.r"}}));
+  EXPECT_EQ(none.exit_code, 1);
+  EXPECT_EQ(none.out, line + line);
+  EXPECT_EQ(none.err, "crobots: cannot play without at least 2 good robots.\n");
 }
 
 TEST_F(EngineModes, HangWaitsUntilKilled) {

@@ -1,11 +1,12 @@
-// The engine's report: format, agreement with the match lines, order
-// independence, seed, and failed compiles.
+// The engine's report: the real engine's layout, scores that agree with the
+// survivors, order independence, seed, and failed compiles.
 #include "engine_report.h"
 #include "run.h"
 #include "scratch.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 
 using namespace tools_test;
@@ -18,14 +19,18 @@ const std::map<std::string, std::string> robot_sources = {
     {"beta.r", "/* } */ main() { char *s = \"{\"; scan(1, 2); } // {\n"},
     {"gamma.r", "main()\n{\n  int d;\n  d = scan(90, 10);\n  if (d) cannon(90, d);\n}\n"},
     {"delta.r", "main() { int x; x = 1 + '}'; }\n"},
+    {"abcdefghijk.r", "main() { drive(1, 1); }\n"},   // 13 characters: padded
+    {"abcdefghijkl.r", "main() { drive(2, 2); }\n"},  // 14: glued to the position
 };
+
+using Environment = std::vector<std::pair<std::string, std::string>>;
 
 class EngineReport : public ::testing::Test {
  protected:
   void SetUp() override {
     for (auto& [name, text] : robot_sources) write_file(dir / name, text);
   }
-  Outcome engine(std::vector<std::string> args, std::vector<std::pair<std::string, std::string>> env = {}) {
+  Outcome engine(std::vector<std::string> args, Environment env = {}) {
     args.insert(args.begin(), "crobots");
     return run({args, dir.path(), env});
   }
@@ -34,55 +39,93 @@ class EngineReport : public ::testing::Test {
 
 using Tallies = std::map<std::string, std::pair<long, long>>;
 
-Tallies tallies(const std::vector<ResultLine>& block) {
+Tallies tallies(const std::vector<Group>& block) {
   Tallies result;
-  for (auto& line : block) result[line.name] = {line.wins, line.ties};
+  for (auto& group : block) result[group.name] = {group.wins, group.ties};
   return result;
 }
 
-TEST_F(EngineReport, BlockFollowsCommandLineAndAgreesWithMatchLines) {
-  struct Case {
-    std::vector<std::string> args;
+TEST_F(EngineReport, ScoreIsLaidOutAsTheRealEngineLaysItOut) {
+  const std::string match_head = "\nMatch      1:  cycles = #:\n  Survivors:\n<survivors>\n  Cumulative score:\n";
+  const struct {
     std::vector<std::string> robots;
-    std::size_t matches;
-  };
-  const Case cases[] = {
-      {{"-l200000", "-m05"}, {"alpha.r", "beta.r"}, 5},
-      {{"-l200000", "-m0010", "-g"}, {"delta.r", "alpha.r", "gamma.r", "beta.r"}, 10},
-      {{"-m1"}, {"gamma.r"}, 1},
+    std::string score;
+  } cases[] = {
+      // One robot fights a clone of itself; only its own position is shown.
+      {{"gamma.r"}, "   (1)       gamma.r: wins=# ties=#  \t\n"},
+      // After the second position a line break, so two end in a blank line.
+      {{"alpha.r", "beta.r"}, "   (1)       alpha.r: wins=# ties=#  \t   (2)        beta.r: wins=# ties=#  \n\n"},
+      {{"abcdefghijkl.r", "abcdefghijk.r", "alpha.r"},
+       "   (1)abcdefghijkl.r: wins=# ties=#  \t   (2) abcdefghijk.r: wins=# ties=#  \n"
+       "   (3)       alpha.r: wins=# ties=#  \t\n"},
+      {{"delta.r", "alpha.r", "gamma.r", "beta.r"},
+       "   (1)       delta.r: wins=# ties=#  \t   (2)       alpha.r: wins=# ties=#  \n"
+       "   (3)       gamma.r: wins=# ties=#  \t   (4)        beta.r: wins=# ties=#  \t\n"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.robots[0]);
+    auto args = c.robots;
+    args.insert(args.begin(), "-m1");
+    Outcome out = engine(args);
+    EXPECT_EQ(out.exit_code, 0);
+    EXPECT_EQ(skeleton(out.out), match_head + c.score);
+  }
+}
+
+TEST_F(EngineReport, ScoresAddUpTheSurvivorsOfEachMatch) {
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> robots;
+    long matches, limit;
+  } cases[] = {
+      {{"-l200000", "-m05"}, {"alpha.r", "beta.r"}, 5, 200000},
+      {{"-l200000", "-m0010", "-g"}, {"delta.r", "alpha.r", "gamma.r", "beta.r"}, 10, 200000},
+      {{"-m30", "-l1000"}, {"gamma.r", "./beta.r", "alpha.r"}, 30, 1000},  // -l after -m, a path
+      {{"-m8"}, {"gamma.r"}, 8, 500000},  // the default limit
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.robots[0] + " and " + std::to_string(c.robots.size() - 1) + " more");
     auto args = c.args;
     args.insert(args.end(), c.robots.begin(), c.robots.end());
     Outcome out = engine(args);
     ASSERT_EQ(out.exit_code, 0);
+    Report report = parse_report(out.out);
+    EXPECT_EQ(report.head, "");
+    EXPECT_EQ(report.tail, "");
+    ASSERT_EQ(report.matches.size(), static_cast<std::size_t>(c.matches)) << out.out;
 
-    // Recount the per-match lines ("N wins" / "tie A B ...").
-    auto matches = match_lines(out.out);
-    ASSERT_EQ(matches.size(), c.matches) << out.out;
-    Tallies expected;
-    for (auto& name : c.robots) expected[name] = {0, 0};
-    for (std::size_t m = 0; m < matches.size(); ++m) {
-      auto words = split_words(matches[m]);
-      ASSERT_GE(words.size(), 3u);
-      EXPECT_EQ(words[1], std::to_string(m + 1) + ":");
-      if (words[2] == "tie") {
-        EXPECT_GE(words.size(), 5u) << matches[m];
-        for (std::size_t w = 3; w < words.size(); ++w) ++expected.at(words[w]).second;
-      } else {
-        ASSERT_EQ(words.size(), 4u);
-        EXPECT_EQ(words[3], "wins");
-        ++expected.at(words[2]).first;
+    // The engine names a robot without its directories; a lone robot is cloned.
+    std::vector<std::string> names;
+    for (auto& robot : c.robots) names.push_back(robot.substr(robot.rfind('/') + 1));
+    if (names.size() == 1) names.push_back(names[0]);
+    const long limit_step = (c.limit + 14) / 15 * 15;
+    std::vector<std::pair<long, long>> running(names.size());
+    for (std::size_t m = 0; m < report.matches.size(); ++m) {
+      const MatchReport& match = report.matches[m];
+      EXPECT_EQ(match.number, static_cast<long>(m + 1));
+      ASSERT_FALSE(match.survivors.empty()) << out.out;
+      EXPECT_EQ(match.cycles % 15, 0);
+      if (match.survivors.size() > 1) EXPECT_EQ(match.cycles, limit_step) << "a tie lasts to the limit";
+      else EXPECT_LT(match.cycles, c.limit);
+      int previous = 0;
+      for (const Group& survivor : match.survivors) {
+        EXPECT_GT(survivor.position, previous);
+        previous = survivor.position;
+        ASSERT_LE(survivor.position, static_cast<int>(names.size()));
+        EXPECT_EQ(survivor.name, names[survivor.position - 1]);
+        EXPECT_LT(survivor.damage, 100);
+        auto& [wins, ties] = running[survivor.position - 1];
+        ++(match.survivors.size() == 1 ? wins : ties);
+      }
+      ASSERT_TRUE(match.scores) << out.out;
+      ASSERT_EQ(match.scores->size(), c.robots.size()) << out.out;
+      for (std::size_t i = 0; i < c.robots.size(); ++i) {
+        const Group& score = (*match.scores)[i];
+        EXPECT_EQ(score.position, static_cast<int>(i + 1));
+        EXPECT_EQ(score.name, names[i]);
+        EXPECT_EQ(std::make_pair(score.wins, score.ties), running[i]) << "after match " << m + 1;
       }
     }
-
-    auto block = result_block(out.out);
-    ASSERT_EQ(block.size(), c.robots.size()) << out.out;
-    for (std::size_t i = 0; i < block.size(); ++i) {
-      EXPECT_EQ(block[i].counter, std::to_string(i + 1) + ":");
-      EXPECT_EQ(block[i].name, c.robots[i]);
-    }
-    EXPECT_EQ(tallies(block), expected) << out.out;
   }
 }
 
@@ -108,11 +151,10 @@ TEST_F(EngineReport, OutcomeDependsOnTheSetNotTheOrder) {
 
 TEST_F(EngineReport, SeedFromEnvironmentReplaysOrChangesTheMatches) {
   const std::vector<std::string> args = {"-m40", "alpha.r", "beta.r", "gamma.r"};
-  auto plain = match_lines(engine(args).out);
-  EXPECT_EQ(match_lines(engine(args, {{"ENGINE_SEED", "0"}}).out), plain);
-  EXPECT_EQ(match_lines(engine(args, {{"ENGINE_SEED", "7"}}).out),
-            match_lines(engine(args, {{"ENGINE_SEED", "7"}}).out));
-  EXPECT_NE(match_lines(engine(args, {{"ENGINE_SEED", "7"}}).out), plain);
+  auto plain = engine(args).out;
+  EXPECT_EQ(engine(args, {{"ENGINE_SEED", "0"}}).out, plain);
+  EXPECT_EQ(engine(args, {{"ENGINE_SEED", "7"}}).out, engine(args, {{"ENGINE_SEED", "7"}}).out);
+  EXPECT_NE(tallies(result_block(engine(args, {{"ENGINE_SEED", "7"}}).out)), tallies(result_block(plain)));
 }
 
 TEST_F(EngineReport, FailedCompileLeavesOnlyAShortMessage) {
@@ -132,6 +174,47 @@ TEST_F(EngineReport, FailedCompileLeavesOnlyAShortMessage) {
     EXPECT_EQ(out.out.find("wins="), std::string::npos) << out.out;
     EXPECT_TRUE(match_lines(out.out).empty()) << out.out;
     EXPECT_LT(split_words(out.out).size(), 16u) << out.out;
+  }
+}
+
+// With QZL_REAL_ENGINE naming a real engine binary (its sample robots in
+// examples/ beside it), both engines print the same report but for the
+// outcomes. The real one's version shows in where its banners go.
+TEST(RealEngine, StandInPrintsTheSameReportButTheOutcomes) {
+  const char* real = std::getenv("QZL_REAL_ENGINE");
+  if (!real || !*real) GTEST_SKIP() << "QZL_REAL_ENGINE is not set";
+  const fs::path examples = fs::path(real).parent_path() / "examples";
+  // Sample robots that compile without warnings (a warning adds a blank
+  // line); jedi12.r does not compile in the real engine.
+  const struct {
+    std::vector<std::string> robots;
+  } cases[] = {
+      {{"rook.r", "sniper.r", "target.r", "ksnipper.r"}},
+      {{"rook.r", "sniper.r", "target.r"}},
+      {{"rook.r", "sniper.r"}},
+      {{"rook.r"}},
+      {{"rook.r", "sniper.r", "jedi12.r", "target.r"}},
+      {{"jedi12.r", "rook.r", "sniper.r", "target.r"}},
+      {{"rook.r", "jedi12.r"}},
+      {{"jedi12.r", "sniper.r"}},
+      {{"jedi12.r", "sniper.r", "jedi12.r", "jedi12.r"}},
+      {{"jedi12.r", "jedi12.r"}},
+  };
+  Outcome probe = run({{real, "-l2000", "-m1", "rook.r", "sniper.r"}, examples});
+  const std::string banner = probe.out.find("Match play starting.") != std::string::npos ? "1.2" : "1.1";
+  for (const auto& c : cases) {
+    std::string what;
+    for (auto& robot : c.robots) what += robot + " ";
+    SCOPED_TRACE(what + "against " + banner);
+    std::vector<std::string> args = {"-l20000", "-m03"};
+    args.insert(args.end(), c.robots.begin(), c.robots.end());
+    args.insert(args.begin(), real);
+    Outcome theirs = run({args, examples});
+    args[0] = "crobots";
+    Outcome ours = run({args, examples, {{"ENGINE_BANNER", banner}, {"ENGINE_DISQUALIFY", "jedi12.r"}}});
+    EXPECT_EQ(ours.exit_code, theirs.exit_code);
+    EXPECT_EQ(skeleton(ours.out), skeleton(theirs.out));
+    EXPECT_EQ(ours.err, theirs.err);
   }
 }
 

@@ -30,10 +30,19 @@ class Random {
 };
 
 constexpr std::uint64_t tie_percent = 15;
+constexpr long motion_step = 15;  // the engine counts cycles in these steps
+
+// Cycles a match lasted: a tie runs to the first step at or past the limit,
+// a win ends at some step before it.
+long match_cycles(bool tie, long cycle_limit, Random& random) {
+  const long steps_to_limit = cycle_limit > 0 ? (cycle_limit + motion_step - 1) / motion_step : 0;
+  if (tie || steps_to_limit < 2) return steps_to_limit * motion_step;
+  return motion_step * (1 + static_cast<long>(random.below(static_cast<std::uint64_t>(steps_to_limit - 1))));
+}
 
 }  // namespace
 
-Battle fight(const std::vector<Robot>& robots, long matches, std::uint64_t seed) {
+Battle fight(const std::vector<Robot>& robots, long matches, long cycle_limit, std::uint64_t seed) {
   const std::size_t n = robots.size();
   std::vector<std::uint64_t> source_hash(n);
   for (std::size_t i = 0; i < n; ++i) source_hash[i] = fnv1a(robots[i].source);
@@ -56,7 +65,6 @@ Battle fight(const std::vector<Robot>& robots, long matches, std::uint64_t seed)
   const std::uint64_t total_strength = std::accumulate(strength.begin(), strength.end(), std::uint64_t{0});
 
   Battle battle;
-  battle.tallies.resize(n);
   for (long match = 1; match <= matches; ++match) {
     Random random(mix(set_key ^ mix(static_cast<std::uint64_t>(match))));
     std::vector<std::size_t> top;  // positions in the canonical order
@@ -76,13 +84,17 @@ Battle fight(const std::vector<Robot>& robots, long matches, std::uint64_t seed)
       top.push_back(k);
     }
 
-    std::vector<std::size_t> winners;
-    for (std::size_t k : top) winners.push_back(order[k]);
-    for (std::size_t i : winners) {
-      if (winners.size() == 1) ++battle.tallies[i].wins;
-      else ++battle.tallies[i].ties;
+    // Drawn after the outcome, so the outcomes stay those of earlier versions.
+    Match result;
+    result.cycles = match_cycles(top.size() > 1, cycle_limit, random);
+    std::vector<std::pair<std::size_t, long>> survivors;
+    for (std::size_t k : top) survivors.emplace_back(order[k], static_cast<long>(random.below(100)));
+    std::sort(survivors.begin(), survivors.end());
+    for (auto [i, damage] : survivors) {
+      result.survivors.push_back(i);
+      result.damage.push_back(damage);
     }
-    battle.matches.push_back(std::move(winners));
+    battle.push_back(std::move(result));
   }
   return battle;
 }

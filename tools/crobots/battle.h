@@ -14,18 +14,16 @@ struct Robot {
   std::string source;
 };
 
-struct Tally {
-  long wins = 0;
-  long ties = 0;
+struct Match {
+  // Indices of the robots still running at the end, ascending: one is a
+  // win, more are a tie (they outlasted the cycle limit).
+  std::vector<std::size_t> survivors;
+  std::vector<long> damage;  // parallel to survivors, percent
+  long cycles = 0;           // a multiple of the engine's 15-cycle motion step
 };
 
-struct Battle {
-  // Per match, indices of the robots that came out on top, sorted by name:
-  // one index is a win, more are a tie.
-  std::vector<std::vector<std::size_t>> matches;
-  std::vector<Tally> tallies;  // parallel to the robots
-};
+using Battle = std::vector<Match>;
 
-Battle fight(const std::vector<Robot>& robots, long matches, std::uint64_t seed);
+Battle fight(const std::vector<Robot>& robots, long matches, long cycle_limit, std::uint64_t seed);
 
 }  // namespace engine

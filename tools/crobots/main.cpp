@@ -7,6 +7,7 @@
 #include "report.h"
 #include "robot_check.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -19,6 +20,9 @@ namespace {
 
 constexpr std::uint64_t default_huge_bytes = 2ULL << 30;
 constexpr std::uint64_t default_word_bytes = 10ULL << 20;
+
+// The engine calls a robot by its file name without the directories.
+std::string engine_name(const std::string& file) { return file.substr(file.rfind('/') + 1); }
 
 }  // namespace
 
@@ -45,22 +49,42 @@ int main(int argc, char** argv) {
 
   // A failed compile leaves only the compiler's messages, which is how the
   // manager recognises it; the status stays 0 like the real engine's.
-  std::vector<Robot> robots;
+  // A disqualified robot compiles "wrongly" the real engine's way instead:
+  // it is left out and the others move up into its position.
+  std::vector<Robot> lineup;
   bool compiled = true;
   for (const auto& file : options->robots) {
     Compiled result = compile_robot(file);
     if (result.error) {
       std::printf("%s\n", result.error->c_str());
       compiled = false;
+      continue;
     }
-    robots.push_back({file, std::move(result.source)});
+    Robot robot{engine_name(file), std::move(result.source)};
+    if (std::find(settings->disqualified.begin(), settings->disqualified.end(), robot.name) !=
+        settings->disqualified.end())
+      write_disqualified();
+    else
+      lineup.push_back(std::move(robot));
   }
   if (!compiled) return finish_output() ? 0 : 1;
+  if (lineup.empty()) {
+    finish_output();
+    std::fprintf(stderr, "crobots: cannot play without at least 2 good robots.\n");
+    return 1;
+  }
+  if (lineup.size() == 1) {
+    // The real engine names the first file given, even a disqualified one.
+    std::fprintf(stderr, "crobots: only one robot, cloning another from %s.\n", options->robots[0].c_str());
+    lineup.push_back(lineup[0]);
+  }
 
-  Battle battle = fight(robots, options->matches, settings->seed);
+  Battle battle = fight(lineup, options->matches, options->cycle_limit, settings->seed);
   if (settings->mode == Mode::huge) write_filler(settings->bytes.value_or(default_huge_bytes));
-  write_matches(robots, battle);
-  if (settings->mode == Mode::long_report) write_extra_matches(robots, options->matches + 1, settings->extra_lines);
-  if (settings->mode != Mode::no_block) write_result_block(robots, battle);
+  std::FILE* banners = settings->banner == Banner::v1_2 ? stdout : settings->banner == Banner::v1_1 ? stderr : nullptr;
+  if (banners) std::fputs("\nMatch play starting.\n", banners);
+  if (settings->mode == Mode::long_report) write_extra_lines(lineup, settings->extra_lines);
+  write_matches(lineup, battle, options->robots.size(), settings->mode != Mode::no_block);
+  if (banners) std::fputs("\nMatch play finished.\n\n", banners);
   return finish_output() ? 0 : 1;
 }

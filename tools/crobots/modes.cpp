@@ -44,6 +44,25 @@ std::optional<Mode> parse_mode(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<Banner> parse_banner(std::string_view name) {
+  if (name.empty()) return Banner::none;
+  if (name == "1.1") return Banner::v1_1;
+  if (name == "1.2") return Banner::v1_2;
+  return std::nullopt;
+}
+
+// A comma-separated list; empty items are skipped.
+std::vector<std::string> split_list(std::string_view text) {
+  std::vector<std::string> items;
+  while (!text.empty()) {
+    std::size_t comma = text.find(',');
+    std::string_view item = text.substr(0, comma);
+    if (!item.empty()) items.emplace_back(item);
+    text.remove_prefix(comma == std::string_view::npos ? text.size() : comma + 1);
+  }
+  return items;
+}
+
 bool write_all(int fd, const std::string& text) {
   std::size_t done = 0;
   while (done < text.size()) {
@@ -84,6 +103,15 @@ std::optional<Settings> read_settings() {
     std::fprintf(stderr, "crobots: unknown ENGINE_MODE %s\n", mode_name);
     return std::nullopt;
   }
+
+  const char* banner_name = std::getenv("ENGINE_BANNER");
+  auto banner = parse_banner(banner_name ? banner_name : "");
+  if (!banner) {
+    std::fprintf(stderr, "crobots: unknown ENGINE_BANNER %s\n", banner_name);
+    return std::nullopt;
+  }
+  settings.banner = *banner;
+  if (const char* names = std::getenv("ENGINE_DISQUALIFY")) settings.disqualified = split_list(names);
 
   // Without a counter every run counts as run 1.
   std::uint64_t run = 1;

@@ -4,13 +4,21 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace engine {
 
 enum class Mode { normal, exit, signal, empty, slow, hang, long_report, huge, big_word, no_block };
 
+// Where the "Match play starting/finished." banners go: nowhere, the error
+// output (as version 1.1 prints them) or the report (as version 1.2 does).
+enum class Banner { none, v1_1, v1_2 };
+
 struct Settings {
   Mode mode = Mode::normal;
+  Banner banner = Banner::none;
+  std::vector<std::string> disqualified;  // engine names that fail to compile
   std::optional<std::uint64_t> delay_ms;  // sleep before reporting
   std::uint64_t extra_lines = 100000;
   std::optional<std::uint64_t> bytes;     // default depends on the mode

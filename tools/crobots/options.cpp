@@ -22,14 +22,14 @@ std::optional<Options> parse_options(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string_view word = argv[i];
     if (word.size() > 1 && word[0] == '-') {
-      // -lN (cycle limit) and unknown switches such as -g change nothing here.
-      if (word[1] != 'm') continue;
+      // Unknown switches such as -g change nothing here.
+      if (word[1] != 'm' && word[1] != 'l') continue;
       auto count = parse_count(word.substr(2));
       if (!count) {
-        std::fprintf(stderr, "crobots: bad match count in %s\n", argv[i]);
+        std::fprintf(stderr, "crobots: bad %s in %s\n", word[1] == 'm' ? "match count" : "cycle limit", argv[i]);
         return std::nullopt;
       }
-      options.matches = *count;
+      (word[1] == 'm' ? options.matches : options.cycle_limit) = *count;
     } else {
       options.robots.emplace_back(word);
     }

@@ -9,6 +9,7 @@ namespace engine {
 
 struct Options {
   long matches = 1;
+  long cycle_limit = 500000;        // the engine's default without -l
   std::vector<std::string> robots;  // in command-line order
 };
 

@@ -18,34 +18,46 @@ void write_repeated(const std::string& chunk, std::uint64_t bytes) {
   }
 }
 
+struct Tally {
+  long wins = 0;
+  long ties = 0;
+};
+
+// Two positions to a line: a tab after each one but the second.
+const char* separator(std::size_t index) { return index == 1 ? "\n" : "\t"; }
+
 }  // namespace
 
-void write_matches(const std::vector<Robot>& robots, const Battle& battle) {
-  for (std::size_t m = 0; m < battle.matches.size(); ++m) {
-    const auto& winners = battle.matches[m];
-    std::printf("Match %zu:", m + 1);
-    if (winners.size() == 1) {
-      std::printf(" %s wins\n", robots[winners[0]].name.c_str());
-      continue;
+void write_disqualified() { std::fputs("  ** Robot disqualified!\n\n", stdout); }
+
+void write_matches(const std::vector<Robot>& robots, const Battle& battle, std::size_t slots, bool scores) {
+  std::vector<Tally> running(robots.size());
+  for (std::size_t m = 0; m < battle.size(); ++m) {
+    const Match& match = battle[m];
+    std::printf("\nMatch %6zu:  cycles = %ld:\n  Survivors:\n", m + 1, match.cycles);
+    for (std::size_t k = 0; k < match.survivors.size(); ++k) {
+      std::size_t i = match.survivors[k];
+      std::printf("   (%zu)%14s: damage=%% %ld  %s", i + 1, robots[i].name.c_str(), match.damage[k], separator(i));
+      if (match.survivors.size() == 1) ++running[i].wins;
+      else ++running[i].ties;
     }
-    std::printf(" tie");
-    for (std::size_t i : winners) std::printf(" %s", robots[i].name.c_str());
-    std::printf("\n");
+    std::fputs(match.survivors.empty() ? "mutual destruction\n" : "\n", stdout);
+    if (!scores) continue;
+
+    std::fputs("  Cumulative score:\n", stdout);
+    for (std::size_t i = 0; i < slots; ++i) {
+      Tally tally = i < robots.size() ? running[i] : Tally{};
+      std::printf("   (%zu)%14s: wins=%ld ties=%ld  %s", i + 1, i < robots.size() ? robots[i].name.c_str() : "",
+                  tally.wins, tally.ties, separator(i));
+    }
+    std::fputc('\n', stdout);
   }
 }
 
-void write_extra_matches(const std::vector<Robot>& robots, long first, std::uint64_t count) {
+void write_extra_lines(const std::vector<Robot>& robots, std::uint64_t count) {
   for (std::uint64_t k = 0; k < count; ++k) {
-    const Robot& robot = robots[k % robots.size()];
-    std::printf("Match %llu: %s wins\n", static_cast<unsigned long long>(first + k), robot.name.c_str());
-  }
-}
-
-void write_result_block(const std::vector<Robot>& robots, const Battle& battle) {
-  std::printf("\n");
-  for (std::size_t i = 0; i < robots.size(); ++i) {
-    std::printf("%zu: %s wins=%ld ties=%ld\n", i + 1, robots[i].name.c_str(), battle.tallies[i].wins,
-                battle.tallies[i].ties);
+    std::size_t i = k % robots.size();
+    std::printf("   (%zu)%14s: damage=%% 0  \n", i + 1, robots[i].name.c_str());
   }
 }
 

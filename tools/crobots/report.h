@@ -1,4 +1,5 @@
-// Everything the engine writes to stdout (the manager's report file).
+// Everything the engine writes to stdout (the manager's report file), laid
+// out as the real engine lays it out.
 #pragma once
 
 #include "battle.h"
@@ -8,11 +9,15 @@
 
 namespace engine {
 
-void write_matches(const std::vector<Robot>& robots, const Battle& battle);
-// Extra lines shaped like match lines, numbered after the real ones.
-void write_extra_matches(const std::vector<Robot>& robots, long first, std::uint64_t count);
-// Blank line, then "N: name wins=W ties=T" per robot in command-line order.
-void write_result_block(const std::vector<Robot>& robots, const Battle& battle);
+// Printed while compiling, for each robot left out of the matches.
+void write_disqualified();
+// Each match: its cycles, the survivors with their damage and, unless
+// `scores` is false, the cumulative score of `slots` positions (one per
+// robot on the command line). Positions past the robots that play are
+// printed with a blank name and no score.
+void write_matches(const std::vector<Robot>& robots, const Battle& battle, std::size_t slots, bool scores);
+// Extra lines shaped like survivor lines, before the first match.
+void write_extra_lines(const std::vector<Robot>& robots, std::uint64_t count);
 // Exactly `bytes` bytes of filler text in whole lines.
 void write_filler(std::uint64_t bytes);
 // One word of `bytes` letters and nothing else.

@@ -1,0 +1,184 @@
+#!/bin/bash
+# Tournaments against the real CROBOTS engine, when QZL_REAL_ENGINE names
+# its binary (with the engine's sample robots in examples/ beside it);
+# skipped otherwise. The engine seeds itself from the clock, so no case
+# expects fixed numbers: each keeps the log and requires the results file to
+# be exactly the standings that the log's reports make.
+
+if [ -z "${QZL_REAL_ENGINE:-}" ]; then
+  echo "QZL_REAL_ENGINE is not set: no real engine to play against; skipping" >&2
+  exit 77
+fi
+REAL=$(cd "$(dirname "$QZL_REAL_ENGINE")" 2>/dev/null && pwd)/$(basename "$QZL_REAL_ENGINE")
+SAMPLES=$(dirname "$REAL")/examples
+HERE=$(cd "$(dirname "$0")" && pwd)
+
+. "$HERE/lib.sh"
+
+case $("$REAL" -v </dev/null 2>/dev/null) in
+  CROBOTS*) ;;
+  *) echo "FAIL: $QZL_REAL_ENGINE does not answer -v as the CROBOTS engine does" >&2; exit 1 ;;
+esac
+[ -f "$SAMPLES/rook.r" ] && [ -f "$SAMPLES/jedi12.r" ] ||
+  { echo "FAIL: no sample robots in $SAMPLES" >&2; exit 1; }
+mkdir -p "$SCRATCH/engine"
+ln -s "$REAL" "$SCRATCH/engine/crobots"
+export PATH="$SCRATCH/engine:$PATH"
+
+# sample NAME [AS]: the engine's sample robot NAME copied to robots/AS
+# (default NAME); prints the path.
+sample() {
+  mkdir -p robots
+  cp "$SAMPLES/$1" "robots/${2:-$1}"
+  echo "robots/${2:-$1}"
+}
+
+# samples: the six sample robots that compile.
+samples() { for s in counter.r ksnipper.r rabbit.r rook.r sniper.r target.r; do sample "$s"; done; }
+
+# expect_standings WHAT RESULTS LOG REPORTS ROBOT...: LOG holds REPORTS
+# reports and RESULTS is the standings they make for ROBOT... (paths, in
+# command-file order), with the default points.
+expect_standings() {
+  local what=$1 results=$2 log=$3 reports=$4 names=() r
+  shift 4
+  for r in "$@"; do names+=("${r##*[/\\]}"); done
+  expect_exists "$log" "$what: log"
+  [ -f "$log" ] || return
+  expect_eq "$(grep -c 'Match  *1:' "$log")" "$reports" "$what: reports in the log"
+  expect_eq "$(sed 's/\r$//' "$results")" "$(standings_from_log "$log" 3 1 "${names[@]}")" \
+    "$what: results are the standings of the log"
+}
+
+# tournament WHAT REPORTS ARGS...: torneo.rob (which keeps the log) played
+# in quiet mode with ARGS, silently, to the end, with REPORTS engine runs.
+tournament() {
+  local what=$1 reports=$2 robots
+  shift 2
+  run_qzl_split -q "$@"
+  expect_eq "$RC" 0 "$what: status"
+  expect_eq "$(cat "$STDOUT_FILE" "$STDERR_FILE")" "" "$what: output of a quiet run"
+  expect_absent torneo "$what: tournament directory"
+  robots=$(sed -n "3,$(($(head -n 1 torneo.rob) + 2))p" torneo.rob)
+  # shellcheck disable=SC2086
+  expect_standings "$what" torneo.sco torneo.log "$reports" $robots
+}
+
+# --- whole tournaments of every kind -------------------------------------------
+# Each row: case | robots | matches | switches | engine runs
+while IFS='|' read -r what count matches switches reports; do
+  in_case "$what"
+  robots=$(samples; [ "$count" -gt 6 ] && sample rook.r rook2.r && sample sniper.r sniper2.r)
+  # shellcheck disable=SC2086
+  command_file torneo.rob "$count" "$matches" $(echo "$robots" | head -n "$count") -- T
+  # shellcheck disable=SC2086
+  tournament "$what" "$reports" $switches
+done <<'EOF'
+four-robot|6|3||15
+face2face|6|3|-f|15
+x-mode|5|2|-x|10
+parallel|8|2|-j=8|70
+EOF
+
+# --- a save by a second instance, then a quiet resume to the end ----------------
+# Every engine run waits for its turn, so the save lands during run 3.
+in_case save
+command_file torneo.rob 6 3 $(samples) -- T
+gated_engine "$REAL"
+gate_release 1 2
+qzl_bg -q
+gate_wait_run 3
+"$QZL" save torneo >/dev/null
+gate_release all
+bg_wait
+expect_eq "$RC" 0 "save: status of the saved run"
+expect_exists torneo.dat "save: save file"
+expect_eq "$(gate_runs)" 3 "save: engine runs before the save"
+tournament "save and resume" 15
+expect_absent torneo.dat "save and resume: save file at the end"
+expect_eq "$(grep -c 'Torneo gestito' torneo.log)" 1 "save and resume: one log header"
+
+# --- the longest names the engine holds ------------------------------------------
+# lunghissimo.r has 13 characters: it plays whole tournaments in both modes.
+for mode in four-robot face2face; do
+  in_case "13-$mode"
+  command_file torneo.rob 5 2 $(sample sniper.r lunghissimo.r; sample counter.r; sample rook.r; \
+    sample rabbit.r; sample target.r) -- T
+  if [ "$mode" = face2face ]; then tournament "13 characters, $mode" 10 -f
+  else tournament "13 characters, $mode" 5; fi
+done
+
+# One character more is refused at set-up, before any engine run: in the
+# command file, and as the -r robot of a duel.
+for how in command-file -r; do
+  in_case "14-$how"
+  gated_engine "$REAL"
+  gate_release all
+  long=$(sample sniper.r lunghissimo1.r)
+  if [ "$how" = -r ]; then
+    command_file torneo.rob 3 2 $(sample counter.r; sample rook.r; sample rabbit.r)
+    run_qzl_split -q -f -r="$long"
+  else
+    command_file torneo.rob 4 2 $(sample counter.r; echo "$long"; sample rook.r; sample rabbit.r)
+    run_qzl_split -q
+  fi
+  expect_eq "$RC" 255 "14 characters ($how): status"
+  expect_file_eq "$STDOUT_FILE" $'\nErrore nella compilazione di un robot\n' "14 characters ($how): message"
+  expect_contains "$(cat "$STDERR_FILE")" "lunghissimo1.r" "14 characters ($how): robot named"
+  expect_contains "$(cat "$STDERR_FILE")" "13" "14 characters ($how): limit named"
+  expect_eq "$(gate_runs)" 0 "14 characters ($how): engine runs"
+  expect_absent torneo.sco "14 characters ($how): results file"
+done
+
+# --- a robot the engine disqualifies ------------------------------------------------
+# Ordered, with the results file written after every entry: the first entry
+# plays without jedi12.r, the second stops the tournament. The results stay
+# those of the first report, jedi12.r among them as a robot that never played.
+for mode in four-robot face2face; do
+  in_case "jedi-$mode"
+  if [ "$mode" = face2face ]; then
+    robots=$(sample counter.r; sample rook.r; sample jedi12.r)
+    switches=-f
+  else
+    robots=$(sample counter.r; sample rook.r; sample sniper.r; sample target.r; sample jedi12.r)
+    switches=
+  fi
+  # shellcheck disable=SC2086
+  command_file torneo.rob "$(echo "$robots" | wc -l)" 2 $robots -- O M=1 T D=ris.sco
+  run_qzl_split -q $switches
+  expect_eq "$RC" 255 "jedi12.r, $mode: status"
+  expect_file_eq "$STDOUT_FILE" $'\n\nErrore nella compilazione di un robot!\n' "jedi12.r, $mode: message"
+  expect_contains "$(cat "$STDERR_FILE")" "jedi12.r: non compilato dal motore (vedi torneo/L)" \
+    "jedi12.r, $mode: robot named"
+  expect_exists torneo/L "jedi12.r, $mode: report kept"
+  awk '/Match +1:/ { n++ } n < 2' torneo.log > first.log
+  # shellcheck disable=SC2046,SC2086
+  expect_eq "$(sed 1d ris.sco)" "$(standings_from_log first.log 3 1 $(basename -a $robots) | sed 1d)" \
+    "jedi12.r, $mode: results of the first entry"
+  expect_eq "$(tail -n 1 ris.sco)" "$(printf '%2d%14s' "$(echo "$robots" | wc -l)" 'jedi12.r ')" \
+    "jedi12.r, $mode: never ranked"
+done
+
+# --- the DOS build ----------------------------------------------------------------
+# crobots.exe is a script that starts the real engine; not being the length
+# patch.dat fits, the engine gets -g (which it ignores).
+if [ -n "${QUARZEL:-}" ]; then
+  . "$HERE/dos_lib.sh"
+  in_case dos
+  printf '#!/bin/sh\necho "$*" >> "%s"\nexec "%s" "$@"\n' "$SCRATCH/dos-argv" "$REAL" > crobots.exe
+  chmod +x crobots.exe
+  printf '100\r\n65\r\n' > patch.dat
+  robots=$(samples | head -n 5 | sed 's|/|\\|g')
+  # shellcheck disable=SC2086
+  command_file torneo.rob 5 3 $robots -- T
+  run_quarzel
+  expect_eq "$RC" 0 "DOS: status"
+  expect_absent torneo "DOS: tournament directory"
+  # shellcheck disable=SC2086
+  expect_standings "DOS" torneo.sco torneo.log 5 $robots
+  expect_eq "$(grep -c -- ' -g ' "$SCRATCH/dos-argv")" 5 "DOS: -g on every engine run"
+else
+  echo "note: QUARZEL is not set (no DOS build); DOS case skipped" >&2
+fi
+
+finish
