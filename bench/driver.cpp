@@ -261,7 +261,7 @@ double time_fread_loop() {
 }
 
 double time_analisi(std::FILE* log) {
-  ts.log = log ? 1 : 0;
+  ts.log = log ? LogMode::fresh : LogMode::none;
   ts.flog = log;
   const auto start = Clock::now();
   try {

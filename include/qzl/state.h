@@ -28,6 +28,13 @@ inline constexpr int kMaxJobs = 64;
 
 enum Counter { kPlayed = 0, kWon = 1, kTied = 2 };
 
+// Whether the tournament keeps its log of reports, and how it opens it.
+enum class LogMode : char {
+  none,       // no log
+  fresh,      // a new log, headed before the first report
+  continued,  // a resumed tournament appends to the log it had
+};
+
 struct TournamentState {
   Int numrob = 0;    // robots in the tournament, the -r robot included
   Int limrob = 0;    // only combinations whose lowest robot is below limrob
@@ -36,33 +43,34 @@ struct TournamentState {
   std::int32_t c = 0;     // entry being played
   std::int32_t bias = 0;  // entries played in earlier runs of a resumed tournament
   Int matches = 100;      // standings refresh interval, in entries
-  std::string fileout = "parziali.txt";
-  char isfileout = 0;
-  char log = 0;      // 0 none, 1 new log, 2 continued log
-  char ordine = 0;
+  std::string fileout = "parziali.txt";  // the results file: the .sco name, or D=
+  bool isfileout = false;  // D= named it: it is written at every refresh too
+  LogMode log = LogMode::none;
+  bool ordine = false;     // the schedule keeps its generation order (O)
   Int rep = 1;       // engine runs per entry; 0 requests X mode before the run
-  Int win = 3;
-  Int pari = 1;
-  char rtest = 0;
-  char mtest = 0;
-  char quiet = 0;
-  char f2f = 0;
-  std::string versio = "QUARZEL v1.5";
-  std::string robstring = "torneo.rob";
-  char fake = 0;     // DOS build: the engine is not the version the patch list fits
+  Int win = 3;       // points for a win
+  Int pari = 1;      // points for a tie
+  bool rtest = false;      // -r named a robot that meets every combination
+  bool mtest = false;      // -m overrides the command file's matches per run
+  bool quiet = false;      // -q: no screen, no questions
+  bool f2f = false;        // Face2Face: duels instead of four-robot runs
+  std::string versio = "QUARZEL v1.5";     // the version line of banners and log
+  std::string robstring = "torneo.rob";    // the command file
+  bool fake = false;  // DOS build: the engine is not the version the patch list fits
   std::string fk;    // extra engine switches after the match count
-  std::array<std::string, kMaxRobots> rob{};
-  std::array<std::string, kMaxRobots> srob{};
-  std::array<std::array<std::int32_t, 3>, kMaxRobots> data{};
+  std::array<std::string, kMaxRobots> rob{};   // robot paths as the command file gives them
+  std::array<std::string, kMaxRobots> srob{};  // engine names, each with its trailing blank
+  std::array<std::array<std::int32_t, 3>, kMaxRobots> data{};  // played, won, tied per robot
   std::vector<signed char> in;  // the match table
-  std::FILE* flog = nullptr;
-  std::string extcount;
-  std::string dirstring;
-  std::string outstring;
+  std::FILE* flog = nullptr;    // the open log, when there is one
+  std::string extcount;   // the counting program's command line (C=)
+  std::string dirstring;  // the tournament directory: the -d name, or the command file's
+  std::string outstring;  // the results name, from -d or the command file, with .sco
   int jobs = 1;      // engine runs at once (-j); the DOS build has no such switch
 };
 
-extern TournamentState ts;
+// The one instance, for the whole process.
+inline TournamentState ts;
 
 // Bytes per match-table entry in the current mode.
 inline int entry_width() { return ts.f2f ? 2 : 4; }

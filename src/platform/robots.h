@@ -46,6 +46,12 @@ ProcStatus run_engine(const EngineCommand& cmd);
 Started start_engine(const EngineCommand& cmd, const std::string& dir);
 // Why an engine run failed, in the user's words.
 std::string engine_failure(const ProcStatus& status);
+// A file name in the form the platform compares names: DOS names know no
+// case, so they compare in lower case.
+std::string file_name_key(const std::string& name);
+// The counting program's command line as the build runs it: on Linux its
+// output goes nowhere (the screen is the program's), on DOS it is left as set.
+std::string quiet_counter(const std::string& line);
 // Runs the outside counting program's command line; its result is ignored.
 void run_counter(const std::string& line);
 }  // namespace platform

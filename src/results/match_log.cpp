@@ -12,6 +12,7 @@
 
 #include "core/fatal.h"
 #include "platform/files.h"
+#include "platform/robots.h"
 #include "platform/screen.h"
 
 namespace {
@@ -58,7 +59,7 @@ void check_continued_log() {
   console::refresh();
   int answer = console::read_char();
   if (answer == 'S' || answer == 's') {
-    ts.log = 0;
+    ts.log = LogMode::none;
     return;
   }
   fatal("");
@@ -66,13 +67,13 @@ void check_continued_log() {
 }  // namespace
 
 void setup_log(long long total) {
-  if (ts.log == 2) check_continued_log();
-  if (ts.log != 0) {
-    ts.flog = platform::open_file(log_name(), ts.log == 2 ? "ab" : "wb");
+  if (ts.log == LogMode::continued) check_continued_log();
+  if (ts.log != LogMode::none) {
+    ts.flog = platform::open_file(log_name(), ts.log == LogMode::continued ? "ab" : "wb");
     if (!ts.flog) cannot_create();
     // The engine and the counting program have no business with the handle.
     if (int fd = fileno(ts.flog); fd >= 0) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    if (ts.log == 1) {
+    if (ts.log == LogMode::fresh) {
       std::fprintf(ts.flog, "Torneo gestito da %s di Orzalmi\n", ts.versio.c_str());
       std::fprintf(ts.flog, "Numero incontri=%lld", total);
       if (std::fflush(ts.flog) != 0) cannot_create();
@@ -81,15 +82,12 @@ void setup_log(long long total) {
 }
 
 void prepare_counter() {
-  if (ts.log == 0) ts.extcount.clear();
-  if constexpr (build::dos) return;  // the interpreter runs the command as it was set
-  if (ts.extcount.empty() || ts.extcount.find(">/dev/null") != std::string::npos) return;
-  if (ts.extcount.back() == '\n') ts.extcount.pop_back();
-  ts.extcount += " >/dev/null";
+  if (ts.log == LogMode::none) ts.extcount.clear();
+  if (!ts.extcount.empty()) ts.extcount = platform::quiet_counter(ts.extcount);
 }
 
 void close_log() {
-  if (ts.log && ts.flog) {
+  if (ts.log != LogMode::none && ts.flog) {
     std::fclose(ts.flog);
     ts.flog = nullptr;
   }

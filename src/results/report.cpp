@@ -35,7 +35,7 @@ ReportTail load_report(const std::string& report, int robots) {
   }
   ReportTail tail;
   bool read_ok = read_report_tail(fd, static_cast<std::size_t>(4 * robots) + kTrailer.size(), tail);
-  if (read_ok && ts.log && ts.flog) {
+  if (read_ok && ts.log != LogMode::none && ts.flog) {
     LogCopy copied = append_report(fd, ts.flog);
     if (copied == LogCopy::write_failed) {
       const int error = errno;

@@ -53,7 +53,7 @@ void apply_switch(std::string_view arg) {
     case 'm': if (numeric(arg, ts.mnuminc)) ts.mtest = 1; break;
     case 'o': ts.ordine = 1; break;
     case 'x': ts.rep = 0; break;
-    case 't': ts.log = 1; break;
+    case 't': ts.log = LogMode::fresh; break;
     case 'l': numeric(arg, ts.limrob); break;
     case 'q': if constexpr (!build::dos) ts.quiet = 1; break;
     case 'w': numeric(arg, ts.win); break;

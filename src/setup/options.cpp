@@ -46,7 +46,7 @@ void apply_command_option(const std::string& line) {
     case 'M': set_matches(line); break;
     case 'X': ts.rep = 0; break;
     case 'D': set_fileout(line); break;
-    case 'T': ts.log = 1; break;
+    case 'T': ts.log = LogMode::fresh; break;
     case 'O': ts.ordine = 1; break;
     case 'C': set_extcount(line); break;
     default: break;
@@ -68,7 +68,7 @@ void apply_saved_option(const std::string& line) {
     case 'M': set_matches(line); break;
     case 'X': ts.rep = 0; break;
     case 'D': if (names_file(line)) set_fileout(line); break;
-    case 'T': ts.log = 2; break;
+    case 'T': ts.log = LogMode::continued; break;
     case 'C': set_extcount(line); break;
     default: break;
   }

@@ -15,7 +15,7 @@ void start_resume(std::FILE* fp) {
   ts.mtest = 0;
   ts.rtest = 0;
   ts.rep = 1;
-  ts.log = 0;
+  ts.log = LogMode::none;
   std::string word;
   if (!read_word(fp, word)) errore(1);
   auto type = parse_number(word);
@@ -84,7 +84,7 @@ void write_fields(std::FILE* fp, Count k) {
   std::fprintf(fp, "%d\n", ts.c + ts.bias + 1);
   if (ts.matches != 100) std::fprintf(fp, "M=%d\n", ts.matches);
   if (ts.rep != 1) std::fprintf(fp, "X\n");
-  if (ts.log != 0) std::fprintf(fp, "T\n");
+  if (ts.log != LogMode::none) std::fprintf(fp, "T\n");
   if (!ts.extcount.empty()) std::fprintf(fp, "C=%s\n", ts.extcount.c_str());
   if (ts.isfileout) std::fprintf(fp, "D=%s\n", ts.fileout.c_str());
 }

@@ -1,6 +1,4 @@
 // The tournament directory with every robot in it.
-#include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "core/fatal.h"
@@ -16,21 +14,15 @@ void cut_at(std::string& text, char ch) {
   if (auto pos = text.find(ch); pos != std::string::npos) text.erase(pos);
 }
 
-// Whether an engine name holds an extension text; DOS file names know no
-// case, so ALFA.R is a robot there.
+// Whether an engine name holds an extension text, as the platform's file
+// names compare (ALFA.R is a robot on DOS).
 bool holds(const std::string& name, const char* text) {
-  if constexpr (!build::dos) return name.find(text) != std::string::npos;
-  std::string lower = name;
-  for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return lower.find(text) != std::string::npos;
+  return platform::file_name_key(name).find(text) != std::string::npos;
 }
 
 // Whether two engine names are one file name on this platform.
 bool same_name(const std::string& a, const std::string& b) {
-  if constexpr (!build::dos) return a == b;
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
+  return platform::file_name_key(a) == platform::file_name_key(b);
 }
 
 [[noreturn]] void directory_taken() {

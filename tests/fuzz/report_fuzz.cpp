@@ -55,7 +55,7 @@ void parse_pieces(int robots) {
 // The whole parser with the log on: the log grows by exactly the report.
 void parse_whole(int robots, std::size_t size) {
   prepare(robots);
-  ts.log = 1;
+  ts.log = LogMode::fresh;
   ts.flog = std::fopen("log", "wb");
   if (!ts.flog) std::abort();
   fuzz::expect_done_or_fatal([&] { robots == 4 ? analisi("L", ts.in.data()) : analisif2f("L", ts.in.data()); });

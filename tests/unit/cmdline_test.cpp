@@ -117,7 +117,7 @@ TEST_F(ApplyArguments, EachArgumentSetsItsField) {
       {{"-fast"}, [](TournamentState& s) { s.f2f = 1; }},
       {{"-o"}, [](TournamentState& s) { s.ordine = 1; }},
       {{"-x"}, [](TournamentState& s) { s.rep = 0; }},
-      {{"-t"}, [](TournamentState& s) { s.log = 1; }},
+      {{"-t"}, [](TournamentState& s) { s.log = LogMode::fresh; }},
       {{"-l=5"}, [](TournamentState& s) { s.limrob = 5; }},
       {{"-L=-1"}, [](TournamentState& s) { s.limrob = -1; }},
       {{"-w=5"}, [](TournamentState& s) { s.win = 5; }},

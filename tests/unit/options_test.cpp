@@ -54,8 +54,8 @@ TEST_F(CommandOption, FirstLetterDecides) {
       {{"X"}, none, [](TournamentState& s) { s.rep = 0; }},
       {{"Xyz"}, none, [](TournamentState& s) { s.rep = 0; }},
       {{"x\n"}, none, [](TournamentState& s) { s.rep = 0; }},
-      {{"T\r\n"}, none, [](TournamentState& s) { s.log = 1; }},
-      {{"t"}, none, [](TournamentState& s) { s.log = 1; }},
+      {{"T\r\n"}, none, [](TournamentState& s) { s.log = LogMode::fresh; }},
+      {{"t"}, none, [](TournamentState& s) { s.log = LogMode::fresh; }},
       {{"O"}, none, [](TournamentState& s) { s.ordine = 1; }},
       {{"ordinato"}, none, [](TournamentState& s) { s.ordine = 1; }},
       {{"L=3\n"}, none, [](TournamentState& s) { s.limrob = 3; }},
@@ -99,8 +99,8 @@ class SavedOption : public unit::StateTest {};
 
 TEST_F(SavedOption, TContinuesTheLogAndLOHaveNoEffect) {
   const std::vector<OptionCase> cases = {
-      {{"T\n"}, none, [](TournamentState& s) { s.log = 2; }},
-      {{"t"}, none, [](TournamentState& s) { s.log = 2; }},
+      {{"T\n"}, none, [](TournamentState& s) { s.log = LogMode::continued; }},
+      {{"t"}, none, [](TournamentState& s) { s.log = LogMode::continued; }},
       {{"L=3\n"}, none, none},
       {{"O\n"}, none, none},
       {{"X\n"}, none, [](TournamentState& s) { s.rep = 0; }},
@@ -125,15 +125,15 @@ class CommandOptions : public unit::StateTest {};
 TEST_F(CommandOptions, ReadsLinesOfAtMost79Characters) {
   const std::string filler77(77, 'a');
   const std::vector<FileCase> cases = {
-      {"M=50\nT\n", [](TournamentState& s) { s.matches = 50; s.log = 1; }},
+      {"M=50\nT\n", [](TournamentState& s) { s.matches = 50; s.log = LogMode::fresh; }},
       {"M=50\r\nX\r\n", [](TournamentState& s) { s.matches = 50; s.rep = 0; }},
       {"O", [](TournamentState& s) { s.ordine = 1; }},
-      {"\n\nT\n", [](TournamentState& s) { s.log = 1; }},
+      {"\n\nT\n", [](TournamentState& s) { s.log = LogMode::fresh; }},
       // 79 characters of a D= line, then the rest taken as a line of its own.
       {"D=" + filler77 + "Xtra\n",
        [&](TournamentState& s) { s.fileout = filler77; s.isfileout = 1; s.rep = 0; }},
       {"D=" + filler77 + "T\nO\n",
-       [&](TournamentState& s) { s.fileout = filler77; s.isfileout = 1; s.log = 1; s.ordine = 1; }},
+       [&](TournamentState& s) { s.fileout = filler77; s.isfileout = 1; s.log = LogMode::fresh; s.ordine = 1; }},
       // 78 characters and the line end fit one read.
       {"D=" + std::string(76, 'b') + "\nX\n",
        [](TournamentState& s) { s.fileout = std::string(76, 'b'); s.isfileout = 1; s.rep = 0; }},
@@ -155,7 +155,7 @@ TEST_F(CommandOptions, RestOfTheLastRobotLineIsIgnored) {
   read_robot_list(f.get(), 0);
   read_command_options(f.get());
   EXPECT_EQ(ts.matches, 100);
-  EXPECT_EQ(ts.log, 1);
+  EXPECT_EQ(ts.log, LogMode::fresh);
 }
 
 TEST_F(CommandOptions, FixtureCommandFile) {
@@ -168,7 +168,7 @@ TEST_F(CommandOptions, FixtureCommandFile) {
   EXPECT_EQ(ts.numinc, 10);
   EXPECT_EQ(ts.rob[3], "delta.r");
   EXPECT_EQ(ts.matches, 50);
-  EXPECT_EQ(ts.log, 1);
+  EXPECT_EQ(ts.log, LogMode::fresh);
   EXPECT_EQ(ts.limrob, 2);
   EXPECT_EQ(ts.fileout, "gara.txt");
   EXPECT_EQ(ts.extcount, "tallyx gara -a\r\n");

@@ -42,7 +42,7 @@ TEST_F(SavedRest, GoodFileRestoresEverything) {
   EXPECT_EQ(ts.bias, 7);
   EXPECT_EQ(ts.matches, 50);
   EXPECT_EQ(ts.rep, 0);
-  EXPECT_EQ(ts.log, 2);
+  EXPECT_EQ(ts.log, LogMode::continued);
   EXPECT_EQ(ts.extcount, "tally -a\n");
   EXPECT_EQ(ts.fileout, "out.txt");
   EXPECT_EQ(ts.isfileout, 1);
@@ -63,7 +63,7 @@ TEST_F(SavedRest, FixtureFaceToFaceFile) {
   EXPECT_EQ(ts.bias, 1);
   EXPECT_EQ(ts.matches, 100);
   EXPECT_EQ(ts.extcount, "mine");
-  EXPECT_EQ(ts.log, 0);
+  EXPECT_EQ(ts.log, LogMode::none);
 }
 
 TEST_F(SavedRest, FileEndingBeforeTheDoneCountIsAccepted) {
@@ -146,13 +146,13 @@ TEST_F(Resume, DiscardsSwitchesAndChecksTheType) {
   ts.mtest = 1;
   ts.rtest = 1;
   ts.rep = 0;
-  ts.log = 1;
+  ts.log = LogMode::fresh;
   unit::MemFile f("0\n4\n");
   start_resume(f.get());
   EXPECT_EQ(ts.mtest, 0);
   EXPECT_EQ(ts.rtest, 0);
   EXPECT_EQ(ts.rep, 1);
-  EXPECT_EQ(ts.log, 0);
+  EXPECT_EQ(ts.log, LogMode::none);
 }
 
 TEST_F(Resume, TypeMismatchStops) {

@@ -2,6 +2,7 @@
 // program is a command line for the interpreter.
 #include "platform/robots.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 
@@ -64,6 +65,15 @@ Started start_engine(const EngineCommand&, const std::string&) { return {-1, ENO
 std::string engine_failure(const ProcStatus&) {
   return "l'interprete dei comandi (COMSPEC) non ha avviato crobots.exe";
 }
+
+std::string file_name_key(const std::string& name) {
+  std::string key = name;
+  for (char& ch : key) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return key;
+}
+
+// The interpreter runs the command as it was set.
+std::string quiet_counter(const std::string& line) { return line; }
 
 void run_counter(const std::string& line) { run_command(line); }
 }  // namespace platform

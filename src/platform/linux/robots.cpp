@@ -95,5 +95,14 @@ std::string engine_failure(const ProcStatus& status) {
   return "crobots uscito con stato " + std::to_string(status.code);
 }
 
+std::string file_name_key(const std::string& name) { return name; }
+
+std::string quiet_counter(const std::string& line) {
+  if (line.find(">/dev/null") != std::string::npos) return line;
+  std::string quiet = line;
+  if (quiet.back() == '\n') quiet.pop_back();
+  return quiet + " >/dev/null";
+}
+
 void run_counter(const std::string& line) { run_shell(line); }
 }  // namespace platform
