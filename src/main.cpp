@@ -1,12 +1,14 @@
 // The tournament manager from start to exit.
 #include <cstdio>
 
-#include "core/fatal.h"
+#include "core/places.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/signals.h"
 #include "qzl/state.h"
 #include "results/match_log.h"
+#include "results/standings.h"
+#include "run/checkpoint.h"
 #include "run/engine.h"
 #include "run/loop.h"
 #include "run/parallel.h"
@@ -62,10 +64,13 @@ int main(int argc, char** argv) {
   const Count k = nuovo ? start_new() : resume(savefile);
 
   setup_log(total_matches(k));
-  if (!nuovo) platform::remove_file(save_file_name());
+  // With checkpoints the save file stays until a newer one replaces it.
+  if (!nuovo && checkpoint_interval() == 0) platform::remove_file(save_file_name());
+  check_results_file();
   convert_x_mode();
   prepare_counter();
   build_prefix();
+  start_checkpoints(k);
   enter_tournament_dir();
   if (!ts.quiet) console::keys_nonblocking();
   platform::enter_tournament_loop();

@@ -67,10 +67,15 @@ struct TournamentState {
   std::string dirstring;  // the tournament directory: the -d name, or the command file's
   std::string outstring;  // the results name, from -d or the command file, with .sco
   int jobs = 1;      // engine runs at once (-j); the DOS build has no such switch
+  Int checkpoint_secs = -1;  // -k / K=: seconds between checkpoints, 0 none, -1 not given (1)
+  long long saved_log_bytes = -1;  // L= of a save file: the log's length then (-1: not recorded)
 };
 
 // The one instance, for the whole process.
 inline TournamentState ts;
+
+// Seconds between checkpoints; 0 when they are off.
+inline Int checkpoint_interval() { return ts.checkpoint_secs < 0 ? 1 : ts.checkpoint_secs; }
 
 // Bytes per match-table entry in the current mode.
 inline int entry_width() { return ts.f2f ? 2 : 4; }

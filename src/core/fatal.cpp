@@ -1,19 +1,19 @@
 #include "core/fatal.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
+#include "core/places.h"
 #include "platform/engine_copy.h"
 #include "platform/exit.h"
 #include "platform/explain.h"
-#include "platform/files.h"
 #include "platform/screen.h"
 #include "qzl/state.h"
 
 namespace {
-bool inside = false;  // the current directory is the tournament directory
+void (*keep_played)() = nullptr;
 }
+
+void on_abort(void (*keep)()) { keep_played = keep; }
 
 void fatal(const std::string& message, const std::string& cause) {
   console::leave();
@@ -23,29 +23,17 @@ void fatal(const std::string& message, const std::string& cause) {
 }
 
 void esci() {
+  // Once only: a failure while keeping what was played ends here too.
+  if (auto keep = keep_played) {
+    keep_played = nullptr;
+    if (in_tournament_dir()) leave_tournament_dir();
+    keep();
+  }
   platform::discard_engine();
   if (ts.flog) {
     std::fclose(ts.flog);
     ts.flog = nullptr;
   }
-  if (inside && !platform::change_dir(".."))
-    platform::explain("%s: %s", "..", std::strerror(errno));
+  if (in_tournament_dir()) leave_tournament_dir();
   platform::quit_process(-1);
-}
-
-void enter_tournament_dir() {
-  if (!platform::change_dir(ts.dirstring)) {
-    const int error = errno;
-    fatal("\nImpossibile entrare nella directory " + ts.dirstring + "\n",
-          ts.dirstring + ": " + std::strerror(error));
-  }
-  inside = true;
-}
-
-void leave_tournament_dir() {
-  inside = false;
-  if (!platform::change_dir("..")) {
-    const int error = errno;
-    fatal("\nImpossibile tornare alla directory di partenza\n", "..: " + std::string(std::strerror(error)));
-  }
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 // fopen with a mode such as "rt", "wb", "ab": 't' is a text file
@@ -20,6 +21,42 @@ bool commit_file(std::FILE* fp);
 bool replace_file(const std::string& from, const std::string& to);
 // Whether a file exists and can be opened for reading.
 bool readable(const std::string& path);
+// Whether path is a regular file; false too when it is missing.
+bool regular_file(const std::string& path);
+// Whether path can be written without losing what it holds: an existing
+// file is opened for writing and left as it is, a new one is made and
+// removed again. False with errno set.
+bool writable(const std::string& path);
+// The size of an open regular file, or -1 (for a device too).
+long long file_size(std::FILE* fp);
+// Cuts an open file back to size bytes.
+bool cut_file(std::FILE* fp, long long size);
+
+// A directory held open: the program moves between its directories by
+// descriptor, so a directory renamed behind its back is never confused
+// with whatever takes its name. -1 with errno set when it cannot be opened.
+int open_dir(const std::string& path);
+// Makes the directory held as fd the current one.
+bool enter_dir(int fd);
+// Whether name, seen from the directory held as at, is still the directory
+// held as fd.
+bool same_dir(int at, const std::string& name, int fd);
+// The names in a directory, without "." and ".."; false with errno set.
+bool list_dir(const std::string& path, std::vector<std::string>& names);
+bool is_dir(const std::string& path);
+
+// The lock file of a tournament directory: an advisory lock that dies with
+// the process holding it.
+enum class Lock {
+  taken,    // this process holds it now
+  busy,     // another process holds it
+  missing,  // there is no lock file
+  failed,   // it could not be made or locked (errno set)
+};
+// Takes the lock at path, making the file when make is set; kept until the
+// process ends or release_lock.
+Lock take_lock(const std::string& path, bool make);
+void release_lock();
 
 struct FileCloser {
   void operator()(std::FILE* fp) const { if (fp) std::fclose(fp); }

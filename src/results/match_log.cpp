@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/fatal.h"
+#include "platform/explain.h"
 #include "platform/files.h"
 #include "platform/robots.h"
 #include "platform/screen.h"
@@ -66,6 +67,24 @@ void check_continued_log() {
 }
 }  // namespace
 
+namespace {
+// A continued log holds what the save file saw, and perhaps the reports of
+// runs after it, which are played again: those are cut away, so that every
+// report is in the log once.
+void match_saved_length() {
+  const long long size = platform::file_size(ts.flog);
+  if (ts.saved_log_bytes < 0 || size < 0) return;
+  if (size < ts.saved_log_bytes)
+    fatal("\nIl file di log " + log_name() + " e' piu' corto del salvataggio\n",
+          log_name() + ": " + std::to_string(size) + " byte, il salvataggio ne conta " +
+              std::to_string(ts.saved_log_bytes));
+  if (size <= ts.saved_log_bytes) return;
+  if (!platform::cut_file(ts.flog, ts.saved_log_bytes)) cannot_create();
+  platform::explain("%s: tolti %lld byte scritti dopo il salvataggio (quei resoconti si rigiocano)",
+                    log_name().c_str(), size - ts.saved_log_bytes);
+}
+}  // namespace
+
 void setup_log(long long total) {
   if (ts.log == LogMode::continued) check_continued_log();
   if (ts.log != LogMode::none) {
@@ -73,6 +92,7 @@ void setup_log(long long total) {
     if (!ts.flog) cannot_create();
     // The engine and the counting program have no business with the handle.
     if (int fd = fileno(ts.flog); fd >= 0) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    if (ts.log == LogMode::continued) match_saved_length();
     if (ts.log == LogMode::fresh) {
       std::fprintf(ts.flog, "Torneo gestito da %s di Orzalmi\n", ts.versio.c_str());
       std::fprintf(ts.flog, "Numero incontri=%lld", total);

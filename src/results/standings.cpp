@@ -2,10 +2,13 @@
 // pass produces.
 #include "results/standings.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/fatal.h"
+#include "core/places.h"
 #include "platform/files.h"
 #include "platform/robots.h"
 #include "platform/screen.h"
@@ -95,24 +98,43 @@ void stampa(std::FILE* fp, int maxrow, Count nr) {
 void stampaw(Count nr) { console::show_standings(standings_lines(build::screen_rows, nr)); }
 
 namespace {
-// Writes the results file; false when it cannot be written whole.
+// Writes the results file; false when it cannot be written whole. A
+// regular file is replaced whole, by a new one renamed over it, so that a
+// crash never leaves it cut short; anything else (a device, a pipe) is
+// written in place.
 bool write_results(int maxrow, Count nr) {
-  std::FILE* fp = platform::open_file(ts.fileout, "wt");
+  const bool replace = platform::regular_file(ts.fileout) || !platform::readable(ts.fileout);
+  const std::string path = replace ? ts.fileout + ".new" : ts.fileout;
+  std::FILE* fp = platform::open_file(path, "wt");
   if (!fp) return false;
   stampa(fp, maxrow, nr);
-  bool ok = std::ferror(fp) == 0;
-  return std::fclose(fp) == 0 && ok;
+  bool ok = replace ? platform::commit_file(fp) : std::ferror(fp) == 0;
+  ok = std::fclose(fp) == 0 && ok;
+  if (replace) ok = ok && platform::replace_file(path, ts.fileout);
+  if (!ok && replace) {
+    const int error = errno;
+    platform::remove_file(path);
+    errno = error;
+  }
+  return ok;
 }
+
+std::string reason() { return std::strerror(errno); }
 
 void run_counter() {
   if (!ts.extcount.empty()) platform::run_counter(ts.extcount);
 }
 }  // namespace
 
+void check_results_file() {
+  if (!platform::writable(ts.fileout)) fatal("Errore nella scrittura dei risultati\n", ts.fileout + ": " + reason());
+}
+
 void aggiorna(Count nr) {
   leave_tournament_dir();
   run_counter();
-  if (ts.isfileout && !write_results(100, nr)) fatal("Errore nella scrittura dei risultati\n");
+  if (ts.isfileout && !write_results(100, nr))
+    fatal("Errore nella scrittura dei risultati\n", ts.fileout + ": " + reason());
   if (!ts.quiet) stampaw(nr);
   enter_tournament_dir();
 }
@@ -123,7 +145,7 @@ void finale() {
   console::clear();
   console::refresh();
   console::leave();
-  if (!write_results(100, 0)) fatal("\nRisultati non salvati!\n");
+  if (!write_results(100, 0)) fatal("\nRisultati non salvati!\n", ts.fileout + ": " + reason());
   if (!ts.quiet) {
     stampa(stdout, 24, 0);
     std::printf("\n\n I risultati sono stati salvati nel file %s\n", ts.fileout.c_str());

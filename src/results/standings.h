@@ -14,6 +14,9 @@ std::array<int, kMaxRobots> ranking();
 void stampa(std::FILE* fp, int maxrow, Count nr);
 // The standings on the screen, during the run.
 void stampaw(Count nr);
+// Stops the start when the results file cannot be written, before any
+// engine run (an existing file is left as it is).
+void check_results_file();
 // The periodic update of the standings.
 void aggiorna(Count nr);
 // The final results.

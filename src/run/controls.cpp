@@ -1,6 +1,6 @@
 #include "run/controls.h"
 
-#include "core/fatal.h"
+#include "core/places.h"
 #include "platform/engine_copy.h"
 #include "platform/exit.h"
 #include "platform/files.h"
@@ -9,6 +9,7 @@
 #include "platform/signals.h"
 #include "results/match_log.h"
 #include "results/standings.h"
+#include "run/checkpoint.h"
 #include "text/words.h"
 
 ExitMode exitmode = ExitMode::playing;
@@ -63,11 +64,13 @@ void show_progress(Count k) {
 void close_tournament() {
   close_log();
   finale();
-  platform::remove_file(platform::kReportFile);
+  // What the tournament made in its directory, and then the directory.
+  for (const char* made : {platform::kReportFile, "cmnd", "cmnd.new", kLockFile}) platform::remove_file(made);
   platform::discard_engine();
   for (int i = 0; i < ts.numrob; ++i) platform::remove_robot_entry("", ts.srob[i]);
   leave_tournament_dir();
-  platform::remove_dir(ts.dirstring);
+  if (exitmode != ExitMode::save) drop_checkpoint();
+  remove_tournament_dir();
   platform::quit_process(0);
 }
 

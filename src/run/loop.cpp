@@ -5,9 +5,9 @@
 #include "platform/robots.h"
 #include "results/report.h"
 #include "results/standings.h"
+#include "run/checkpoint.h"
 #include "run/controls.h"
 #include "run/engine.h"
-#include "setup/savefile.h"
 
 void play(Count k) {
   for (ts.c = 0; static_cast<Count>(ts.c) < k; ++ts.c) {
@@ -24,8 +24,12 @@ void play(Count k) {
         if (exitmode == ExitMode::quit) break;
       }
     }
-    if (exitmode == ExitMode::save) save(k);
-    if (exitmode != ExitMode::playing) break;
+    if (exitmode == ExitMode::quit) break;
+    if (exitmode == ExitMode::save) {
+      save_requested(k);
+      break;
+    }
+    entry_completed(k);
     if ((ts.c + 1) % ts.matches == 0) aggiorna(k);
   }
   close_tournament();

@@ -20,10 +20,10 @@
 #include "platform/signals.h"
 #include "results/report.h"
 #include "results/standings.h"
+#include "run/checkpoint.h"
 #include "run/controls.h"
 #include "run/engine.h"
 #include "run/schedule.h"
-#include "setup/savefile.h"
 
 namespace {
 struct Run {
@@ -137,6 +137,12 @@ void await_front() {
 // Reads the committed run's report into the score table, as a sequential
 // run would have done right after it.
 void commit(Run& run) {
+  // The entry takes the run's order first, as a sequential run shuffles the
+  // table itself before it starts the engine: a checkpoint written on a
+  // failure below then holds the same table.
+  const int width = entry_width();
+  signed char* entry = &ts.in[static_cast<std::size_t>(run.entry) * width];
+  for (int p = 0; p < width; ++p) entry[p] = run.order[p];
   if (platform::abort_requested()) {
     stop_runs(false);
     interrupted(run.cmd.text);
@@ -147,9 +153,6 @@ void commit(Run& run) {
     stop_runs(false);
     run_failed(text, status);
   }
-  const int width = entry_width();
-  signed char* entry = &ts.in[static_cast<std::size_t>(run.entry) * width];
-  for (int p = 0; p < width; ++p) entry[p] = run.order[p];
   const std::string report = slot_dir(run.slot) + "/" + platform::kReportFile;
   if (ts.f2f)
     analisif2f(report, entry);
@@ -176,8 +179,12 @@ void play_parallel(Count k) {
     }
     if (++rp < ts.rep) continue;
     rp = 0;
-    if (exitmode == ExitMode::save) save(k);
-    if (exitmode != ExitMode::playing) break;
+    if (exitmode == ExitMode::quit) break;
+    if (exitmode == ExitMode::save) {
+      save_requested(k);
+      break;
+    }
+    entry_completed(k);
     if ((ts.c + 1) % ts.matches == 0) aggiorna(k);
     ++ts.c;
   }

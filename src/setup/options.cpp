@@ -6,8 +6,8 @@
 
 #include "qzl/state.h"
 #include "setup/cmdline.h"
-#include "text/numbers.h"
 #include "setup/init.h"
+#include "text/numbers.h"
 #include "text/words.h"
 
 namespace {
@@ -34,6 +34,19 @@ void set_fileout(const std::string& line) {
   ts.isfileout = 1;
 }
 
+// K=n: seconds between checkpoints (0: none), unless -k gave them.
+void set_checkpoints(const std::string& line) {
+  if (has_equals(line) && ts.checkpoint_secs < 0) ts.checkpoint_secs = getval(line) < 0 ? 0 : getval(line);
+}
+
+// L=n of a save file: the log's length in bytes when it was written.
+void set_saved_log(const std::string& line) {
+  if (!has_equals(line)) return;
+  std::string value = after_equals(line);
+  while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
+  if (auto bytes = parse_number(value); bytes && *bytes >= 0) ts.saved_log_bytes = *bytes;
+}
+
 // The counting command keeps its line end; the log set-up removes it.
 void set_extcount(const std::string& line) {
   if (has_equals(line) && ts.extcount.empty()) ts.extcount = after_equals(line);
@@ -49,6 +62,7 @@ void apply_command_option(const std::string& line) {
     case 'T': ts.log = LogMode::fresh; break;
     case 'O': ts.ordine = 1; break;
     case 'C': set_extcount(line); break;
+    case 'K': set_checkpoints(line); break;
     default: break;
   }
 }
@@ -70,6 +84,8 @@ void apply_saved_option(const std::string& line) {
     case 'D': if (names_file(line)) set_fileout(line); break;
     case 'T': ts.log = LogMode::continued; break;
     case 'C': set_extcount(line); break;
+    case 'K': set_checkpoints(line); break;
+    case 'L': set_saved_log(line); break;
     default: break;
   }
 }

@@ -1,14 +1,18 @@
 // The save file: one value per line, fields 1 to 13.
 #include "setup/savefile.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "core/fatal.h"
+#include "core/places.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "setup/cmdline.h"
 #include "setup/options.h"
+#include "setup/startup.h"
 #include "text/words.h"
 
 void start_resume(std::FILE* fp) {
@@ -66,44 +70,59 @@ Count read_saved_rest(std::FILE* fp) {
   return static_cast<Count>(k);
 }
 
-namespace {
-[[noreturn]] void save_failed() { fatal("Errore nel salvataggio!\n"); }
+Played played_now() {
+  Played p;
+  p.done = static_cast<Count>(ts.c + 1);
+  p.data = ts.data;
+  if (ts.flog) p.log_bytes = platform::file_size(ts.flog);
+  return p;
+}
 
-void write_fields(std::FILE* fp, Count k) {
+namespace {
+void write_fields(std::FILE* fp, Count k, const Played& p) {
   std::fprintf(fp, "%d\n", ts.f2f);
   std::fprintf(fp, "%d\n", ts.numrob);
   std::fprintf(fp, "%d\n", ts.rep == 1 ? ts.numinc : ts.rep);
   for (int i = 0; i < ts.numrob; ++i) std::fprintf(fp, "%s\n", ts.rob[i].c_str());
-  const long long first = static_cast<long long>(ts.c) + 1;
-  std::fprintf(fp, "%u\n", static_cast<unsigned>(static_cast<Count>(k - ts.c - 1)));
+  std::fprintf(fp, "%u\n", static_cast<unsigned>(static_cast<Count>(k - p.done)));
   const int width = entry_width();
-  for (long long e = first; e < static_cast<long long>(k); ++e)
-    for (int p = 0; p < width; ++p) std::fprintf(fp, "%d\n", ts.in[e * width + p]);
+  for (long long e = p.done; e < static_cast<long long>(k); ++e)
+    for (int q = 0; q < width; ++q) std::fprintf(fp, "%d\n", ts.in[e * width + q]);
   for (int r = 0; r < ts.numrob; ++r)
-    for (auto counter : ts.data[r]) std::fprintf(fp, "%ld\n", static_cast<long>(counter));
-  std::fprintf(fp, "%d\n", ts.c + ts.bias + 1);
+    for (auto counter : p.data[r]) std::fprintf(fp, "%ld\n", static_cast<long>(counter));
+  std::fprintf(fp, "%ld\n", static_cast<long>(p.done) + ts.bias);
   if (ts.matches != 100) std::fprintf(fp, "M=%d\n", ts.matches);
   if (ts.rep != 1) std::fprintf(fp, "X\n");
   if (ts.log != LogMode::none) std::fprintf(fp, "T\n");
   if (!ts.extcount.empty()) std::fprintf(fp, "C=%s\n", ts.extcount.c_str());
   if (ts.isfileout) std::fprintf(fp, "D=%s\n", ts.fileout.c_str());
+  // Lines the format's older readers pass over.
+  if (checkpoint_interval() != 1) std::fprintf(fp, "K=%d\n", static_cast<int>(checkpoint_interval()));
+  if (p.log_bytes >= 0) std::fprintf(fp, "L=%lld\n", p.log_bytes);
 }
 }  // namespace
 
-void save(Count k) {
+std::string write_save_file(Count k, const Played& played) {
   // A new file beside the old one, renamed over it only once it is on disk:
   // a failed save never costs the previous one.
-  const std::string path = std::string(build::parent) + ts.dirstring + ".dat";
+  const std::string path = save_file_name();
   const std::string fresh = path + ".new";
   std::FILE* fp = platform::open_file(fresh, "wt");
-  if (!fp) save_failed();
-  write_fields(fp, k);
+  if (!fp) return fresh + ": " + std::strerror(errno);
+  write_fields(fp, k, played);
   bool written = platform::commit_file(fp);
   written = std::fclose(fp) == 0 && written;
-  if (!written || !platform::replace_file(fresh, path)) {
-    platform::remove_file(fresh);
-    save_failed();
-  }
+  if (written && platform::replace_file(fresh, path)) return {};
+  const std::string cause = (written ? path : fresh) + ": " + std::strerror(errno);
+  platform::remove_file(fresh);
+  return cause;
+}
+
+void save(Count k) {
+  leave_tournament_dir();
+  if (const std::string cause = write_save_file(k, played_now()); !cause.empty())
+    fatal("Errore nel salvataggio!\n", cause);
+  enter_tournament_dir();
   if (!ts.quiet) {
     const std::string saved = "\n\n Situazione salvata nel file  " + ts.dirstring + ".dat\n";
     console::say(saved.c_str());

@@ -1,6 +1,9 @@
 // The save file: writing it on request and reading it back on resume.
 #pragma once
+#include <array>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "qzl/state.h"
 
@@ -9,5 +12,18 @@ void start_resume(std::FILE* fp);
 // Fields 5 on: the remaining entries, the score table, the done count and
 // the option lines. Every value is checked; a fault is errore(1).
 Count read_saved_rest(std::FILE* fp);
-// Writes the save file for the entries after c of the k of this run.
+// What a save file describes: how many entries of this run were completed,
+// and the score table and the log's length as they stood then.
+struct Played {
+  Count done = 0;
+  std::array<std::array<std::int32_t, 3>, kMaxRobots> data{};
+  long long log_bytes = -1;  // -1 without a log
+};
+// The tournament as it stands once the current entry c is completed.
+Played played_now();
+// Writes the save file, from the start directory, for the k entries of this
+// run as played describes them; when it cannot, the cause ("path: reason").
+std::string write_save_file(Count k, const Played& played);
+// A save request, after the current entry: the save file, or the abort
+// exit with "Errore nel salvataggio!".
 void save(Count k);

@@ -1,8 +1,13 @@
 // The tournament directory with every robot in it.
+#include <cerrno>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/fatal.h"
+#include "core/places.h"
 #include "platform/engine_copy.h"
+#include "platform/explain.h"
 #include "platform/files.h"
 #include "platform/robots.h"
 #include "qzl/state.h"
@@ -25,12 +30,13 @@ bool same_name(const std::string& a, const std::string& b) {
   return platform::file_name_key(a) == platform::file_name_key(b);
 }
 
-[[noreturn]] void directory_taken() {
+[[noreturn]] void directory_taken(const std::string& cause = {}) {
   const std::string& d = ts.dirstring;
   fatal("\n\nE' in corso un'altro torneo nella directory " + d + " !\n" +
         "\nSe la directory " + d + " e' stata creata da una esecuzione non andata a buon fine,\n"
         " eliminarla prima di lanciare " + ts.versio + "\n" +
-        "\n\nAltrimenti utilizzare -d=xxxx per cambiare directory di destinazione\n");
+        "\n\nAltrimenti utilizzare -d=xxxx per cambiare directory di destinazione\n",
+        cause);
 }
 
 // The name the engine will see: the file the path reaches, without its
@@ -85,11 +91,75 @@ void place(int i) {
   }
   if (!holds(name, ".r")) errore(2);
 }
+
+// Whether name is one a run of this tournament makes in its directory.
+bool own_entry(const std::string& name) {
+  for (const char* made : {platform::kReportFile, "cmnd", "cmnd.new", kLockFile, "c.exe"})
+    if (same_name(name, made)) return true;
+  for (int i = 0; i < ts.numrob; ++i) {
+    const std::string placed = platform::engine_base(platform::robot_file(ts.rob[i]));
+    const std::string engine = engine_name_of(ts.rob[i]);
+    if (same_name(name, placed) || same_name(name + " ", engine)) return true;
+  }
+  return false;
+}
+
+bool work_dir_name(const std::string& name) {
+  return name.size() > 6 && name.starts_with("run-") && name.ends_with(".d");
+}
+
+std::string inside(const std::string& dir, const std::string& name) { return dir + build::separator + name; }
+
+// A directory whose lock nobody holds was left by a run that died: what
+// that run made there is removed, and the tournament goes on in it. Anything
+// else found there stops the start, and nothing is removed.
+void recover_left_dir() {
+  std::vector<std::string> files, dirs;
+  auto look = [&](const std::string& dir) {
+    std::vector<std::string> names;
+    if (!platform::list_dir(dir, names)) directory_taken(dir + ": " + std::strerror(errno));
+    for (const auto& name : names) {
+      const std::string path = inside(dir, name);
+      if (dir == ts.dirstring && work_dir_name(name) && platform::is_dir(path)) {
+        dirs.push_back(path);
+      } else if (own_entry(name) && !platform::is_dir(path)) {
+        if (name != kLockFile) files.push_back(path);
+      } else {
+        directory_taken(path + ": non e' un file del torneo, la directory resta com'e'");
+      }
+    }
+  };
+  look(ts.dirstring);
+  for (std::size_t d = 0; d < dirs.size(); ++d) look(dirs[d]);
+  for (const auto& file : files) platform::remove_file(file);
+  for (const auto& dir : dirs) platform::remove_dir(dir);
+  platform::explain("%s: directory lasciata da un'esecuzione interrotta, ripulita", ts.dirstring.c_str());
+}
+
+// The tournament directory, new, or left by a run that died; held locked
+// while this process plays in it.
+void make_tournament_dir() {
+  if (ts.dirstring.empty()) directory_taken();
+  const std::string lock = inside(ts.dirstring, kLockFile);
+  if (platform::make_dir(ts.dirstring)) {
+    if (platform::take_lock(lock, true) != platform::Lock::taken)
+      fatal("Errore nell'apertura dei files\n", lock + ": " + std::strerror(errno));
+    return;
+  }
+  if (errno != EEXIST) directory_taken(ts.dirstring + ": " + std::strerror(errno));
+  switch (platform::take_lock(lock, false)) {
+    case platform::Lock::taken: recover_left_dir(); return;
+    case platform::Lock::missing: directory_taken();
+    case platform::Lock::busy: directory_taken(ts.dirstring + ": il torneo e' in corso, un altro processo lo gioca");
+    case platform::Lock::failed: directory_taken(lock + ": " + std::strerror(errno));
+  }
+}
 }  // namespace
 
 void build_tournament_dir() {
   for (int i = 0; i < ts.numrob; ++i) check_name(i);
-  if (ts.dirstring.empty() || !platform::make_dir(ts.dirstring)) directory_taken();
+  make_tournament_dir();
+  hold_places();
   if (const std::string failure = platform::prepare_engine(); !failure.empty()) fatal(failure);
   for (int i = 0; i < ts.numrob; ++i) place(i);
 }

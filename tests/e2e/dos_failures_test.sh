@@ -14,7 +14,7 @@ check_failed() {
   expect_contains "$OUT" "$2" "$1: message"
   expect_exists torneo "$1: tournament directory left"
   expect_absent torneo/c.exe "$1: engine copy"
-  rm -rf torneo
+  rm -rf torneo torneo.dat
 }
 
 # The interpreter cannot be started for the second engine run.
@@ -26,6 +26,7 @@ SH
 chmod +x comspec.sh
 command_file torneo.rob 5 1 $ROBOTS
 COMSPEC="$SCRATCH/comspec.sh" run_quarzel
+expect_eq "$(crlf_to_lf torneo.dat | sed -n 9p)" 4 "interpreter not started: the first entry kept"
 check_failed "interpreter not started" $'\e[2J\e[H\nErrore DOS nell\'esecuzione di crobots.exe\nProgramma interrotto'
 case "$OUT" in *CMDLINE*|*"-l200000"*) fail "the command line is not printed" ;; esac
 

@@ -113,9 +113,14 @@ check_abort() {
   expect_exists torneo/L "$1: report file"
   expect_absent torneo.sco "$1: results file"
   expect_absent torneo.dat "$1: save file"
+  # No entry was completed, so the next start cleans the directory the run
+  # left and plays the tournament anew.
   run_qzl_split -q
-  expect_eq "$RC" 255 "$1: a later start"
-  expect_contains "$STDOUT_FILE" $'\n\nE\' in corso un\'altro torneo nella directory torneo !\n' "$1: a later start"
+  expect_eq "$RC" 0 "$1: a later start plays"
+  expect_file_eq "$STDERR_FILE" "qzl: torneo: directory lasciata da un'esecuzione interrotta, ripulita
+" "$1: a later start says why it goes on"
+  expect_exists torneo.sco "$1: a later start's results"
+  expect_absent torneo "$1: a later start's directory removed"
 }
 
 # The failing engine logs its arguments; a missing engine shows the command
@@ -151,6 +156,13 @@ expect_file_eq "$STDOUT_FILE" $'\nCMDLINE='"$(cmdline_of "$(sed -n 3p argv)")"$'
 expect_eq "$(head -n 1 ris.sco)" " Risultati dopo 2 incontri su 5 (40 %):" "failing third run: last standings"
 expect_eq "$(played_total ris.sco)" 8 "failing third run: matches counted"
 expect_exists torneo "failing third run: tournament directory"
+# The checkpoint holds the two entries: a restart plays the other three.
+expect_eq "$(sed -n 9p torneo.dat)" 3 "failing third run: checkpoint's remaining entries"
+ENGINE_ARGV_LOG="$PWD/argv" run_qzl_split -q
+expect_eq "$RC" 0 "failing third run: restart status"
+expect_eq "$(wc -l < argv)" 6 "failing third run: restart plays the three entries left"
+expect_eq "$(played_total ris.sco)" 20 "failing third run: every entry counted once"
+expect_absent torneo.dat "failing third run: checkpoint removed at the end"
 
 # --- bad reports -------------------------------------------------------------
 # bad_report NAME WHAT ENV QZL-ARGS -- ROBOTS: the compile message, status 255.

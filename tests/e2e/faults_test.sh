@@ -72,20 +72,25 @@ for spoil in directory dangling; do
 done
 
 # --- The results file's directory is missing ------------------------------
+# Found before any engine run, so that no tournament is played for nothing.
 in_case nodir-final
 command_file torneo.rob 4 1 $(robots 4)
-OUT=$("$QZL" -q -d=nodir/ris 2>&1 </dev/null)
+OUT=$(ENGINE_ARGV_LOG="$SCRATCH/argv" "$QZL" -q -d=nodir/ris 2>"$SCRATCH/err.txt" </dev/null)
 RC=$?
 expect_eq "$RC" 255 "-d=nodir/ris: status"
-expect_eq "$OUT" $'\nRisultati non salvati!' "-d=nodir/ris: message"
+expect_eq "$OUT" "Errore nella scrittura dei risultati" "-d=nodir/ris: message"
+expect_eq "$(cat "$SCRATCH/err.txt")" "qzl: nodir/ris.sco: No such file or directory" "-d=nodir/ris: cause"
+expect_absent "$SCRATCH/argv" "-d=nodir/ris: no engine run"
 expect_exists ris "-d=nodir/ris: tournament directory kept"
 
 in_case nodir-run
 command_file torneo.rob 5 1 $(robots 5) -- M=1 D=nodir/x
-OUT=$("$QZL" -q 2>&1 </dev/null)
+OUT=$(ENGINE_ARGV_LOG="$SCRATCH/argv" "$QZL" -q 2>"$SCRATCH/err.txt" </dev/null)
 RC=$?
 expect_eq "$RC" 255 "D=nodir/x: status"
 expect_eq "$OUT" "Errore nella scrittura dei risultati" "D=nodir/x: message"
+expect_eq "$(cat "$SCRATCH/err.txt")" "qzl: nodir/x: No such file or directory" "D=nodir/x: cause"
+expect_absent "$SCRATCH/argv" "D=nodir/x: no engine run"
 expect_exists torneo "D=nodir/x: tournament directory kept"
 
 # --- The log on a full file system ----------------------------------------

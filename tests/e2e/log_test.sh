@@ -76,7 +76,8 @@ ln -s /dev/full torneo.log
 run_qzl_split -q -f
 expect_eq "$RC" 255 "log write fails: status"
 expect_file_eq "$STDOUT_FILE" $'Errore nella scrittura del log\n' "log write fails: message"
-expect_absent torneo.dat "log write fails: save file"
+# Nothing was completed in this session: the save file stays as it was.
+cmp -s torneo.dat saved.dat || fail "log write fails: save file kept as it was"
 rm -rf torneo torneo.log
 
 # Continued log missing, in a terminal: s goes on without log and counting

@@ -3,11 +3,12 @@
 . "$(dirname "$0")/lib.sh"
 
 # --- the save file cannot be written -------------------------------------------
-# torneo.dat.new is a directory: the new file cannot be created.
+# torneo.dat.new is a directory: the new file cannot be created. Without
+# checkpoints, the save request finds it.
 in_case new-is-directory
 command_file torneo.rob 5 2 $(robots 5)
 mkdir torneo.dat.new
-run_qzl_saved_at 2 torneo -q
+run_qzl_saved_at 2 torneo -q -k=0
 expect_eq "$RC" 255 "save file not created: status"
 expect_file_eq "$STDOUT_FILE" $'Errore nel salvataggio!\n' "save file not created: message"
 expect_absent torneo.dat "save file not created: save file"
@@ -19,7 +20,7 @@ in_case full-device
 command_file torneo.rob 5 2 $(robots 5)
 ln -s /dev/full torneo.dat.new
 printf 'an earlier save\n' > earlier.dat
-qzl_held_at 2 -q
+qzl_held_at 2 -q -k=0
 cp earlier.dat torneo.dat
 "$QZL" save torneo >/dev/null
 gate_release all
@@ -28,6 +29,17 @@ expect_eq "$RC" 255 "flush fails: status"
 expect_file_eq "$STDOUT_FILE" $'Errore nel salvataggio!\n' "flush fails: message"
 cmp -s torneo.dat earlier.dat || fail "flush fails: the earlier save file changed"
 expect_exists torneo/r1.r "flush fails: tournament directory with its links"
+
+# With checkpoints, the first one finds it, right after the first entry.
+in_case checkpoint-fails
+command_file torneo.rob 5 2 $(robots 5)
+mkdir torneo.dat.new
+ENGINE_ARGV_LOG="$SCRATCH/argv" run_qzl_split -q
+expect_eq "$RC" 255 "checkpoint not written: status"
+expect_file_eq "$STDOUT_FILE" $'Errore nel salvataggio!\n' "checkpoint not written: message"
+expect_eq "$(head -n 1 "$STDERR_FILE")" "qzl: torneo.dat.new: Is a directory" "checkpoint not written: cause"
+expect_eq "$(wc -l < "$SCRATCH/argv")" 1 "checkpoint not written: after the first entry"
+expect_absent torneo.dat "checkpoint not written: save file"
 
 # --- save files that are refused ------------------------------------------------
 # Five robots, two matches: the list and a valid rest, put together per case.

@@ -69,6 +69,9 @@ C=./count.sh x >/dev/null
 D=out.txt
 "
 run_qzl_saved_at 1 torneo -q
+# Last, a line the format's readers pass over: the log's length at the save.
+expected+="L=$(stat -c %s torneo.log)
+"
 expect_eq "$RC" 0 "four robots with options: status"
 expect_file_eq torneo.dat "$expected" "four robots with options: save file"
 expect_file_eq "$STDOUT_FILE" "" "four robots with options: quiet output"

@@ -1,8 +1,11 @@
 // Files and directories on a POSIX host, shared by both builds.
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -17,6 +20,87 @@ bool change_dir(const std::string& path) { return ::chdir(host_path(path).c_str(
 bool remove_dir(const std::string& path) { return ::rmdir(host_path(path).c_str()) == 0; }
 
 bool readable(const std::string& path) { return ::access(host_path(path).c_str(), R_OK) == 0; }
+
+bool regular_file(const std::string& path) {
+  struct stat st;
+  return ::stat(host_path(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool writable(const std::string& path) {
+  const std::string host = host_path(path);
+  int fd = ::open(host.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd >= 0) return ::close(fd) == 0;
+  if (errno != ENOENT) return false;
+  fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  ::close(fd);
+  return ::unlink(host.c_str()) == 0;
+}
+
+long long file_size(std::FILE* fp) {
+  struct stat st;
+  if (std::fflush(fp) != 0 || ::fstat(fileno(fp), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<long long>(st.st_size);
+}
+
+bool cut_file(std::FILE* fp, long long size) {
+  return std::fflush(fp) == 0 && ::ftruncate(fileno(fp), static_cast<off_t>(size)) == 0;
+}
+
+int open_dir(const std::string& path) {
+  return ::open(host_path(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+bool enter_dir(int fd) { return ::fchdir(fd) == 0; }
+
+bool same_dir(int at, const std::string& name, int fd) {
+  struct stat named, held;
+  return ::fstatat(at, host_path(name).c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &held) == 0 &&
+         named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+}
+
+bool list_dir(const std::string& path, std::vector<std::string>& names) {
+  DIR* dir = ::opendir(host_path(path).c_str());
+  if (!dir) return false;
+  errno = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  const int error = errno;
+  ::closedir(dir);
+  errno = error;
+  return error == 0;
+}
+
+bool is_dir(const std::string& path) {
+  struct stat st;
+  return ::lstat(host_path(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+namespace {
+int lock_fd = -1;
+}
+
+Lock take_lock(const std::string& path, bool make) {
+  const int flags = O_RDWR | O_NOFOLLOW | O_CLOEXEC | (make ? O_CREAT : 0);
+  int fd = ::open(host_path(path).c_str(), flags, 0644);
+  if (fd < 0) return errno == ENOENT && !make ? Lock::missing : Lock::failed;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return error == EWOULDBLOCK ? Lock::busy : Lock::failed;
+  }
+  release_lock();
+  lock_fd = fd;
+  return Lock::taken;
+}
+
+void release_lock() {
+  if (lock_fd >= 0) ::close(lock_fd);
+  lock_fd = -1;
+}
 
 bool commit_file(std::FILE* fp) {
   if (std::fflush(fp) != 0 || std::ferror(fp)) return false;

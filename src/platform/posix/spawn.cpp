@@ -1,7 +1,8 @@
-// Child processes without a shell: posix_spawn with the redirections made here.
+// Child processes without a shell: fork and exec, with the redirections made
+// in the child.
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,8 +11,6 @@
 
 #include "platform/process.h"
 #include "platform/signals.h"
-
-extern char** environ;
 
 namespace platform {
 namespace {
@@ -40,39 +39,67 @@ ProcStatus wait_child(pid_t pid) {
   return decode(status);
 }
 
-// Starts the child in a process group of its own, so that a Ctrl-C typed
-// at the terminal reaches the tournament manager only.
+// Opens path as file descriptor target in the child; false on a failure.
+bool redirect_to(int target, const char* path, int flags) {
+  if (!path) return true;
+  int fd = ::open(path, flags | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  return ::dup2(fd, target) == target;
+}
+
+// The child's side, between fork and exec: only calls that are safe there.
+// It dies with the tournament manager (a manager killed outright leaves no
+// engine running), in a process group of its own so that a Ctrl-C typed at
+// the terminal reaches the manager only, with the stop signals at their
+// defaults. Why it could not start goes back through report.
+[[noreturn]] void become(char* const* args, const Redirect& redirect, const char* dir, pid_t parent, int report) {
+  ::setpgid(0, 0);
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != parent) ::_exit(127);
+  struct sigaction defaults;
+  std::memset(&defaults, 0, sizeof defaults);
+  defaults.sa_handler = SIG_DFL;
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &defaults, nullptr);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  if ((!dir || ::chdir(dir) == 0) && redirect_to(0, redirect.in, O_RDONLY) &&
+      redirect_to(1, redirect.out, O_WRONLY | O_CREAT | O_TRUNC) &&
+      redirect_to(2, redirect.err, O_WRONLY | O_CREAT | O_TRUNC))
+    ::execvp(args[0], args);
+  const int error = errno;
+  (void)!::write(report, &error, sizeof error);
+  ::_exit(127);
+}
+
 Started start(const std::vector<std::string>& argv, const Redirect& redirect, const char* dir) {
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (dir) posix_spawn_file_actions_addchdir_np(&actions, dir);
-  if (redirect.in)
-    posix_spawn_file_actions_addopen(&actions, 0, redirect.in, O_RDONLY, 0);
-  if (redirect.out)
-    posix_spawn_file_actions_addopen(&actions, 1, redirect.out, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (redirect.err)
-    posix_spawn_file_actions_addopen(&actions, 2, redirect.err, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
-  posix_spawnattr_setpgroup(&attr, 0);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, sig);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-
-  pid_t pid = 0;
-  int rc = posix_spawnp(&pid, args[0], &actions, &attr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
-  if (rc != 0) return Started{-1, rc};
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) return Started{-1, errno};
+  const pid_t parent = ::getpid();
+  const pid_t pid = ::fork();
+  if (pid == 0) become(args.data(), redirect, dir, parent, report[1]);
+  const int fork_error = errno;
+  ::close(report[1]);
+  if (pid < 0) {
+    ::close(report[0]);
+    return Started{-1, fork_error};
+  }
+  ::setpgid(pid, pid);  // set on both sides, so that neither waits for the other
   add_running_child(pid);
-  return Started{pid, 0};
+  // The report pipe closes at exec: a word on it is the reason exec failed.
+  int error = 0;
+  ssize_t n;
+  while ((n = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+  }
+  ::close(report[0]);
+  if (n != static_cast<ssize_t>(sizeof error)) return Started{pid, 0};
+  wait_child(pid);
+  remove_running_child(pid);
+  return Started{-1, error};
 }
 }  // namespace
 

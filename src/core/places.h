@@ -1,0 +1,24 @@
+// The tournament's two places: the start directory and the tournament
+// directory. Both are held open once the directory exists, and the program
+// moves between them by descriptor, so that nothing is ever written or
+// deleted anywhere else, even when the directory is renamed behind its back.
+#pragma once
+
+// The lock file in the tournament directory: held by the process that plays
+// it, so that a directory left by a run that died can be told apart.
+inline constexpr const char* kLockFile = "qzl.lock";
+
+// Holds the start directory and the tournament directory open; called
+// right after the tournament directory has been made or recovered.
+void hold_places();
+// Into the tournament directory, and back to the start directory.
+void enter_tournament_dir();
+void leave_tournament_dir();
+// Whether the current directory is the tournament directory.
+bool in_tournament_dir();
+// A tournament directory renamed or replaced while the program plays is a
+// fatal error: it is looked at after every entry.
+void check_tournament_dir();
+// From the start directory: removes the emptied tournament directory,
+// unless its name no longer reaches it.
+void remove_tournament_dir();

@@ -1,0 +1,18 @@
+// Checkpoints: while the tournament plays, its save file is rewritten with
+// the entries completed so far, so that a crash, a kill or a failure costs
+// at most the last seconds and the runs in flight.
+#pragma once
+#include "qzl/state.h"
+
+// Before the first entry of a run of k entries.
+void start_checkpoints(Count k);
+// After each completed entry: the save file after the first entry, then at
+// most once per interval and at every refresh. The tournament directory is
+// looked at here too.
+void entry_completed(Count k);
+// A save request after the current entry: the save file now, and nothing
+// rewrites it from then on.
+void save_requested(Count k);
+// At a normal end or a quit, from the start directory: the save file is no
+// longer needed.
+void drop_checkpoint();
