@@ -45,5 +45,7 @@ void check_tournament_dir() {
 }
 
 void remove_tournament_dir() {
-  if (platform::same_dir(start_dir, ts.dirstring, tournament_dir)) platform::remove_dir(ts.dirstring);
+  if (!platform::same_dir(start_dir, ts.dirstring, tournament_dir)) return;
+  platform::remove_file(ts.dirstring + build::separator + kLockFile);
+  platform::remove_dir(ts.dirstring);
 }

@@ -19,6 +19,6 @@ bool in_tournament_dir();
 // A tournament directory renamed or replaced while the program plays is a
 // fatal error: it is looked at after every entry.
 void check_tournament_dir();
-// From the start directory: removes the emptied tournament directory,
-// unless its name no longer reaches it.
+// From the start directory: removes the emptied tournament directory and
+// its lock file, unless its name no longer reaches it.
 void remove_tournament_dir();

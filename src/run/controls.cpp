@@ -64,8 +64,10 @@ void show_progress(Count k) {
 void close_tournament() {
   close_log();
   finale();
-  // What the tournament made in its directory, and then the directory.
-  for (const char* made : {platform::kReportFile, "cmnd", "cmnd.new", kLockFile}) platform::remove_file(made);
+  // What the tournament made in its directory, and then the directory; the
+  // lock file last, so that a run killed before the end leaves a directory
+  // the next start knows for its own.
+  for (const char* made : {platform::kReportFile, "cmnd", "cmnd.new"}) platform::remove_file(made);
   platform::discard_engine();
   for (int i = 0; i < ts.numrob; ++i) platform::remove_robot_entry("", ts.srob[i]);
   leave_tournament_dir();

@@ -1,12 +1,12 @@
 // Files and directories on a POSIX host, shared by both builds.
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/files.h"
@@ -86,11 +86,17 @@ Lock take_lock(const std::string& path, bool make) {
   const int flags = O_RDWR | O_NOFOLLOW | O_CLOEXEC | (make ? O_CREAT : 0);
   int fd = ::open(host_path(path).c_str(), flags, 0644);
   if (fd < 0) return errno == ENOENT && !make ? Lock::missing : Lock::failed;
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  // A record lock belongs to the process alone: a child between fork and
+  // exec does not share it, so it dies exactly when the program does.
+  struct flock whole;
+  std::memset(&whole, 0, sizeof whole);
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  if (::fcntl(fd, F_SETLK, &whole) != 0) {
     const int error = errno;
     ::close(fd);
     errno = error;
-    return error == EWOULDBLOCK ? Lock::busy : Lock::failed;
+    return error == EACCES || error == EAGAIN ? Lock::busy : Lock::failed;
   }
   release_lock();
   lock_fd = fd;
