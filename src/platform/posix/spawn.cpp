@@ -47,11 +47,12 @@ bool redirect_to(int target, const char* path, int flags) {
   return ::dup2(fd, target) == target;
 }
 
-// The child's side, between fork and exec: only calls that are safe there.
-// It dies with the tournament manager (a manager killed outright leaves no
-// engine running), in a process group of its own so that a Ctrl-C typed at
-// the terminal reaches the manager only, with the stop signals at their
-// defaults. Why it could not start goes back through report.
+// The child's side, between vfork and exec, on the manager's memory: only
+// system calls, and nothing that returns. It dies with the tournament
+// manager (a manager killed outright leaves no engine running), in a
+// process group of its own so that a Ctrl-C typed at the terminal reaches
+// the manager only, with the stop signals at their defaults and none
+// blocked. Why it could not start goes back through report.
 [[noreturn]] void become(char* const* args, const Redirect& redirect, const char* dir, pid_t parent, int report) {
   ::setpgid(0, 0);
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -80,9 +81,17 @@ Started start(const std::vector<std::string>& argv, const Redirect& redirect, co
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) return Started{-1, errno};
   const pid_t parent = ::getpid();
-  const pid_t pid = ::fork();
+  // No handler of the manager may run in the child: every signal waits
+  // until the child has set its own.
+  sigset_t all, before;
+  sigfillset(&all);
+  ::sigprocmask(SIG_SETMASK, &all, &before);
+  // vfork, as posix_spawn does, so that a start costs no copy of the
+  // manager's memory.
+  const pid_t pid = ::vfork();
   if (pid == 0) become(args.data(), redirect, dir, parent, report[1]);
   const int fork_error = errno;
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
   ::close(report[1]);
   if (pid < 0) {
     ::close(report[0]);
