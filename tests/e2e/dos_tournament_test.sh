@@ -101,4 +101,25 @@ expect_eq "$(stat -c %s torneo/c.exe)" 0 "the copy left is empty"
 rm -rf torneo
 mv patch.keep patch.dat
 
+# --- killed during a run: the next start goes on from the checkpoint ---
+dos_unpatched
+command_file torneo.rob 5 3 $(dos_robots 5)
+make_gate "$STANDINS/crobots"
+gate_release 1 2
+cp "$GATE/bin/crobots" crobots.exe
+"$QUARZEL" </dev/null >/dev/null 2>&1 &
+pid=$!
+gate_wait_run 3
+kill -9 "$pid"
+wait "$pid" 2>/dev/null
+gate_release all
+dos_unpatched
+expect_exists torneo.dat "killed: checkpoint"
+run_quarzel
+expect_eq "$RC" 0 "killed: restart status"
+expect_contains "$OUT" "qzl: torneo: directory lasciata da un'esecuzione interrotta, ripulita" "killed: left directory cleaned"
+expect_eq "$(crlf_to_lf torneo.sco)" "$(cat "$SCRATCH/reference.sco")" "killed: results equal the Linux build's"
+expect_absent torneo "killed: directory removed at the end"
+expect_absent torneo.dat "killed: checkpoint removed at the end"
+
 finish
