@@ -62,6 +62,27 @@ ENGINE_MODE=exit ENGINE_FAIL_AT=3 ENGINE_COUNTER="$CASE_DIR/count" run_qzl_split
 expect_eq "$RC" 255 "K=0: failing run"
 expect_absent torneo.dat "K=0: no checkpoint"
 
+# A resumed tournament with -k=0 deletes its save file at the start, as a
+# quit deletes the checkpoint of one that plays with them.
+in_case no-checkpoints-resume
+command_file torneo.rob 6 1 $(robots 6)
+run_qzl_saved_at 3 torneo -q -k=0
+expect_exists torneo.dat "-k=0: saved on request"
+qzl_held_at 1 -q -k=0
+expect_absent torneo.dat "-k=0: the resume deleted the save file"
+gate_release all
+bg_wait
+in_case quit
+command_file torneo.rob 6 1 $(robots 6)
+qzl_held_at 4 -q
+expect_exists torneo.dat "quit: a checkpoint while it plays"
+"$QZL" quit torneo >/dev/null
+gate_release all
+bg_wait
+expect_eq "$RC" 0 "quit: status"
+expect_absent torneo.dat "quit: the checkpoint goes with the tournament"
+expect_absent torneo "quit: directory removed"
+
 # --- the log holds what the save file saw -------------------------------------
 in_case log-cut
 command_file torneo.rob 6 1 $(robots 6) -- T
