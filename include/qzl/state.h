@@ -67,6 +67,8 @@ struct TournamentState {
   std::string dirstring;  // the tournament directory: the -d name, or the command file's
   std::string outstring;  // the results name, from -d or the command file, with .sco
   int jobs = 1;      // engine runs at once (-j); the DOS build has no such switch
+  std::vector<std::string> launcher;  // the words started before the engine (-e, E=); none: no launcher
+  bool etest = false;    // -e named the launcher: E= lines leave it as it is
 };
 
 // The one instance, for the whole process.

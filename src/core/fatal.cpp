@@ -8,6 +8,7 @@
 #include "platform/exit.h"
 #include "platform/explain.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "platform/screen.h"
 #include "qzl/state.h"
 
@@ -23,6 +24,8 @@ void fatal(const std::string& message, const std::string& cause) {
 }
 
 void esci() {
+  // Engine runs still in flight end with the tournament.
+  platform::stop_running_children();
   platform::discard_engine();
   if (ts.flog) {
     std::fclose(ts.flog);

@@ -62,7 +62,7 @@ Count read_saved_rest(std::FILE* fp) {
   auto done = parse_number(word);
   if (!done || *done < 0 || *done > INT32_MAX) errore(1);
   ts.bias = static_cast<std::int32_t>(*done);
-  for (std::string line; read_line(fp, line);) apply_saved_option(line);
+  for (std::string line; read_option_line(fp, line);) apply_saved_option(line);
   return static_cast<Count>(k);
 }
 
@@ -87,6 +87,8 @@ void write_fields(std::FILE* fp, Count k) {
   if (ts.log != LogMode::none) std::fprintf(fp, "T\n");
   if (!ts.extcount.empty()) std::fprintf(fp, "C=%s\n", ts.extcount.c_str());
   if (ts.isfileout) std::fprintf(fp, "D=%s\n", ts.fileout.c_str());
+  // The engine launcher, for the resume; older readers pass over E lines.
+  std::fputs(launcher_lines().c_str(), fp);
 }
 }  // namespace
 

@@ -9,6 +9,8 @@ set -u
 : "${STANDINS:?STANDINS must name the stand-ins folder}"
 export PATH="$STANDINS:$PATH"
 export ENGINE_SEED="${ENGINE_SEED:-7}"
+# The stand-in logs a Slurm job step; only the runs a test starts as steps are.
+unset SLURM_STEP_ID
 
 FAILURES=0
 SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/qzl-e2e.XXXXXX")
