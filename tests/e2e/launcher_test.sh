@@ -60,9 +60,6 @@ SH
 chmod +x bin/launch
 export PATH="$SCRATCH/bin:$PATH"
 
-# lines_of FILE: its number of lines, 0 when there is no such file.
-lines_of() { if [ -f "$1" ]; then wc -l <"$1"; else echo 0; fi; }
-
 # play NAME ARGS...: qzl -q ARGS on torneo.rob with a fixed schedule seed in
 # a fresh directory NAME, the engine's arguments in NAME/argv; status in
 # NAME/rc, output in NAME/out.txt and NAME/err.txt.
@@ -189,13 +186,6 @@ expect_eq "$(lines_of "$LAUNCH_LOG.term")" 2 "stubborn launchers got SIGTERM"
 for pid in $(cat "$LAUNCH_LOG.pids" 2>/dev/null); do
   kill -0 "$pid" 2>/dev/null && { fail "stubborn launcher $pid not killed"; kill -KILL "$pid"; }
 done
-
-# wait_lines FILE N: waits until FILE has N lines.
-wait_lines() {
-  local deadline=$((SECONDS + 20))
-  while [ "$(lines_of "$1")" -lt "$2" ] && [ $SECONDS -lt $deadline ]; do sleep 0.05; done
-  [ "$(lines_of "$1")" -ge "$2" ] || fail "$1 never had $2 lines"
-}
 
 # A second signal stops the runs in flight the same way, one run or several.
 for j in 1 3; do
