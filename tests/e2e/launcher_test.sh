@@ -18,9 +18,10 @@ export LAUNCH_LOG
 #             in $LAUNCH_LOG.term, stops it and exits, as srun does
 #   stubborn  logs SIGTERM the same way but goes on until it is killed;
 #             its process id is in $LAUNCH_LOG.pids
-# With LAUNCH_QUIT=N, the run in run-1.d waits until N runs have logged
-# (and so set their traps), asks qzl to quit and runs the rest at once,
-# without the engine's delay.
+# With LAUNCH_FIRST=quit or fail, the run in run-1.d waits until
+# LAUNCH_WAIT runs have logged (and so set their traps), then asks qzl to
+# quit and runs the rest at once, without the engine's delay, or exits with
+# status 7.
 mkdir -p bin
 cat > bin/launch <<'SH'
 #!/bin/sh
@@ -36,9 +37,10 @@ esac
 line=$dir
 for a in "$@"; do line="$line	$a"; done
 printf '%s\n' "$line" >> "$LAUNCH_LOG"
-if [ -n "${LAUNCH_QUIT:-}" ] && [ "$dir" = run-1.d ]; then
+if [ -n "${LAUNCH_FIRST:-}" ] && [ "$dir" = run-1.d ]; then
   i=0
-  while [ "$(wc -l < "$LAUNCH_LOG")" -lt "$LAUNCH_QUIT" ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i + 1)); done
+  while [ "$(wc -l < "$LAUNCH_LOG")" -lt "$LAUNCH_WAIT" ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i + 1)); done
+  [ "$LAUNCH_FIRST" = fail ] && exit 7
   "$QZL" quit .. >/dev/null
   unset ENGINE_DELAY_MS
   exec "$@"
@@ -165,24 +167,35 @@ no_engine_left() {
   done
 }
 
+# termed: the work directories whose launcher got SIGTERM (once or more).
+termed() { LC_ALL=C sort -u "$LAUNCH_LOG.term" 2>/dev/null | tr '\n' ' '; }
+
 # A quit stops the runs in flight with SIGTERM, which the launcher sees.
 in_case quit
 cp -r "$SCRATCH/robots" .
 command_file torneo.rob 6 2 $ROBOTS -- T
 rm -f "$LAUNCH_LOG" "$LAUNCH_LOG.term"
-LAUNCH_MODE=term LAUNCH_QUIT=3 ENGINE_DELAY_MS=30000 qzl_bg -q -j=3 -e=launch
+LAUNCH_MODE=term LAUNCH_FIRST=quit LAUNCH_WAIT=3 ENGINE_DELAY_MS=30000 qzl_bg -q -j=3 -e=launch
 bg_wait 20
 expect_eq "$RC" 0 "quit through a launcher: status"
-expect_eq "$(LC_ALL=C sort "$LAUNCH_LOG.term" 2>/dev/null | tr '\n' ' ')" "TERM run-2.d TERM run-3.d " \
-  "quit: the runs in flight got SIGTERM"
+expect_eq "$(termed)" "TERM run-2.d TERM run-3.d " "quit: the runs in flight got SIGTERM"
 no_engine_left quit
+
+# A failed run stops the runs in flight the same way.
+rm -f "$LAUNCH_LOG" "$LAUNCH_LOG.term"
+LAUNCH_MODE=term LAUNCH_FIRST=fail LAUNCH_WAIT=3 ENGINE_DELAY_MS=30000 qzl_bg -q -j=3 -e=launch
+bg_wait 20
+expect_eq "$RC" 255 "failure through a launcher: status"
+expect_eq "$(termed)" "TERM run-2.d TERM run-3.d " "failure: the runs in flight got SIGTERM"
+no_engine_left failure
+rm -rf torneo
 
 # A launcher that outlives SIGTERM is killed after the grace.
 rm -f "$LAUNCH_LOG" "$LAUNCH_LOG.term" "$LAUNCH_LOG.pids"
-LAUNCH_MODE=stubborn LAUNCH_QUIT=3 ENGINE_DELAY_MS=30000 qzl_bg -q -j=3 -e=launch
+LAUNCH_MODE=stubborn LAUNCH_FIRST=quit LAUNCH_WAIT=3 ENGINE_DELAY_MS=30000 qzl_bg -q -j=3 -e=launch
 bg_wait 20
 expect_eq "$RC" 0 "quit through a stubborn launcher: status"
-expect_eq "$(lines_of "$LAUNCH_LOG.term")" 2 "stubborn launchers got SIGTERM"
+expect_eq "$(termed)" "TERM run-2.d TERM run-3.d " "stubborn launchers got SIGTERM"
 for pid in $(cat "$LAUNCH_LOG.pids" 2>/dev/null); do
   kill -0 "$pid" 2>/dev/null && { fail "stubborn launcher $pid not killed"; kill -KILL "$pid"; }
 done
@@ -201,7 +214,8 @@ for j in 1 3; do
   bg_wait 20
   expect_eq "$RC" 255 "-j=$j two signals through a launcher: status"
   expect_contains "$STDOUT_FILE" "Interruzione richiesta durante il salvataggio: torneo non salvato" "-j=$j abort message"
-  expect_eq "$(lines_of "$LAUNCH_LOG.term")" "$j" "-j=$j two signals: every run in flight got SIGTERM"
+  expect_eq "$(termed)" "$([ $j = 1 ] && echo "TERM torneo " || echo "TERM run-1.d TERM run-2.d TERM run-3.d ")" \
+    "-j=$j two signals: every run in flight got SIGTERM"
   no_engine_left "-j=$j two signals"
 done
 

@@ -90,7 +90,9 @@ Started start_engine(const EngineCommand& cmd, const std::string& dir) {
 std::string engine_failure(const ProcStatus& status, const std::string& launcher) {
   const std::string who = launcher.empty() ? "crobots" : "lanciatore " + launcher;
   if (!status.started) {
-    if (status.error == ENOENT) return who + (launcher.find('/') == std::string::npos ? " non trovato nel PATH" : " non trovato");
+    // A launcher named by its path is not looked for on PATH.
+    if (status.error == ENOENT)
+      return who + (launcher.find('/') == std::string::npos ? " non trovato nel PATH" : " non trovato");
     return who + " non avviato: " + std::strerror(status.error);
   }
   if (!status.exited)
