@@ -69,6 +69,8 @@ struct TournamentState {
   int jobs = 1;      // engine runs at once (-j); the DOS build has no such switch
   Int checkpoint_secs = -1;  // -k / K=: seconds between checkpoints, 0 none, -1 not given (1)
   long long saved_log_bytes = -1;  // L= of a save file: the log's length then (-1: not recorded)
+  std::vector<std::string> launcher;  // the words started before the engine (-e, E=); none: no launcher
+  bool etest = false;    // -e named the launcher: E= lines leave it as it is
 };
 
 // The one instance, for the whole process.

@@ -6,6 +6,7 @@
 #include "platform/engine_copy.h"
 #include "platform/exit.h"
 #include "platform/explain.h"
+#include "platform/process.h"
 #include "platform/screen.h"
 #include "qzl/state.h"
 
@@ -29,6 +30,8 @@ void esci() {
     if (in_tournament_dir()) leave_tournament_dir();
     keep();
   }
+  // Engine runs still in flight end with the tournament.
+  platform::stop_running_children();
   platform::discard_engine();
   if (ts.flog) {
     std::fclose(ts.flog);

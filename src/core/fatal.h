@@ -6,8 +6,9 @@
 // there is one, on standard error; then takes the abort exit.
 [[noreturn]] void fatal(const std::string& message, const std::string& cause = {});
 // The abort exit: back to the start directory when inside the tournament's,
-// what was played kept (see on_abort), the engine copy discarded, the log
-// closed, status -1. Nothing of the tournament directory is deleted.
+// what was played kept (see on_abort), the runs in flight stopped, the
+// engine copy discarded, the log closed, status -1. Nothing of the
+// tournament directory is deleted.
 [[noreturn]] void esci();
 // What the abort exit does first to keep what was played: the tournament
 // loop hands its checkpoint here once it plays.

@@ -30,14 +30,20 @@ struct Started {
 };
 // Starts argv[0] in directory dir without waiting.
 Started spawn_async(const std::vector<std::string>& argv, const Redirect& redirect, const std::string& dir);
-// Waits for one of the children started with spawn_async.
+// Waits for one of the children started with spawn_async; pid -1 when
+// there is none, or when a second signal asks for the abort.
 struct Reaped {
   int pid = -1;
   ProcStatus status;
 };
 Reaped wait_any();
-// Stops a child started with spawn_async and reaps it.
-void stop_child(int pid);
+// Stops children started with spawn_async and reaps them: SIGTERM to each
+// one's process group first, so that a launcher can end what it started on
+// another machine, and SIGKILL to those still there kStopGraceSeconds later.
+inline constexpr int kStopGraceSeconds = 5;
+void stop_children(const std::vector<int>& pids);
+// Stops every child still running, the same way (the abort exit).
+void stop_running_children();
 // Processors online, at least 1.
 int processors();
 // Runs one shell command line and waits for it.

@@ -39,13 +39,15 @@ struct EngineCommand {
   std::string count;               // "-m" and the count field
   std::string fk;                  // extra switches, blank separated
   std::vector<std::string> names;  // the robots' engine names, blank included
+  std::vector<std::string> launcher;  // started with its words, the engine's argument vector after them
 };
 // Runs the engine with its report into "L" and waits for it.
 ProcStatus run_engine(const EngineCommand& cmd);
 // Starts the engine in directory dir without waiting, its report into dir/L.
 Started start_engine(const EngineCommand& cmd, const std::string& dir);
-// Why an engine run failed, in the user's words.
-std::string engine_failure(const ProcStatus& status);
+// Why an engine run failed, in the user's words: the program that failed
+// is the launcher, when there is one (its first word), or the engine.
+std::string engine_failure(const ProcStatus& status, const std::string& launcher);
 // A file name in the form the platform compares names: DOS names know no
 // case, so they compare in lower case.
 std::string file_name_key(const std::string& name);

@@ -1,8 +1,9 @@
 // Ctrl-C, kill and a closed terminal. Before the tournament loop such a
 // signal ends the program with the terminal restored (status -1); during
 // the loop the first one asks for a save, as the S key does, and a second
-// one stops the engine run in progress.
+// one stops the engine runs in progress.
 #pragma once
+#include <vector>
 
 namespace platform {
 // Installed first thing, before the screen starts.
@@ -18,6 +19,7 @@ bool abort_requested();
 // The children running, so that an abort can stop them.
 void add_running_child(int pid);
 void remove_running_child(int pid);
+std::vector<int> running_children();
 // Keeps signals out while a file is written and renamed into place.
 void hold_signals();
 void release_signals();

@@ -9,6 +9,7 @@
 #include "platform/screen.h"
 #include "platform/signals.h"
 #include "run/schedule.h"
+#include "text/words.h"
 
 namespace {
 std::string pars;
@@ -30,14 +31,17 @@ std::string count_field(Int numinc, bool f2f) {
 
 void build_prefix() {
   count_text = "-m" + count_field(ts.numinc, ts.f2f);
-  pars = platform::engine_prefix(count_text, ts.fk);
+  // The launcher's words come first, as they are started.
+  const std::string launcher = join_words(ts.launcher);
+  pars = (launcher.empty() ? "" : launcher + " ") + platform::engine_prefix(count_text, ts.fk);
 }
 
 const std::string& prefix() { return pars; }
 
 void run_failed(const std::string& parameter, const platform::ProcStatus& status) {
   platform::show_run_failure(parameter);
-  platform::explain("%s", platform::engine_failure(status).c_str());
+  const std::string launcher = ts.launcher.empty() ? "" : ts.launcher.front();
+  platform::explain("%s", platform::engine_failure(status, launcher).c_str());
   esci();
 }
 
@@ -51,6 +55,7 @@ platform::EngineCommand engine_command(const signed char* order) {
   cmd.text = pars;
   cmd.count = count_text;
   cmd.fk = ts.fk;
+  cmd.launcher = ts.launcher;
   for (int p = 0; p < entry_width(); ++p) {
     const std::string& name = ts.srob[order[p]];
     cmd.names.push_back(name);

@@ -68,15 +68,18 @@ void remove_work_dirs() {
 }
 
 void stop_runs(bool beyond_current_only) {
+  std::vector<int> running;
   for (auto it = flight.begin(); it != flight.end();) {
     if (beyond_current_only && it->entry <= ts.c) {
       ++it;
       continue;
     }
-    if (!it->done && it->pid > 0) platform::stop_child(it->pid);
+    if (!it->done && it->pid > 0) running.push_back(it->pid);
     busy[it->slot] = false;
     it = flight.erase(it);
   }
+  // All at once, so that they share one grace.
+  platform::stop_children(running);
   // Nothing beyond the current entry is dispatched again.
   if (next_entry > ts.c + 1 || (next_entry == ts.c + 1 && next_rep > 0)) {
     next_entry = ts.c + 1;
@@ -121,6 +124,11 @@ void dispatch(Count k) {
 void await_front() {
   while (!flight.front().done) {
     platform::Reaped reaped = platform::wait_any();
+    if (reaped.pid < 0 && platform::abort_requested()) {
+      const std::string text = flight.front().cmd.text;
+      stop_runs(false);
+      interrupted(text);
+    }
     if (reaped.pid < 0) {
       flight.front().done = true;
       flight.front().status.error = errno;

@@ -12,6 +12,7 @@
 #include "platform/screen.h"
 #include "text/numbers.h"
 #include "text/texts.h"
+#include "text/words.h"
 
 const char* command_word(int argc, char** argv) {
   if (argc < 2) return nullptr;
@@ -45,6 +46,15 @@ bool text(std::string_view arg, std::string& field) {
   ts.jobs = jobs < 1 ? 1 : (jobs > kMaxJobs ? kMaxJobs : jobs);
 }
 
+// -e="COMMAND ARGS": the engine launcher, its words split at blanks; "-e="
+// alone names none, which also leaves a saved launcher unused.
+[[maybe_unused]] void set_launcher(std::string_view arg) {
+  std::string value;
+  if (!text(arg, value)) return;
+  ts.launcher = split_words(value);
+  ts.etest = true;
+}
+
 void apply_switch(std::string_view arg) {
   if (arg.size() < 2) return;
   switch (std::tolower(static_cast<unsigned char>(arg[1]))) {
@@ -62,6 +72,7 @@ void apply_switch(std::string_view arg) {
     case 'c': text(arg, ts.extcount); break;
     case 'j': if constexpr (!build::dos) set_jobs(arg); break;
     case 'k': if (numeric(arg, ts.checkpoint_secs) && ts.checkpoint_secs < 0) ts.checkpoint_secs = 0; break;
+    case 'e': if constexpr (!build::dos) set_launcher(arg); break;
     default: break;
   }
 }

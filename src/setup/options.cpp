@@ -51,6 +51,13 @@ void set_saved_log(const std::string& line) {
 void set_extcount(const std::string& line) {
   if (has_equals(line) && ts.extcount.empty()) ts.extcount = after_equals(line);
 }
+// E=COMMAND ARGS adds its words to the engine launcher, unless -e named it.
+// The DOS build has no launcher and ignores the line.
+void add_launcher(const std::string& line) {
+  if constexpr (build::dos) return;
+  if (!has_equals(line) || ts.etest) return;
+  for (auto& word : split_words(after_equals(line))) ts.launcher.push_back(std::move(word));
+}
 }  // namespace
 
 void apply_command_option(const std::string& line) {
@@ -63,6 +70,7 @@ void apply_command_option(const std::string& line) {
     case 'O': ts.ordine = 1; break;
     case 'C': set_extcount(line); break;
     case 'K': set_checkpoints(line); break;
+    case 'E': add_launcher(line); break;
     default: break;
   }
 }
@@ -86,10 +94,34 @@ void apply_saved_option(const std::string& line) {
     case 'C': set_extcount(line); break;
     case 'K': set_checkpoints(line); break;
     case 'L': set_saved_log(line); break;
+    case 'E': add_launcher(line); break;
     default: break;
   }
 }
 
+bool read_option_line(std::FILE* fp, std::string& line) {
+  if (!read_line(fp, line)) return false;
+  // A launcher line is read whole: a piece of it must not act as a line.
+  if (letter(line) == 'E')
+    for (std::string rest; line.back() != '\n' && read_line(fp, rest);) line += rest;
+  return true;
+}
+
 void read_command_options(std::FILE* fp) {
-  for (std::string line; read_line(fp, line);) apply_command_option(line);
+  for (std::string line; read_option_line(fp, line);) apply_command_option(line);
+}
+
+std::string launcher_lines() {
+  // Each line fits one read of kOptionRead characters, its line end
+  // included, so that a reader of lines in pieces sees only E lines; a
+  // word too long for that has a line of its own.
+  std::string lines, line;
+  for (const auto& word : ts.launcher) {
+    if (!line.empty() && line.size() + 1 + word.size() + 1 > static_cast<std::size_t>(kOptionRead)) {
+      lines += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "E=" : " ") + word;
+  }
+  return line.empty() ? lines : lines + line + "\n";
 }

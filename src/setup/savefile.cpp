@@ -66,7 +66,7 @@ Count read_saved_rest(std::FILE* fp) {
   auto done = parse_number(word);
   if (!done || *done < 0 || *done > INT32_MAX) errore(1);
   ts.bias = static_cast<std::int32_t>(*done);
-  for (std::string line; read_line(fp, line);) apply_saved_option(line);
+  for (std::string line; read_option_line(fp, line);) apply_saved_option(line);
   return static_cast<Count>(k);
 }
 
@@ -96,9 +96,11 @@ void write_fields(std::FILE* fp, Count k, const Played& p) {
   if (ts.log != LogMode::none) std::fprintf(fp, "T\n");
   if (!ts.extcount.empty()) std::fprintf(fp, "C=%s\n", ts.extcount.c_str());
   if (ts.isfileout) std::fprintf(fp, "D=%s\n", ts.fileout.c_str());
-  // Lines the format's older readers pass over.
+  // Lines the format's older readers pass over: the checkpoint interval,
+  // the log's length, the engine launcher.
   if (checkpoint_interval() != 1) std::fprintf(fp, "K=%d\n", static_cast<int>(checkpoint_interval()));
   if (p.log_bytes >= 0) std::fprintf(fp, "L=%lld\n", p.log_bytes);
+  std::fputs(launcher_lines().c_str(), fp);
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The next word (a run of non-white-space characters); false at the end.
 // Characters beyond max are read and dropped, so the word stays one word.
@@ -11,3 +12,7 @@ bool read_word(std::FILE* fp, std::string& word, std::size_t max = std::string::
 std::optional<long long> parse_number(const std::string& word);
 // Up to kOptionRead characters, stopping after a line feed; false at the end.
 bool read_line(std::FILE* fp, std::string& line);
+// The words of a text, split at white space.
+std::vector<std::string> split_words(const std::string& text);
+// The words one blank apart.
+std::string join_words(const std::vector<std::string>& words);

@@ -9,6 +9,8 @@ set -u
 : "${STANDINS:?STANDINS must name the stand-ins folder}"
 export PATH="$STANDINS:$PATH"
 export ENGINE_SEED="${ENGINE_SEED:-7}"
+# The stand-in logs a Slurm job step; only the runs a test starts as steps are.
+unset SLURM_STEP_ID
 
 FAILURES=0
 SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/qzl-e2e.XXXXXX")
@@ -296,6 +298,16 @@ wait_for_run() {
   done
   fail "engine run $2 never started"
   return 1
+}
+
+# lines_of FILE: its number of lines, 0 when there is no such file.
+lines_of() { if [ -f "$1" ]; then wc -l <"$1"; else echo 0; fi; }
+
+# wait_lines FILE N [SECONDS]: waits until FILE has at least N lines.
+wait_lines() {
+  local deadline=$((SECONDS + ${3:-20}))
+  while [ "$(lines_of "$1")" -lt "$2" ] && [ $SECONDS -lt $deadline ]; do sleep 0.05; done
+  [ "$(lines_of "$1")" -ge "$2" ] || { fail "$1 never had $2 lines"; return 1; }
 }
 
 # wait_file_line FILE N TEXT [SECONDS]: waits until line N of FILE is TEXT.

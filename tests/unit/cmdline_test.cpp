@@ -97,6 +97,8 @@ void expect_same_switch_fields(const TournamentState& want, const std::string& s
   EXPECT_EQ(ts.log, want.log);
   EXPECT_EQ(ts.limrob, want.limrob);
   EXPECT_EQ(ts.quiet, want.quiet);
+  EXPECT_EQ(ts.launcher, want.launcher);
+  EXPECT_EQ(ts.etest, want.etest);
   EXPECT_EQ(ts.win, want.win);
   EXPECT_EQ(ts.pari, want.pari);
   EXPECT_EQ(ts.outstring, want.outstring);
@@ -135,6 +137,11 @@ TEST_F(ApplyArguments, EachArgumentSetsItsField) {
       {{"-R=robots/x.r"}, [](TournamentState& s) { s.rob[0] = "robots/x.r"; s.rtest = 1; }},
       {{"-c=tallyx torneo -a"}, [](TournamentState& s) { s.extcount = "tallyx torneo -a"; }},
       {{"-c=one", "-c=two"}, [](TournamentState& s) { s.extcount = "two"; }},
+      // The launcher's words, split at blanks; "-e=" alone names none.
+      {{"-e=srun  -n1\t--exact "}, [](TournamentState& s) { s.launcher = {"srun", "-n1", "--exact"}; s.etest = 1; }},
+      {{"-E=a b", "-e=c"}, [](TournamentState& s) { s.launcher = {"c"}; s.etest = 1; }},
+      {{"-e="}, [](TournamentState& s) { s.etest = 1; }},
+      {{"-e"}, [](TournamentState&) {}},
       // A numeric switch without '=' is ignored.
       {{"-m"}, [](TournamentState&) {}},
       {{"-m5"}, [](TournamentState&) {}},

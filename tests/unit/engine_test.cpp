@@ -46,6 +46,20 @@ TEST_F(Prefix, BuiltFromCountAndExtraSwitches) {
   }
 }
 
+// The launcher's words come first, in the text and in the command.
+TEST_F(Prefix, LauncherGoesFirst) {
+  ts.numinc = 5;
+  ts.numrob = 4;
+  ts.launcher = {"srun", "-n1", "--exact"};
+  for (int i = 0; i < 4; ++i) ts.srob[i] = "r" + std::to_string(i) + ".r ";
+  build_prefix();
+  EXPECT_EQ(prefix(), "srun -n1 --exact crobots </dev/null >L 2>/dev/null -l200000 -m05 ");
+  const signed char order[] = {2, 0, 3, 1};
+  const platform::EngineCommand cmd = engine_command(order);
+  EXPECT_EQ(cmd.text, "srun -n1 --exact crobots </dev/null >L 2>/dev/null -l200000 -m05 r2.r r0.r r3.r r1.r ");
+  EXPECT_EQ(cmd.launcher, ts.launcher);
+}
+
 TEST_F(Prefix, XModeRunsOneMatchPerEngineRun) {
   const struct {
     Int rep, numinc;

@@ -27,6 +27,7 @@ void expect_option_fields(const TournamentState& want) {
   EXPECT_EQ(ts.log, want.log);
   EXPECT_EQ(ts.ordine, want.ordine);
   EXPECT_EQ(ts.extcount, want.extcount);
+  EXPECT_EQ(ts.launcher, want.launcher);
 }
 
 auto none = [](TournamentState&) {};
@@ -86,6 +87,12 @@ TEST_F(CommandOption, FirstLetterDecides) {
       {{"C=two\n"}, [](TournamentState& s) { s.extcount = "mine"; }, none},
       {{"C"}, none, none},
       {{"Ctally"}, none, none},
+      // E= lines add their words to the launcher, unless -e named one.
+      {{"E=srun -n1 --exact\r\n"}, none, [](TournamentState& s) { s.launcher = {"srun", "-n1", "--exact"}; }},
+      {{"e=srun\n", "E= -n1  --quiet\n"}, none, [](TournamentState& s) { s.launcher = {"srun", "-n1", "--quiet"}; }},
+      {{"E=srun\n"}, [](TournamentState& s) { s.etest = 1; s.launcher = {"mine"}; }, none},
+      {{"E=srun\n"}, [](TournamentState& s) { s.etest = 1; }, none},
+      {{"Esrun"}, none, none},
       {{""}, none, none},
       {{"\n"}, none, none},
       {{" L=3"}, none, none},
@@ -110,6 +117,8 @@ TEST_F(SavedOption, TContinuesTheLogAndLOHaveNoEffect) {
       {{"D=ris.txt\n"}, none, [](TournamentState& s) { s.fileout = "ris.txt"; s.isfileout = 1; }},
       {{"C=tally\n"}, none, [](TournamentState& s) { s.extcount = "tally\n"; }},
       {{"C=tally\n"}, [](TournamentState& s) { s.extcount = "given"; }, none},
+      {{"E=srun -n1\n", "E=--quiet\n"}, none, [](TournamentState& s) { s.launcher = {"srun", "-n1", "--quiet"}; }},
+      {{"E=srun\n"}, [](TournamentState& s) { s.etest = 1; }, none},
       {{"17\n"}, none, none},
   };
   run_cases(cases, apply_saved_option);
@@ -138,6 +147,9 @@ TEST_F(CommandOptions, ReadsLinesOfAtMost79Characters) {
       {"D=" + std::string(76, 'b') + "\nX\n",
        [](TournamentState& s) { s.fileout = std::string(76, 'b'); s.isfileout = 1; s.rep = 0; }},
       {"C=" + filler77 + "Lrest\n", [&](TournamentState& s) { s.extcount = filler77; }},
+      // A launcher line is read whole: its rest is no line of its own.
+      {"E=srun " + filler77 + " Xtra -O\nT\n",
+       [&](TournamentState& s) { s.launcher = {"srun", filler77, "Xtra", "-O"}; s.log = LogMode::fresh; }},
   };
   for (const auto& c : cases) {
     ts = TournamentState{};
@@ -175,4 +187,38 @@ TEST_F(CommandOptions, FixtureCommandFile) {
   EXPECT_EQ(ts.rep, 1);
 }
 
+}  // namespace
+
+namespace {
+class LauncherLines : public unit::StateTest {};
+
+// The save file's E lines each fit one read of 79 characters, line end
+// included (a word too long for that has a line of its own), and read back
+// as the same words.
+TEST_F(LauncherLines, FitOneReadAndReadBack) {
+  const std::string long_word(100, 'p');
+  const struct {
+    std::vector<std::string> words;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {{}, {}},
+      {{"srun", "-n1", "--exact", "--quiet"}, {"E=srun -n1 --exact --quiet"}},
+      {std::vector<std::string>(11, "--option=val"),
+       {"E=--option=val --option=val --option=val --option=val --option=val",
+        "E=--option=val --option=val --option=val --option=val --option=val", "E=--option=val"}},
+      {{"srun", long_word, "-n1"}, {"E=srun", "E=" + long_word, "E=-n1"}},
+  };
+  for (const auto& c : cases) {
+    ts = TournamentState{};
+    ts.launcher = c.words;
+    std::string want;
+    for (const auto& line : c.lines) want += line + "\n";
+    const std::string lines = launcher_lines();
+    EXPECT_EQ(lines, want);
+    ts.launcher.clear();
+    unit::MemFile f(lines);
+    read_command_options(f.get());
+    EXPECT_EQ(ts.launcher, c.words) << lines;
+  }
+}
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/robots.h"
 #include "qzl/state.h"
 #include "setup/cmdline.h"
+#include "setup/options.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -26,6 +27,18 @@ TEST(DosGetval, KeepsTheLow16Bits) {
   } cases[] = {{"-w=65539", 3}, {"-w=32767", 32767}, {"-w=32768", -32768},
                {"-p=-1", -1},   {"x=65536", 0},      {"wins=70000", 4464}};
   for (const auto& c : cases) EXPECT_EQ(getval(c.text), c.value) << c.text;
+}
+
+// The DOS build starts its engine copy itself: no -e, no E= line.
+TEST(DosLauncher, NeitherSwitchNorLine) {
+  ts = TournamentState{};
+  std::string args[] = {"Quarzel", "-e=srun -n1"};
+  char* argv[] = {args[0].data(), args[1].data(), nullptr};
+  apply_arguments(2, argv);
+  apply_command_option("E=srun -n1\n");
+  apply_saved_option("E=srun -n1\n");
+  EXPECT_TRUE(ts.launcher.empty());
+  EXPECT_FALSE(ts.etest);
 }
 
 TEST(DosNames, EngineBaseAndRobotFile) {

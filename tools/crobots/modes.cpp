@@ -138,6 +138,8 @@ void log_arguments(int argc, char** argv) {
   std::error_code ec;
   std::string line = std::filesystem::current_path(ec).filename().string();
   for (int i = 1; i < argc; ++i) line += std::string("\t") + argv[i];
+  // A run started as a Slurm job step says which one.
+  if (const char* step = std::getenv("SLURM_STEP_ID")) line += std::string("\tSLURM_STEP_ID=") + step;
   line += '\n';
   // One O_APPEND write per run keeps lines whole.
   int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);

@@ -62,7 +62,7 @@ ProcStatus run_engine(const EngineCommand& cmd) {
 // One run at a time: the DOS build has no engine runs in parallel.
 Started start_engine(const EngineCommand&, const std::string&) { return {-1, ENOSYS}; }
 
-std::string engine_failure(const ProcStatus&) {
+std::string engine_failure(const ProcStatus&, const std::string&) {
   return "l'interprete dei comandi (COMSPEC) non ha avviato crobots.exe";
 }
 

@@ -53,7 +53,9 @@ void remove_robot_entry(const std::string& dir, const std::string& name) {
 
 namespace {
 std::vector<std::string> engine_argv(const EngineCommand& cmd) {
-  std::vector<std::string> argv{"crobots", kCycleLimit, cmd.count};
+  std::vector<std::string> argv = cmd.launcher;
+  for (const char* word : {"crobots", kCycleLimit}) argv.push_back(word);
+  argv.push_back(cmd.count);
   std::istringstream extra(cmd.fk);
   for (std::string word; extra >> word;) argv.push_back(word);
   for (const auto& name : cmd.names) argv.push_back(robot_file(name));
@@ -85,14 +87,17 @@ Started start_engine(const EngineCommand& cmd, const std::string& dir) {
   return spawn_async(engine_argv(cmd), engine_streams(), dir);
 }
 
-std::string engine_failure(const ProcStatus& status) {
+std::string engine_failure(const ProcStatus& status, const std::string& launcher) {
+  const std::string who = launcher.empty() ? "crobots" : "lanciatore " + launcher;
   if (!status.started) {
-    if (status.error == ENOENT) return "crobots non trovato nel PATH";
-    return std::string("crobots non avviato: ") + std::strerror(status.error);
+    // A launcher named by its path is not looked for on PATH.
+    if (status.error == ENOENT)
+      return who + (launcher.find('/') == std::string::npos ? " non trovato nel PATH" : " non trovato");
+    return who + " non avviato: " + std::strerror(status.error);
   }
   if (!status.exited)
-    return "crobots terminato dal segnale " + std::to_string(status.signal) + " (" + strsignal(status.signal) + ")";
-  return "crobots uscito con stato " + std::to_string(status.code);
+    return who + " terminato dal segnale " + std::to_string(status.signal) + " (" + strsignal(status.signal) + ")";
+  return who + " uscito con stato " + std::to_string(status.code);
 }
 
 std::string file_name_key(const std::string& name) { return name; }

@@ -1,6 +1,6 @@
-// Signal handling on a POSIX host. The handlers only note the request, stop
-// a child or, before the loop, restore the terminal and end the process:
-// nothing that is unsafe inside a handler.
+// Signal handling on a POSIX host. The handlers only note the request, ask
+// the children to stop or, before the loop, restore the terminal and end
+// the process: nothing that is unsafe inside a handler.
 #include "platform/signals.h"
 
 #include <signal.h>
@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 namespace {
 volatile sig_atomic_t in_loop = 0;
@@ -29,9 +30,11 @@ void on_signal(int) {
     ::_exit(255);
   }
   if (requests < 2) requests = requests + 1;
+  // A second one ends the children; SIGTERM first, so that a launcher can
+  // end its job; the loop sends SIGKILL after the grace.
   if (requests >= 2)
     for (auto pid : children)
-      if (pid > 0) ::kill(-pid, SIGKILL);
+      if (pid > 0) ::kill(-pid, SIGTERM);
 }
 }  // namespace
 
@@ -76,6 +79,13 @@ void add_running_child(int pid) {
 void remove_running_child(int pid) {
   for (auto& slot : children)
     if (slot == pid) slot = 0;
+}
+
+std::vector<int> running_children() {
+  std::vector<int> pids;
+  for (auto pid : children)
+    if (pid > 0) pids.push_back(pid);
+  return pids;
 }
 
 void hold_signals() { ::sigprocmask(SIG_BLOCK, &stop_signals, nullptr); }

@@ -6,9 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <time.h>
+
 #include <cerrno>
 #include <cstring>
 
+#include "platform/explain.h"
 #include "platform/process.h"
 #include "platform/signals.h"
 
@@ -26,14 +29,62 @@ ProcStatus decode(int status) {
   return st;
 }
 
+ProcStatus wait_failed() {
+  ProcStatus st;
+  st.started = st.exited = true;
+  st.code = -1;
+  return st;
+}
+
+// Sends sig to the process group of each child; one that is gone already
+// (or a zombie, whose group is still its own) is no fault.
+void signal_groups(const std::vector<int>& pids, int sig) {
+  for (int pid : pids)
+    if (::kill(-pid, sig) != 0 && errno != ESRCH)
+      explain("processo %d: segnale %d non inviato: %s", pid, sig, std::strerror(errno));
+}
+
+// Stops the children: SIGTERM, the grace, SIGKILL; each one reaped, its
+// status in statuses when given.
+void stop(const std::vector<int>& pids, std::vector<ProcStatus>* statuses = nullptr) {
+  signal_groups(pids, SIGTERM);
+  std::vector<bool> gone(pids.size(), false);
+  if (statuses) statuses->assign(pids.size(), ProcStatus{});
+  std::size_t left = pids.size();
+  const timespec pause{0, 10 * 1000 * 1000};
+  bool killed = false;
+  for (int tick = 0; left > 0; ++tick) {
+    if (!killed && tick >= kStopGraceSeconds * 100) {
+      std::vector<int> rest;
+      for (std::size_t i = 0; i < pids.size(); ++i)
+        if (!gone[i]) rest.push_back(pids[i]);
+      signal_groups(rest, SIGKILL);
+      killed = true;
+    }
+    for (std::size_t i = 0; i < pids.size(); ++i) {
+      if (gone[i]) continue;
+      int status = 0;
+      const pid_t r = ::waitpid(pids[i], &status, killed ? 0 : WNOHANG);
+      if (r == 0 || (r < 0 && errno == EINTR)) continue;
+      if (statuses) (*statuses)[i] = r < 0 ? wait_failed() : decode(status);
+      remove_running_child(pids[i]);
+      gone[i] = true;
+      --left;
+    }
+    if (left > 0 && !killed) ::nanosleep(&pause, nullptr);
+  }
+}
+
+// Waits for a child; a second signal while it runs stops it (the signal
+// handler has sent its SIGTERM already).
 ProcStatus wait_child(pid_t pid) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) {
-      ProcStatus st;
-      st.started = st.exited = true;
-      st.code = -1;
-      return st;
+    if (errno != EINTR) return wait_failed();
+    if (abort_requested()) {
+      std::vector<ProcStatus> statuses;
+      stop({pid}, &statuses);
+      return statuses.front();
     }
   }
   return decode(status);
@@ -132,7 +183,7 @@ Reaped wait_any() {
   Reaped r;
   int status = 0;
   pid_t pid;
-  while ((pid = waitpid(-1, &status, 0)) < 0 && errno == EINTR) {
+  while ((pid = waitpid(-1, &status, 0)) < 0 && errno == EINTR && !abort_requested()) {
   }
   if (pid < 0) return r;
   remove_running_child(pid);
@@ -141,11 +192,9 @@ Reaped wait_any() {
   return r;
 }
 
-void stop_child(int pid) {
-  ::kill(-pid, SIGKILL);
-  wait_child(pid);
-  remove_running_child(pid);
-}
+void stop_children(const std::vector<int>& pids) { stop(pids); }
+
+void stop_running_children() { stop(running_children()); }
 
 int processors() {
   long n = sysconf(_SC_NPROCESSORS_ONLN);
