@@ -37,7 +37,7 @@ Count resume(platform::FilePtr& savefile) {
   init(savefile.get(), 1);
   Count k = read_saved_rest(savefile.get());
   savefile.reset();
-  build_tournament_dir();
+  build_tournament_dir(1);
   return k;
 }
 

@@ -8,8 +8,18 @@
 
 namespace platform {
 // fopen with a mode such as "rt", "wb", "ab": 't' is a text file
-// (CR LF line ends in the DOS build), 'b' a file of bytes.
+// (CR LF line ends in the DOS build), 'b' a file of bytes. Where other
+// users may plant links: 'n' never follows a symbolic link (the program's
+// own names), 'o' follows one only when it belongs to the user running the
+// program (the user's own files: log, results).
 std::FILE* open_file(const std::string& path, const char* mode);
+// Puts text into path whole: written to a temporary file of its own in the
+// same directory, then renamed over path, so that no reader ever sees part
+// of it and two writers never share a file. False with errno set.
+bool put_file(const std::string& path, const std::string& text);
+// A command file for reading, or nullptr. Anything but a regular file (a
+// link, a pipe) is removed and ignored, without waiting on it.
+std::FILE* open_command_file(const std::string& path);
 bool remove_file(const std::string& path);
 bool change_dir(const std::string& path);
 // The tournament directory, readable, writable and searchable by everybody.

@@ -88,7 +88,7 @@ void match_saved_length() {
 void setup_log(long long total) {
   if (ts.log == LogMode::continued) check_continued_log();
   if (ts.log != LogMode::none) {
-    ts.flog = platform::open_file(log_name(), ts.log == LogMode::continued ? "ab" : "wb");
+    ts.flog = platform::open_file(log_name(), ts.log == LogMode::continued ? "abo" : "wbo");
     if (!ts.flog) cannot_create();
     // The engine and the counting program have no business with the handle.
     if (int fd = fileno(ts.flog); fd >= 0) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
@@ -103,7 +103,7 @@ void setup_log(long long total) {
 
 void prepare_counter() {
   if (ts.log == LogMode::none) ts.extcount.clear();
-  if (!ts.extcount.empty()) ts.extcount = platform::quiet_counter(ts.extcount);
+  while (!ts.extcount.empty() && (ts.extcount.back() == '\n' || ts.extcount.back() == '\r')) ts.extcount.pop_back();
 }
 
 void close_log() {

@@ -10,6 +10,7 @@ enum class LogCopy { ok, read_failed, write_failed };
 LogCopy append_report(int fd, std::FILE* log);
 // Checks, opens and heads the log; total is the header's match count.
 void setup_log(long long total);
-// Completes the counting command (runs only with a log).
+// The counting command without its line end, as the user wrote it (it
+// runs only with a log).
 void prepare_counter();
 void close_log();

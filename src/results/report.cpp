@@ -28,7 +28,7 @@ std::string shown(const std::string& report) { return ts.dirstring + build::sepa
 
 // Reads the tail of the report and appends the whole report to the log.
 ReportTail load_report(const std::string& report, int robots) {
-  int fd = ::open(platform::host_path(report).c_str(), O_RDONLY);
+  int fd = ::open(platform::host_path(report).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
     const int error = errno;
     fatal("Errore nel caricamento di L\n", shown(report) + ": " + std::strerror(error));

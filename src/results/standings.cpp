@@ -105,7 +105,7 @@ namespace {
 bool write_results(int maxrow, Count nr) {
   const bool replace = platform::regular_file(ts.fileout) || !platform::readable(ts.fileout);
   const std::string path = replace ? ts.fileout + ".new" : ts.fileout;
-  std::FILE* fp = platform::open_file(path, "wt");
+  std::FILE* fp = platform::open_file(path, replace ? "wtn" : "wto");
   if (!fp) return false;
   stampa(fp, maxrow, nr);
   bool ok = replace ? platform::commit_file(fp) : std::ferror(fp) == 0;
@@ -122,7 +122,7 @@ bool write_results(int maxrow, Count nr) {
 std::string reason() { return std::strerror(errno); }
 
 void run_counter() {
-  if (!ts.extcount.empty()) platform::run_counter(ts.extcount);
+  if (!ts.extcount.empty()) platform::run_counter(platform::quiet_counter(ts.extcount));
 }
 }  // namespace
 

@@ -78,6 +78,6 @@ void close_tournament() {
 
 std::string read_command_word(const std::string& path) {
   std::string word;
-  if (platform::FilePtr fp{platform::open_file(path, "rt")}) read_word(fp.get(), word, kCommandWordChars);
+  if (platform::FilePtr fp{platform::open_command_file(path)}) read_word(fp.get(), word, kCommandWordChars);
   return word;
 }

@@ -27,17 +27,9 @@ void comando(const char* cm, int argc, char** argv) {
     path = "cmnd";
   }
   // Written aside and renamed into place, so that the tournament never
-  // reads a command file that is still empty.
-  const std::string fresh = path + ".new";
+  // reads a command file that is still empty, nor two senders one file.
   platform::hold_signals();
-  std::FILE* fp = platform::open_file(fresh, "wt");
-  bool sent = fp != nullptr;
-  if (fp) {
-    sent = std::fprintf(fp, "%s\n", cm) > 0;
-    sent = std::fclose(fp) == 0 && sent;
-    sent = sent && platform::replace_file(fresh, path);
-    if (!sent) platform::remove_file(fresh);
-  }
+  const bool sent = platform::put_file(path, std::string(cm) + "\n");
   platform::release_signals();
   if (!sent) fatal("Errore\nFile " + path + " non creato\n");
   std::printf("Inviato comando %s\n", cm);

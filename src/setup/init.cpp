@@ -37,7 +37,7 @@ void init(std::FILE* fp, int status) {
   if (status == 1) start_resume(fp);
   read_robot_list(fp, status);
   if (status == 1) return;
-  build_tournament_dir();
+  build_tournament_dir(status);
   read_command_options(fp);
   if (ts.limrob == 0 || ts.limrob > ts.numrob) ts.limrob = ts.numrob;
 }

@@ -9,7 +9,8 @@
 void init(std::FILE* fp, int status);
 // Robot count, match count and robot paths; errore(status) on a fault.
 void read_robot_list(std::FILE* fp, int status);
-// Creates the tournament directory and puts every robot into it.
-void build_tournament_dir();
+// Creates the tournament directory and puts every robot into it; a fault of
+// the robot list (status 0 command file, 1 save file) is errore(status).
+void build_tournament_dir(int status);
 // The option lines of a command file, up to its end.
 void read_command_options(std::FILE* fp);

@@ -101,8 +101,9 @@ void apply_saved_option(const std::string& line) {
 
 bool read_option_line(std::FILE* fp, std::string& line) {
   if (!read_line(fp, line)) return false;
-  // A launcher line is read whole: a piece of it must not act as a line.
-  if (letter(line) == 'E')
+  // A launcher line, a results file name and a counting command are read
+  // whole, however long: a piece of them must not act as a line.
+  if (const char l = letter(line); l == 'E' || l == 'D' || l == 'C')
     for (std::string rest; line.back() != '\n' && read_line(fp, rest);) line += rest;
   return true;
 }

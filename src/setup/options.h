@@ -8,7 +8,8 @@
 void apply_command_option(const std::string& line);
 // One line of a save file after its done count (M, X, D, T, C, K, L, E).
 void apply_saved_option(const std::string& line);
-// The next option line: kOptionRead characters at most, an E line whole.
+// The next option line: kOptionRead characters at most; E, D and C lines
+// whole.
 bool read_option_line(std::FILE* fp, std::string& line);
 // The save file's lines of the engine launcher, "E=" and its words, none
 // without one. Readers that know no launcher ignore E lines.

@@ -109,7 +109,7 @@ std::string write_save_file(Count k, const Played& played) {
   // a failed save never costs the previous one.
   const std::string path = save_file_name();
   const std::string fresh = path + ".new";
-  std::FILE* fp = platform::open_file(fresh, "wt");
+  std::FILE* fp = platform::open_file(fresh, "wtn");
   if (!fp) return fresh + ": " + std::strerror(errno);
   write_fields(fp, k, played);
   bool written = platform::commit_file(fp);

@@ -65,17 +65,21 @@ void check_name(int i) {
 
 // The report names robots only by their engine names, so two robots that
 // would share one could not be told apart (and a preprocessed second one
-// would take the first one's place in the directory).
-void check_distinct(int i) {
+// would take the first one's place in the directory); and a name that
+// begins with '-' would reach the engine as a switch. Either stops the
+// set-up before anything is made, as a fault of the robot list.
+void check_distinct(int i, int status) {
   const std::string name = engine_name_of(ts.rob[i]);
+  if (name.starts_with('-'))
+    errore(status, ts.rob[i] + ": il motore leggerebbe il nome " + name.substr(0, name.size() - 1) +
+                       " come uno switch");
   for (int k = 0; k < i; ++k)
     if (same_name(engine_name_of(ts.rob[k]), name))
-      fatal("Errore nell'apertura dei files\n", ts.rob[i] + ": il motore lo chiamerebbe " +
-                                                   name.substr(0, name.size() - 1) + " come " + ts.rob[k]);
+      errore(status, ts.rob[i] + ": il motore lo chiamerebbe " + name.substr(0, name.size() - 1) + " come " +
+                         ts.rob[k]);
 }
 
 void place(int i) {
-  check_distinct(i);
   std::string& name = ts.srob[i];
   name = ts.rob[i];
   platform::FilePtr source(platform::open_file(platform::robot_file(name), "r"));
@@ -156,8 +160,9 @@ void make_tournament_dir() {
 }
 }  // namespace
 
-void build_tournament_dir() {
+void build_tournament_dir(int status) {
   for (int i = 0; i < ts.numrob; ++i) check_name(i);
+  for (int i = 0; i < ts.numrob; ++i) check_distinct(i, status);
   make_tournament_dir();
   hold_places();
   if (const std::string failure = platform::prepare_engine(); !failure.empty()) fatal(failure);

@@ -95,18 +95,17 @@ run_qzl -q -f
 expect_eq "$RC" 0 "no log: resumed run status"
 expect_absent count.rec "no log: runs after the resume"
 
-# --- a command reloaded from a save file gets no second suffix ---------------------
+# --- a command reloaded from a save file is saved as the user wrote it -------------
 in_case reloaded
 here=$(pwd -P)
 command_file torneo.rob 5 1 $(robots 5)
 counting_script count.sh torneo.sco
 run_qzl_saved_at 3 torneo -q -f -t "-c=./count.sh torneo -a"
 expect_eq "$RC" 0 "reloaded: first save"
-expect_eq "$(grep '^C=' torneo.dat)" "C=./count.sh torneo -a >/dev/null" "reloaded: saved command"
+expect_eq "$(grep '^C=' torneo.dat)" "C=./count.sh torneo -a" "reloaded: saved command"
 run_qzl_saved_at 2 torneo -q -f
 expect_eq "$RC" 0 "reloaded: second save"
-expect_eq "$(grep '^C=' torneo.dat)" "C=./count.sh torneo -a >/dev/null" "reloaded: command saved again"
-expect_eq "$(grep -c '/dev/null' torneo.dat)" 1 "reloaded: one suffix"
+expect_eq "$(grep '^C=' torneo.dat)" "C=./count.sh torneo -a" "reloaded: command saved again"
 : > count.rec
 run_qzl_split -q -f
 expect_eq "$RC" 0 "reloaded: resumed to the end"

@@ -83,18 +83,42 @@ while IFS='|' read -r name message count paths links; do
   # Neither sources nor log nor results were written.
   expect_eq "$(tree_listing | grep -v -e '^torneo/' -e '^robots/' -e '^other/')" \
     "torneo.rob" "$name: nothing else written"
-  expect_eq "$(stat -c %A torneo)" drwxrwxrwx "$name: directory permissions"
+  # The directory is the user's: made under the umask, never widened.
+  expect_eq "$(stat -c %a torneo)" "$(printf '%o' $((0777 & ~$(umask))))" "$name: directory permissions"
 done <<'EOF'
 robot missing|robot|4|robots/r1.r robots/r2.r robots/none.r robots/r4.r|r1.r=../robots/r1.r r2.r=../robots/r2.r
 first robot missing|robot|4|missing.r robots/r1.r robots/r2.r robots/r3.r|
-same base name|link|4|robots/r1.r robots/r2.r other/r1.r robots/r4.r|r1.r=../robots/r1.r r2.r=../robots/r2.r
-robot twice|link|4|robots/r1.r robots/r2.r robots/r3.r robots/r2.r|r1.r=../robots/r1.r r2.r=../robots/r2.r r3.r=../robots/r3.r
 no extension|robot|4|robots/r1.r robots/noext robots/r3.r robots/r4.r|r1.r=../robots/r1.r noext=../robots/noext
 fewer robots than counted|robot|4|robots/r1.r robots/r2.r robots/r3.r|r1.r=../robots/r1.r r2.r=../robots/r2.r r3.r=../robots/r3.r
 EOF
 
-# An absolute robot path gets an absolute link; the directory is open to
-# everybody whatever the umask.
+# --- robot lists the engine could not play: refused before anything is made ------
+# Two robots under one engine name (the report could not tell them apart,
+# and the preprocessor's output would replace the other's link), and a name
+# the engine would read as a switch. Each row: case | robot paths | cause.
+while IFS='|' read -r name paths cause; do
+  in_case "$name"
+  robots 4 >/dev/null
+  make_robot other/r1.r
+  make_robot robots/-m1.r
+  printf 'main() { }\n' > robots/r2.pr
+  # shellcheck disable=SC2086
+  command_file torneo.rob 4 1 $paths
+  before=$(tree_listing)
+  run_qzl_split -q
+  expect_eq "$RC" 255 "$name: status"
+  expect_file_eq "$STDOUT_FILE" $'\nErrore nel file .rob\n' "$name: message"
+  expect_eq "$(cat "$STDERR_FILE")" "qzl: $cause" "$name: cause"
+  expect_tree "$before" "$name: nothing made"
+done <<'EOF'
+same base name|robots/r1.r robots/r2.r other/r1.r robots/r4.r|other/r1.r: il motore lo chiamerebbe r1.r come robots/r1.r
+robot twice|robots/r1.r robots/r2.r robots/r3.r robots/r2.r|robots/r2.r: il motore lo chiamerebbe r2.r come robots/r2.r
+preprocessed to a taken name|robots/r2.r robots/r3.r robots/r2.pr robots/r4.r|robots/r2.pr: il motore lo chiamerebbe r2.r come robots/r2.r
+name like a switch|robots/r1.r robots/-m1.r robots/r3.r robots/r4.r|robots/-m1.r: il motore leggerebbe il nome -m1.r come uno switch
+EOF
+
+# An absolute robot path gets an absolute link; the directory's permissions
+# are the umask's.
 in_case "absolute-link"
 robots 4 >/dev/null
 command_file torneo.rob 4 1 robots/r1.r "$CASE_DIR/robots/r2.r" robots/r3.r robots/missing.r
@@ -102,7 +126,7 @@ command_file torneo.rob 4 1 robots/r1.r "$CASE_DIR/robots/r2.r" robots/r3.r robo
 expect_eq "$(cat "$SCRATCH/captured/rc")" 255 "absolute link: status"
 expect_eq "$(readlink torneo/r2.r)" "$CASE_DIR/robots/r2.r" "absolute link: target"
 expect_eq "$(readlink torneo/r1.r)" "../robots/r1.r" "relative link: target"
-expect_eq "$(stat -c %A torneo)" drwxrwxrwx "umask 077: directory permissions"
+expect_eq "$(stat -c %A torneo)" drwx------ "umask 077: directory permissions"
 
 # --- the preprocessor fails ---------------------------------------------------
 # The message names the tournament directory, not the command file.

@@ -134,7 +134,7 @@ printf '#!/bin/sh\necho run >> b.rec\n' > b.sh
 chmod +x a.sh b.sh
 run_qzl_saved_at 5 torneo -q -t -c=./a.sh
 expect_eq "$RC" 0 "-c on resume: saved run status"
-expect_eq "$(grep '^C=' torneo.dat)" "C=./a.sh >/dev/null" "-c on resume: saved command"
+expect_eq "$(grep '^C=' torneo.dat)" "C=./a.sh" "-c on resume: saved command"
 before=$(wc -l < a.rec)
 play -q -c=./b.sh
 expect_eq "$RC" 0 "-c on resume: status"

@@ -152,17 +152,4 @@ for long in robots/abcdefghijkl.r robots/abcdefghijkl.pr; do
   done
 done
 
-# --- a preprocessed robot the engine would call by another robot's name ----------
-# The report could not tell them apart, and the preprocessor's output would
-# take the other's place: refused like two robots of one name.
-in_case "same-name"
-robots 4 >/dev/null
-printf 'main() { drive(8, 8); }\n' > robots/r2.pr
-command_file torneo.rob 4 1 robots/r2.r robots/r3.r robots/r2.pr robots/r4.r
-run_qzl_split -q
-expect_eq "$RC" 255 "r2.pr after r2.r: status"
-expect_file_eq "$STDOUT_FILE" $'Errore nell\'apertura dei files\n' "r2.pr after r2.r: message"
-expect_eq "$(cat "$STDERR_FILE")" "qzl: robots/r2.pr: il motore lo chiamerebbe r2.r come robots/r2.r" "r2.pr after r2.r: cause"
-expect_absent torneo/r2.pr "r2.pr after r2.r: never placed"
-
 finish

@@ -65,7 +65,7 @@ $played
 M=7
 X
 T
-C=./count.sh x >/dev/null
+C=./count.sh x
 D=out.txt
 "
 run_qzl_saved_at 1 torneo -q

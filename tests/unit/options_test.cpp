@@ -138,15 +138,16 @@ TEST_F(CommandOptions, ReadsLinesOfAtMost79Characters) {
       {"M=50\r\nX\r\n", [](TournamentState& s) { s.matches = 50; s.rep = 0; }},
       {"O", [](TournamentState& s) { s.ordine = 1; }},
       {"\n\nT\n", [](TournamentState& s) { s.log = LogMode::fresh; }},
-      // 79 characters of a D= line, then the rest taken as a line of its own.
+      // 80 characters of another line: its rest is read as a line of its own.
+      {"O" + std::string(78, 'o') + "Xtra\n", [](TournamentState& s) { s.ordine = 1; s.rep = 0; }},
+      // A D= or C= line is read whole, however long: its rest is no line.
       {"D=" + filler77 + "Xtra\n",
-       [&](TournamentState& s) { s.fileout = filler77; s.isfileout = 1; s.rep = 0; }},
+       [&](TournamentState& s) { s.fileout = filler77 + "Xtra"; s.isfileout = 1; }},
       {"D=" + filler77 + "T\nO\n",
-       [&](TournamentState& s) { s.fileout = filler77; s.isfileout = 1; s.log = LogMode::fresh; s.ordine = 1; }},
-      // 78 characters and the line end fit one read.
+       [&](TournamentState& s) { s.fileout = filler77 + "T"; s.isfileout = 1; s.ordine = 1; }},
       {"D=" + std::string(76, 'b') + "\nX\n",
        [](TournamentState& s) { s.fileout = std::string(76, 'b'); s.isfileout = 1; s.rep = 0; }},
-      {"C=" + filler77 + "Lrest\n", [&](TournamentState& s) { s.extcount = filler77; }},
+      {"C=" + filler77 + "Lrest\n", [&](TournamentState& s) { s.extcount = filler77 + "Lrest\n"; }},
       // A launcher line is read whole: its rest is no line of its own.
       {"E=srun " + filler77 + " Xtra -O\nT\n",
        [&](TournamentState& s) { s.launcher = {"srun", filler77, "Xtra", "-O"}; s.log = LogMode::fresh; }},

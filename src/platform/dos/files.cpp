@@ -63,20 +63,31 @@ int text_close(void* cookie) { return std::fclose(static_cast<std::FILE*>(cookie
 }  // namespace
 
 std::FILE* open_file(const std::string& path, const char* mode) {
-  std::string host_mode;
+  std::string host_mode, rules;
   bool text = true;  // DOS opens files in text mode unless told 'b'
   for (const char* p = mode; *p; ++p) {
     if (*p == 'b')
       text = false;
+    else if (*p == 'n' || *p == 'o')
+      rules += *p;
     else if (*p != 't')
       host_mode += *p;
   }
-  std::FILE* host = std::fopen(host_path(path).c_str(), host_mode.c_str());
+  std::FILE* host = host_fopen(host_path(path), host_mode + rules);
   if (!host || !text) return host;
   cookie_io_functions_t io{text_read, text_write, nullptr, text_close};
   std::FILE* fp = ::fopencookie(host, host_mode.c_str(), io);
   if (!fp) std::fclose(host);
   return fp;
+}
+
+std::string file_text(const std::string& text) {
+  std::string bytes;
+  for (char ch : text) {
+    if (ch == '\n') bytes += '\r';
+    bytes += ch;
+  }
+  return bytes;
 }
 
 // DOS makes a directory without a permission argument.

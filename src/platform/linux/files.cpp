@@ -13,12 +13,12 @@ std::FILE* open_file(const std::string& path, const char* mode) {
   std::string m;
   for (const char* p = mode; *p; ++p)
     if (*p != 't') m += *p;
-  return std::fopen(path.c_str(), m.c_str());
+  return host_fopen(path, m);
 }
 
-bool make_dir(const std::string& path) {
-  if (::mkdir(path.c_str(), 0777) != 0) return false;
-  ::chmod(path.c_str(), 0777);  // whatever the umask: everybody may read, write and enter
-  return true;
-}
+std::string file_text(const std::string& text) { return text; }
+
+// The user's umask decides who else may enter: nobody may plant files in it
+// unless the user allows it.
+bool make_dir(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }
 }  // namespace platform

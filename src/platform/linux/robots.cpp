@@ -103,10 +103,7 @@ std::string engine_failure(const ProcStatus& status, const std::string& launcher
 std::string file_name_key(const std::string& name) { return name; }
 
 std::string quiet_counter(const std::string& line) {
-  if (line.find(">/dev/null") != std::string::npos) return line;
-  std::string quiet = line;
-  if (quiet.back() == '\n') quiet.pop_back();
-  return quiet + " >/dev/null";
+  return line.ends_with(">/dev/null") ? line : line + " >/dev/null";
 }
 
 void run_counter(const std::string& line) { run_shell(line); }

@@ -21,6 +21,64 @@ bool remove_dir(const std::string& path) { return ::rmdir(host_path(path).c_str(
 
 bool readable(const std::string& path) { return ::access(host_path(path).c_str(), R_OK) == 0; }
 
+std::FILE* host_fopen(const std::string& host, const std::string& mode) {
+  std::string plain;
+  bool never = false, own = false;
+  for (char m : mode) {
+    if (m == 'n') never = true;
+    else if (m == 'o') own = true;
+    else plain += m;
+  }
+  struct stat st;
+  if (own && ::lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && st.st_uid != ::geteuid()) {
+    errno = EPERM;
+    return nullptr;
+  }
+  if (!never) return std::fopen(host.c_str(), plain.c_str());
+  int flags = O_NOFOLLOW | O_CLOEXEC;
+  if (plain[0] == 'r') flags |= plain.find('+') != std::string::npos ? O_RDWR : O_RDONLY;
+  if (plain[0] == 'w') flags |= O_WRONLY | O_CREAT | O_TRUNC;
+  if (plain[0] == 'a') flags |= O_WRONLY | O_CREAT | O_APPEND;
+  int fd = ::open(host.c_str(), flags, 0666);
+  if (fd < 0) return nullptr;
+  std::FILE* fp = ::fdopen(fd, plain.c_str());
+  if (!fp) ::close(fd);
+  return fp;
+}
+
+bool put_file(const std::string& path, const std::string& text) {
+  const std::string host = host_path(path);
+  std::string temp = host + ".XXXXXX";
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) return false;
+  const std::string bytes = file_text(text);
+  bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  ok = ::fsync(fd) == 0 && ok;
+  ok = ::close(fd) == 0 && ok;
+  if (ok && ::rename(temp.c_str(), host.c_str()) == 0) return true;
+  const int error = errno;
+  ::unlink(temp.c_str());
+  errno = error;
+  return false;
+}
+
+std::FILE* open_command_file(const std::string& path) {
+  const std::string host = host_path(path);
+  int fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0 && errno == ELOOP) ::unlink(host.c_str());
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    ::unlink(host.c_str());
+    return nullptr;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* fp = ::fdopen(fd, "r");
+  if (!fp) ::close(fd);
+  return fp;
+}
+
 bool regular_file(const std::string& path) {
   struct stat st;
   return ::stat(host_path(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);

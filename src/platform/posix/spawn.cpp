@@ -116,8 +116,8 @@ bool redirect_to(int target, const char* path, int flags) {
   sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
   if ((!dir || ::chdir(dir) == 0) && redirect_to(0, redirect.in, O_RDONLY) &&
-      redirect_to(1, redirect.out, O_WRONLY | O_CREAT | O_TRUNC) &&
-      redirect_to(2, redirect.err, O_WRONLY | O_CREAT | O_TRUNC))
+      redirect_to(1, redirect.out, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW) &&
+      redirect_to(2, redirect.err, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW))
     ::execvp(args[0], args);
   const int error = errno;
   (void)!::write(report, &error, sizeof error);
