@@ -44,8 +44,9 @@ void check_tournament_dir() {
         ts.dirstring + ": non e' piu' la directory in cui si gioca il torneo");
 }
 
+std::string lock_file_name() { return ts.dirstring + ".lck"; }
+
 void remove_tournament_dir() {
   if (!platform::same_dir(start_dir, ts.dirstring, tournament_dir)) return;
-  platform::remove_file(ts.dirstring + build::separator + kLockFile);
-  platform::remove_dir(ts.dirstring);
+  if (platform::remove_dir(ts.dirstring)) platform::remove_file(lock_file_name());
 }

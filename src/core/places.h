@@ -3,10 +3,14 @@
 // moves between them by descriptor, so that nothing is ever written or
 // deleted anywhere else, even when the directory is renamed behind its back.
 #pragma once
+#include <string>
 
-// The lock file in the tournament directory: held by the process that plays
-// it, so that a directory left by a run that died can be told apart.
-inline constexpr const char* kLockFile = "qzl.lock";
+// The tournament's lock file, beside its directory: held by the process
+// that plays it, so that a directory left by a run that died can be told
+// apart. Beside, not inside: the directory is made after the lock and
+// removed before it, so that no kill at any instant leaves a directory of
+// the program's without its lock file.
+std::string lock_file_name();
 
 // Holds the start directory and the tournament directory open; called
 // right after the tournament directory has been made or recovered.
@@ -19,6 +23,6 @@ bool in_tournament_dir();
 // A tournament directory renamed or replaced while the program plays is a
 // fatal error: it is looked at after every entry.
 void check_tournament_dir();
-// From the start directory: removes the emptied tournament directory and
+// From the start directory: removes the emptied tournament directory, then
 // its lock file, unless its name no longer reaches it.
 void remove_tournament_dir();

@@ -55,17 +55,17 @@ bool same_dir(int at, const std::string& name, int fd);
 bool list_dir(const std::string& path, std::vector<std::string>& names);
 bool is_dir(const std::string& path);
 
-// The lock file of a tournament directory: an advisory lock that dies with
-// the process holding it.
+// The lock file of a tournament: an advisory lock that dies with the
+// process holding it.
 enum class Lock {
-  taken,    // this process holds it now
-  busy,     // another process holds it
-  missing,  // there is no lock file
-  failed,   // it could not be made or locked (errno set)
+  made,    // this process made the file and holds its lock
+  taken,   // the file was there; this process holds its lock now
+  busy,    // another process holds it
+  failed,  // it could not be made or locked (errno set)
 };
-// Takes the lock at path, making the file when make is set; kept until the
-// process ends or release_lock.
-Lock take_lock(const std::string& path, bool make);
+// Takes the lock at path, making the file when there is none; kept until
+// the process ends or release_lock.
+Lock take_lock(const std::string& path);
 void release_lock();
 
 struct FileCloser {

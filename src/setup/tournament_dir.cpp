@@ -98,7 +98,7 @@ void place(int i) {
 
 // Whether name is one a run of this tournament makes in its directory.
 bool own_entry(const std::string& name) {
-  for (const char* made : {platform::kReportFile, "cmnd", "cmnd.new", kLockFile, "c.exe"})
+  for (const char* made : {platform::kReportFile, "cmnd", "cmnd.new", "c.exe"})
     if (same_name(name, made)) return true;
   for (int i = 0; i < ts.numrob; ++i) {
     const std::string placed = platform::engine_base(platform::robot_file(ts.rob[i]));
@@ -127,7 +127,7 @@ void recover_left_dir() {
       if (dir == ts.dirstring && work_dir_name(name) && platform::is_dir(path)) {
         dirs.push_back(path);
       } else if (own_entry(name) && !platform::is_dir(path)) {
-        if (name != kLockFile) files.push_back(path);
+        files.push_back(path);
       } else {
         directory_taken(path + ": non e' un file del torneo, la directory resta com'e'");
       }
@@ -140,23 +140,23 @@ void recover_left_dir() {
   platform::explain("%s: directory lasciata da un'esecuzione interrotta, ripulita", ts.dirstring.c_str());
 }
 
-// The tournament directory, new, or left by a run that died; held locked
-// while this process plays in it.
+// The tournament directory, new, or left by a run that died; its lock is
+// held while this process plays in it.
 void make_tournament_dir() {
   if (ts.dirstring.empty()) directory_taken();
-  const std::string lock = inside(ts.dirstring, kLockFile);
-  if (platform::make_dir(ts.dirstring)) {
-    if (platform::take_lock(lock, true) != platform::Lock::taken)
-      fatal("Errore nell'apertura dei files\n", lock + ": " + std::strerror(errno));
+  const std::string lock = lock_file_name();
+  const platform::Lock held = platform::take_lock(lock);
+  if (held == platform::Lock::busy) directory_taken(ts.dirstring + ": il torneo e' in corso, un altro processo lo gioca");
+  if (held == platform::Lock::failed) directory_taken(lock + ": " + std::strerror(errno));
+  if (platform::make_dir(ts.dirstring)) return;
+  const int error = errno;
+  // A directory is the program's own only when its lock file was there.
+  if (error == EEXIST && held == platform::Lock::taken) {
+    recover_left_dir();
     return;
   }
-  if (errno != EEXIST) directory_taken(ts.dirstring + ": " + std::strerror(errno));
-  switch (platform::take_lock(lock, false)) {
-    case platform::Lock::taken: recover_left_dir(); return;
-    case platform::Lock::missing: directory_taken();
-    case platform::Lock::busy: directory_taken(ts.dirstring + ": il torneo e' in corso, un altro processo lo gioca");
-    case platform::Lock::failed: directory_taken(lock + ": " + std::strerror(errno));
-  }
+  if (held == platform::Lock::made) platform::remove_file(lock);
+  directory_taken(error == EEXIST ? std::string() : ts.dirstring + ": " + std::strerror(error));
 }
 }  // namespace
 

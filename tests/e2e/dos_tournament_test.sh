@@ -88,7 +88,8 @@ run_quarzel
 expect_eq "$RC" 255 "missing crobots.exe status"
 expect_eq "$(printf '%s' "$OUT" | tail -n 1)" "Il file CROBOTS.EXE deve essere nella directory corrente!" "missing crobots.exe message"
 expect_exists torneo "directory left by a missing crobots.exe"
-expect_eq "$(ls -A torneo)" "qzl.lock" "nothing in it but its lock"
+expect_eq "$(ls -A torneo)" "" "nothing in it"
+expect_exists torneo.lck "its lock file beside it"
 rm -rf torneo
 mv engine.keep crobots.exe
 mv patch.dat patch.keep

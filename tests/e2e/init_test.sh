@@ -61,7 +61,8 @@ for dir in torneo gara; do
 done
 
 # --- faults while the robots are placed: the directory stays ------------------
-# with its lock file, so that the next start knows it for one left by a run.
+# with its lock file beside it, so that the next start knows it for one left
+# by a run.
 # Each row: case | message (robot, link) | robot count | robot paths
 # (blank-separated) | links expected in the directory afterwards, as
 # name=target (blank-separated)
@@ -77,12 +78,12 @@ while IFS='|' read -r name message count paths links; do
     link) message=$LINK_ERROR ;;
   esac
   run_failing "$name" "$message"
-  expected=$(for l in $links; do echo "torneo/${l%%=*} -> ${l#*=}"; done; echo "torneo/"; echo torneo/qzl.lock)
+  expected=$(for l in $links; do echo "torneo/${l%%=*} -> ${l#*=}"; done; echo "torneo/")
   expect_eq "$(tree_listing | grep '^torneo/')" "$(printf '%s\n' "$expected" | LC_ALL=C sort)" \
     "$name: the directory and the links made before the fault"
-  # Neither sources nor log nor results were written.
+  # Neither sources nor log nor results were written: only the lock file.
   expect_eq "$(tree_listing | grep -v -e '^torneo/' -e '^robots/' -e '^other/')" \
-    "torneo.rob" "$name: nothing else written"
+    $'torneo.lck\ntorneo.rob' "$name: nothing else written"
   # The directory is the user's: made under the umask, never widened.
   expect_eq "$(stat -c %a torneo)" "$(printf '%o' $((0777 & ~$(umask))))" "$name: directory permissions"
 done <<'EOF'
@@ -135,7 +136,7 @@ robots 4 >/dev/null
 make_robot robots/bad.pr '#error not a robot'
 command_file torneo.rob 4 1 robots/r1.r robots/r2.r robots/bad.pr robots/r4.r
 run_failing "preprocessor fails" $'\nErrore nel file gara.rob\no nell\'utilizzo del preprocessore\n' -d=gara
-expect_eq "$(tree_listing | grep '^gara/')" $'gara/\ngara/bad.pr -> ../robots/bad.pr\ngara/qzl.lock\ngara/r1.r -> ../robots/r1.r\ngara/r2.r -> ../robots/r2.r' \
+expect_eq "$(tree_listing | grep '^gara/')" $'gara/\ngara/bad.pr -> ../robots/bad.pr\ngara/r1.r -> ../robots/r1.r\ngara/r2.r -> ../robots/r2.r' \
   "preprocessor fails: directory with the links"
 expect_absent torneo "preprocessor fails: the directory is the -d name"
 

@@ -24,7 +24,7 @@ kill -9 "$BG_PID"
 wait "$BG_PID" 2>/dev/null
 gate_release all
 expect_exists torneo.dat "killed: checkpoint"
-expect_exists torneo/qzl.lock "killed: directory left with its lock"
+expect_exists torneo.lck "killed: directory left with its lock file"
 run_qzl_split -q
 expect_eq "$RC" 0 "killed: restart status"
 expect_eq "$(cat torneo.sco)" "$REFERENCE" "killed: results as if never interrupted"

@@ -25,9 +25,8 @@ tournament() {
   quiet_tournament "$@"
 }
 
-# first_snapshot: the directory as the counter saw it at the first update,
-# without the lock file that every tournament directory holds.
-first_snapshot() { awk '/^--$/ { n++; next } n == 1 && $0 != "qzl.lock"' "$SNAPSHOTS" 2>/dev/null; }
+# first_snapshot: the directory as the counter saw it at the first update.
+first_snapshot() { awk '/^--$/ { n++; next } n == 1' "$SNAPSHOTS" 2>/dev/null; }
 
 # engine_names: every robot name handed to the engine, once each, sorted.
 engine_names() { cut -f4- "$ARGV_LOG" | tr '\t' '\n' | LC_ALL=C sort -u; }
@@ -119,7 +118,7 @@ command_file torneo.rob 4 1 robots/r1.r 'robots/a\b.r' robots/r2.r robots/r3.r
 run_qzl_split -q
 expect_eq "$RC" 255 "backslash without ab.r: status"
 expect_file_eq "$STDOUT_FILE" $'\nErrore nella compilazione di un robot\n' "backslash without ab.r: message"
-expect_eq "$(tree_listing | grep '^torneo/')" $'torneo/\ntorneo/qzl.lock\ntorneo/r1.r -> ../robots/r1.r' "backslash without ab.r: links before it"
+expect_eq "$(tree_listing | grep '^torneo/')" $'torneo/\ntorneo/r1.r -> ../robots/r1.r' "backslash without ab.r: links before it"
 
 # --- the engine holds names of 13 characters ---------------------------------------
 # 13 play in both modes (a preprocessed one counts by its ".r" name); 14 are

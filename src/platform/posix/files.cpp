@@ -140,10 +140,15 @@ namespace {
 int lock_fd = -1;
 }
 
-Lock take_lock(const std::string& path, bool make) {
-  const int flags = O_RDWR | O_NOFOLLOW | O_CLOEXEC | (make ? O_CREAT : 0);
-  int fd = ::open(host_path(path).c_str(), flags, 0644);
-  if (fd < 0) return errno == ENOENT && !make ? Lock::missing : Lock::failed;
+Lock take_lock(const std::string& path) {
+  const std::string host = host_path(path);
+  bool made = true;
+  int fd = ::open(host.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_CREAT | O_EXCL, 0644);
+  if (fd < 0 && errno == EEXIST) {
+    made = false;
+    fd = ::open(host.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+  }
+  if (fd < 0) return Lock::failed;
   // A record lock belongs to the process alone: a child between fork and
   // exec does not share it, so it dies exactly when the program does.
   struct flock whole;
@@ -158,7 +163,7 @@ Lock take_lock(const std::string& path, bool make) {
   }
   release_lock();
   lock_fd = fd;
-  return Lock::taken;
+  return made ? Lock::made : Lock::taken;
 }
 
 void release_lock() {
