@@ -70,9 +70,9 @@ struct ChildRun {
 };
 
 // Starts argv in dir with stdin /dev/null, stdout to out (truncated, or
-// appended when append), stderr /dev/null; waits for it.
+// appended when append), stderr to err (inherited when null); waits for it.
 ChildRun run_child(const std::vector<std::string>& argv, const std::string& dir, const char* out = "/dev/null",
-                   bool append = false) {
+                   bool append = false, const char* err = "/dev/null") {
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -82,7 +82,7 @@ ChildRun run_child(const std::vector<std::string>& argv, const std::string& dir,
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, out, O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC), 0666);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  if (err) posix_spawn_file_actions_addopen(&actions, 2, err, O_WRONLY, 0);
   ChildRun run;
   pid_t pid = 0;
   const auto start = Clock::now();
@@ -234,6 +234,32 @@ void parallel(const Options& o, const fs::path& scratch) {
         rows.push_back({what, fmt("%.3f s", t), fmt("%.3f s", one), fmt("x%.2f", speedup), "", "for the record"});
     }
     unsetenv(kind.variable);
+  }
+}
+
+// Row 6: -j=N against the floor with the real engine, whose runs differ in
+// length; bench/real_engine.sh builds the engine and times both sides.
+void real_engine(const Options& o, const fs::path& scratch) {
+  const fs::path out = scratch / "real.txt";
+  ChildRun run = run_child({"bash", QZL_BENCH_REAL, o.qzl, QZL_BENCH_STAND_INS, (scratch / "real").string()},
+                           scratch.string(), out.c_str(), false, nullptr);
+  if (run.status != 0) die("bench/real_engine.sh failed");
+  std::ifstream in(out);
+  bool first = true;
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("skip: ")) {
+      rows.push_back({"6. real engine, -j=N vs xargs -P N", "", "", "", "", "skipped: " + line.substr(6)});
+      continue;
+    }
+    std::istringstream words(line);
+    int jobs = 0;
+    double floor = 0, qzl = 0;
+    if (!(words >> jobs >> floor >> qzl) || floor <= 0) die("bench/real_engine.sh printed: " + line);
+    const std::string n = std::to_string(jobs);
+    rows.push_back({std::string(first ? "6. " : "   ") + "210 runs of the real engine, -j=" + n + " vs xargs -P " + n,
+                    fmt("%.3f s", qzl), fmt("%.3f s", floor), fmt("%.3f", qzl / floor), "<= 1.10",
+                    verdict(qzl / floor, 1.10)});
+    first = false;
   }
 }
 
@@ -456,6 +482,8 @@ int main(int argc, char** argv) {
   micro(scratch);
   std::fprintf(stderr, "row 5: parallel engine runs...\n");
   parallel(o, scratch);
+  std::fprintf(stderr, "row 6: the real engine in parallel, best of two...\n");
+  real_engine(o, scratch);
   if (o.scratch.empty()) fs::remove_all(scratch);
   std::printf("\n");
   print_table();

@@ -1,8 +1,11 @@
 // Runs are dispatched in table order (entry by entry, repetition by
 // repetition), each drawing its in-entry shuffle at dispatch on a copy of
 // the entry, and committed strictly in that order: report, log, poll,
-// progress and refresh happen exactly as in a sequential run. Each run in
-// flight has a work directory of its own inside the tournament directory.
+// progress and refresh happen exactly as in a sequential run. Up to
+// ts.jobs runs go at once; one that ends before those ahead of it in table
+// order waits for its turn, so that a long run holds back only its own
+// commit, not the processors. Every run of the window, running or waiting,
+// has a work directory of its own inside the tournament directory.
 #include "run/parallel.h"
 
 #include <cerrno>
@@ -30,25 +33,33 @@ struct Run {
   std::int32_t entry = 0;
   std::array<signed char, 4> order{};
   platform::EngineCommand cmd;
-  int slot = 0;
+  std::size_t slot = 0;
   int pid = -1;
   bool done = false;
   platform::ProcStatus status;
 };
 
-std::deque<Run> flight;     // dispatched and not yet committed, in table order
-std::vector<bool> busy;     // work directories in use
+// Places in the window per run at once: room for the runs that end behind a
+// long one to wait for their turn while others take their processors.
+constexpr int kWindowPerJob = 4;
+
+std::deque<Run> window;     // dispatched and not yet committed, in table order
+int running = 0;            // runs of the window not yet ended, at most ts.jobs
+std::vector<bool> busy;     // work directories in use, one per place in the window
 std::int32_t next_entry = 0;
 Int next_rep = 0;
 std::array<signed char, 4> carry{};  // the order the entry's last dispatched run left
 
-std::string slot_dir(int slot) { return "run-" + std::to_string(slot + 1) + ".d"; }
+std::string slot_dir(std::size_t slot) { return "run-" + std::to_string(slot + 1) + ".d"; }
 
-// Each work directory holds a link to every robot of the tournament.
-void make_work_dirs() {
-  busy.assign(ts.jobs, false);
+// Each work directory holds a link to every robot of the tournament; there
+// are as many as the window has places, and no more than the runs to play.
+void make_work_dirs(Count k) {
+  const Count runs = k * static_cast<Count>(ts.rep);
+  const Count places = static_cast<Count>(kWindowPerJob) * static_cast<Count>(ts.jobs);
+  busy.assign(static_cast<std::size_t>(runs < places ? runs : places), false);
   const std::vector<std::string> names(ts.srob.begin(), ts.srob.begin() + ts.numrob);
-  for (int s = 0; s < ts.jobs; ++s) {
+  for (std::size_t s = 0; s < busy.size(); ++s) {
     const std::string dir = slot_dir(s);
     if (!platform::make_work_dir(dir, names)) {
       const int error = errno;
@@ -59,7 +70,7 @@ void make_work_dirs() {
 }
 
 void remove_work_dirs() {
-  for (int s = 0; s < ts.jobs; ++s) {
+  for (std::size_t s = 0; s < busy.size(); ++s) {
     const std::string dir = slot_dir(s);
     platform::remove_file(dir + "/" + platform::kReportFile);
     for (int i = 0; i < ts.numrob; ++i) platform::remove_robot_entry(dir, ts.srob[i]);
@@ -68,18 +79,21 @@ void remove_work_dirs() {
 }
 
 void stop_runs(bool beyond_current_only) {
-  std::vector<int> running;
-  for (auto it = flight.begin(); it != flight.end();) {
+  std::vector<int> stopping;
+  for (auto it = window.begin(); it != window.end();) {
     if (beyond_current_only && it->entry <= ts.c) {
       ++it;
       continue;
     }
-    if (!it->done && it->pid > 0) running.push_back(it->pid);
+    if (!it->done) {
+      if (it->pid > 0) stopping.push_back(it->pid);
+      --running;
+    }
     busy[it->slot] = false;
-    it = flight.erase(it);
+    it = window.erase(it);
   }
   // All at once, so that they share one grace.
-  platform::stop_children(running);
+  platform::stop_children(stopping);
   // Nothing beyond the current entry is dispatched again.
   if (next_entry > ts.c + 1 || (next_entry == ts.c + 1 && next_rep > 0)) {
     next_entry = ts.c + 1;
@@ -88,7 +102,7 @@ void stop_runs(bool beyond_current_only) {
 }
 
 bool may_dispatch(Count k) {
-  if (static_cast<Count>(next_entry) >= k || flight.size() >= static_cast<std::size_t>(ts.jobs)) return false;
+  if (static_cast<Count>(next_entry) >= k || running >= ts.jobs || window.size() >= busy.size()) return false;
   // After a save request only the current entry's runs are still played.
   return exitmode == ExitMode::playing || next_entry == ts.c;
 }
@@ -111,8 +125,11 @@ void dispatch(Count k) {
     const platform::Started started = platform::start_engine(run.cmd, slot_dir(run.slot));
     run.pid = started.pid;
     run.status.error = started.error;
-    if (run.pid < 0) run.done = true;
-    flight.push_back(std::move(run));
+    if (run.pid < 0)
+      run.done = true;
+    else
+      ++running;
+    window.push_back(std::move(run));
     if (++next_rep == ts.rep) {
       next_rep = 0;
       ++next_entry;
@@ -120,25 +137,31 @@ void dispatch(Count k) {
   }
 }
 
-// Waits until the oldest run in flight has ended.
-void await_front() {
-  while (!flight.front().done) {
+// Waits until the oldest run of the window has ended. A run that ends
+// before it hands its processor on to the next run in table order at once.
+void await_front(Count k) {
+  while (!window.front().done) {
     platform::Reaped reaped = platform::wait_any();
     if (reaped.pid < 0 && platform::abort_requested()) {
-      const std::string text = flight.front().cmd.text;
+      const std::string text = window.front().cmd.text;
       stop_runs(false);
       interrupted(text);
     }
     if (reaped.pid < 0) {
-      flight.front().done = true;
-      flight.front().status.error = errno;
+      window.front().done = true;
+      window.front().status.error = errno;
+      --running;
       break;
     }
-    for (auto& run : flight)
-      if (run.pid == reaped.pid) {
+    // A pid may come again once its run was reaped: only a running run owns it.
+    for (auto& run : window)
+      if (!run.done && run.pid == reaped.pid) {
         run.done = true;
         run.status = reaped.status;
+        --running;
+        break;
       }
+    dispatch(k);
   }
 }
 
@@ -171,14 +194,14 @@ void commit(Run& run) {
 }  // namespace
 
 void play_parallel(Count k) {
-  make_work_dirs();
+  make_work_dirs(k);
   Int rp = 0;
   for (ts.c = 0; static_cast<Count>(ts.c) < k;) {
     dispatch(k);
     if (rp == 0) show_progress(k);
-    await_front();
-    Run run = std::move(flight.front());
-    flight.pop_front();
+    await_front(k);
+    Run run = std::move(window.front());
+    window.pop_front();
     commit(run);
     if (exitmode == ExitMode::playing) {
       poll(k);

@@ -97,8 +97,9 @@ for j in 1 3; do
   expect_eq "$(args_of "$LAUNCH_LOG")" "$(sed 's/^[^\t]*\t/crobots\t/' plain/argv | LC_ALL=C sort)" \
     "-j=$j: the launcher is given the engine's argument vector"
   expect_eq "$(args_of "through$j/argv")" "$(args_of plain/argv)" "-j=$j: the engine sees its usual arguments"
-  expect_eq "$(cut -f1 "$LAUNCH_LOG" | LC_ALL=C sort -u | tr '\n' ' ')" \
-    "$([ $j = 1 ] && echo "torneo " || echo "run-1.d run-2.d run-3.d ")" "-j=$j: the launcher runs in the work directory"
+  # -j=3 plays in work directories run-1.d to run-12.d (a window of 4 x 3).
+  expect_eq "$(cut -f1 "$LAUNCH_LOG" | LC_ALL=C sort -u | grep -cvx "$([ $j = 1 ] && echo torneo || echo 'run-\([1-9]\|1[0-2]\)\.d')")" \
+    0 "-j=$j: the launcher runs in the work directory"
 done
 
 # E= lines name it too; -e wins over them, and "-e=" alone names none. A
@@ -186,7 +187,8 @@ rm -f "$LAUNCH_LOG" "$LAUNCH_LOG.term"
 LAUNCH_MODE=term LAUNCH_FIRST=fail LAUNCH_WAIT=3 ENGINE_DELAY_MS=30000 qzl_bg -q -j=3 -e=launch
 bg_wait 20
 expect_eq "$RC" 255 "failure through a launcher: status"
-expect_eq "$(termed)" "TERM run-2.d TERM run-3.d " "failure: the runs in flight got SIGTERM"
+# (A run started in a slot freed meanwhile may be stopped too.)
+expect_contains "$(termed)" "TERM run-2.d TERM run-3.d " "failure: the runs in flight got SIGTERM"
 no_engine_left failure
 rm -rf torneo
 
@@ -195,7 +197,7 @@ rm -f "$LAUNCH_LOG" "$LAUNCH_LOG.term" "$LAUNCH_LOG.pids"
 LAUNCH_MODE=stubborn LAUNCH_FIRST=quit LAUNCH_WAIT=3 ENGINE_DELAY_MS=30000 qzl_bg -q -j=3 -e=launch
 bg_wait 20
 expect_eq "$RC" 0 "quit through a stubborn launcher: status"
-expect_eq "$(termed)" "TERM run-2.d TERM run-3.d " "stubborn launchers got SIGTERM"
+expect_contains "$(termed)" "TERM run-2.d TERM run-3.d " "stubborn launchers got SIGTERM"
 for pid in $(cat "$LAUNCH_LOG.pids" 2>/dev/null); do
   kill -0 "$pid" 2>/dev/null && { fail "stubborn launcher $pid not killed"; kill -KILL "$pid"; }
 done

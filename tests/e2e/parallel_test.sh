@@ -98,4 +98,101 @@ expect_contains par/out.txt "Programma interrotto" "failed run: message"
 same seq par "failed run"
 expect_eq "$(grep -c 'Cumulative score:' par/torneo.log)" 4 "failed run: the four entries before it are in the log"
 
+# --- a long run at the front of the window ------------------------------------
+# lineup N: the robots of engine run N of the last play logged in $SCRATCH/argv
+# (ENGINE_ARGV_LOG), sorted and comma-separated.
+lineup() { sed -n "${1}p" "$SCRATCH/argv" | cut -f 2- | tr '\t' '\n' | grep -v '^-' | sort | paste -sd, -; }
+
+# logged NAME ARGS...: play, with the engine runs listed in $SCRATCH/argv.
+logged() {
+  rm -f "$SCRATCH/argv"
+  ENGINE_ARGV_LOG="$SCRATCH/argv" play "$@"
+}
+
+# While the run at the front is slow, the runs behind it end first and wait
+# for their turn; the files are still those of -j=1.
+cases=(
+  "4 robots shuffled|2||"
+  "Face2Face|3||-f"
+  "X mode with log|3|T|-x"
+)
+for c in "${cases[@]}"; do
+  IFS='|' read -r what matches options switches <<<"$c"
+  command_file torneo.rob 8 "$matches" $ROBOTS -- $options
+  # shellcheck disable=SC2086
+  logged seq $switches -j=1
+  # shellcheck disable=SC2086
+  ENGINE_DELAY_ROBOTS=$(lineup 1) ENGINE_DELAY_MS=800 play par $switches -j=4
+  expect_eq "$(cat par/rc)" 0 "$what, slow first run: status"
+  same seq par "$what, slow first run"
+done
+
+# A save comes at the entry whose run was slow: the runs that ended behind it
+# are dropped, and the save file is that of -j=1.
+cat > count.sh <<'SH'
+#!/bin/sh
+n=$(cat runs 2>/dev/null || echo 0); n=$((n + 1)); echo $n > runs
+[ $n -eq 9 ] && echo save > cmnd
+exit 0
+SH
+command_file torneo.rob 8 1 $ROBOTS -- T C=./count.sh M=1
+logged seq -j=1
+ENGINE_DELAY_ROBOTS=$(lineup 10) ENGINE_DELAY_MS=800 play par -j=4
+expect_exists par/torneo.dat "slow run at the save: save file"
+same seq par "slow run at the save"
+rm -f count.sh
+
+# An engine before the stand-in that holds the run of the robots $HELD
+# (as lineup prints them) until $SCRATCH/hold/go exists; "fail" in it fails
+# the run.
+mkdir -p holding hold
+cat > holding/crobots <<'SH'
+#!/bin/sh
+if [ "$(printf '%s\n' "$@" | grep -v '^-' | sort | paste -sd, -)" = "$HELD" ]; then
+  : > "$HOLD/waiting"
+  i=0
+  while [ ! -e "$HOLD/go" ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i + 1)); done
+  [ "$(cat "$HOLD/go" 2>/dev/null)" = fail ] && exit 9
+fi
+exec "$STANDINS/crobots" "$@"
+SH
+chmod +x holding/crobots
+
+# held NAME BEHIND WORD ARGS...: play NAME ARGS with the run of $HELD held
+# until BEHIND other runs have started, and still no more a moment later;
+# then WORD: "go" lets it go, "fail" fails it, "quit" sends qzl quit first.
+held() {
+  local name=$1 behind=$2 word=$3 pid
+  shift 3
+  rm -rf "$SCRATCH/hold"/*
+  HOLD="$SCRATCH/hold" HELD=$HELD ENGINE_COUNTER="$SCRATCH/hold/ran" PATH="$SCRATCH/holding:$PATH" \
+    play "$name" "$@" &
+  pid=$!
+  if wait_for_path "$SCRATCH/hold/waiting" && { [ "$behind" = 0 ] || wait_for_run "$SCRATCH/hold/ran" "$behind"; }; then
+    sleep 0.3
+    expect_eq "$(cat "$SCRATCH/hold/ran" 2>/dev/null || echo 0)" "$behind" "$name: runs started behind the held one"
+    [ "$word" = quit ] && (cd "$name" && "$QZL" quit >/dev/null)
+  fi
+  echo "$word" > "$SCRATCH/hold/go"
+  wait "$pid"
+}
+
+# With -j=4 the held run at the front leaves the processors to the runs
+# behind it until the window of 4 runs per job is full, and its entry still
+# comes first: when it goes, fails or is followed by a quit, the files are
+# those of -j=1.
+command_file torneo.rob 8 1 $ROBOTS -- T
+logged whole -j=1
+HELD=$(lineup 1)
+held par 15 go -j=4
+expect_eq "$(cat par/rc)" 0 "held first run: status"
+same whole par "held first run"
+for word in fail quit; do
+  held seq 0 "$word" -j=1
+  held par 15 "$word" -j=4
+  same seq par "held first run, then $word"
+done
+expect_eq "$(cat par/rc)" 0 "quit after the held run: status"
+expect_eq "$(grep -c 'Cumulative score:' par/torneo.log)" 1 "quit after the held run: its report alone is logged"
+
 finish

@@ -201,6 +201,27 @@ TEST_F(EngineModes, FailAtAppliesTheModeToOneCountedRun) {
   EXPECT_EQ(split_words(read_file(counter)), std::vector<std::string>{"4"});
 }
 
+// Only a run of exactly the robots named waits, whatever their order: a run
+// held for a minute would not end within the test.
+TEST_F(EngineModes, DelayRobotsSlowDownOneLineupOnly) {
+  write_file(dir / "arena/gamma.r", "main() { cannon(0, 700); }\n");
+  const std::string plain = run(engine({})).out;
+  const auto timed = [&](const std::string& delay, const std::string& robots, std::vector<std::string> args) {
+    const auto start = std::chrono::steady_clock::now();
+    Outcome out = run(engine({{"ENGINE_DELAY_MS", delay}, {"ENGINE_DELAY_ROBOTS", robots}}, args));
+    EXPECT_EQ(out.exit_code, 0);
+    return std::make_pair(std::chrono::steady_clock::now() - start, out.out);
+  };
+  auto [held, out] = timed("300", "beta.r,alpha.r", {"-l200000", "-m03", "alpha.r", "beta.r"});
+  EXPECT_GE(held, std::chrono::milliseconds(300));
+  EXPECT_EQ(out, plain);
+  for (const auto& others : {std::vector<std::string>{"-m03", "alpha.r", "gamma.r"},
+                             std::vector<std::string>{"-m03", "alpha.r", "beta.r", "gamma.r"}}) {
+    SCOPED_TRACE(others.back());
+    EXPECT_LT(timed("60000", "alpha.r,beta.r", others).first, std::chrono::seconds(30));
+  }
+}
+
 TEST_F(EngineModes, ArgumentLogRecordsDirectoryAndExactWords) {
   const std::string log = (dir / "argv.log").string();
   run(engine({{"ENGINE_ARGV_LOG", log}}));

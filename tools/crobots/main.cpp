@@ -45,7 +45,9 @@ int main(int argc, char** argv) {
 
   auto options = parse_options(argc, argv);
   if (!options) return 2;
-  if (settings->delay_ms) std::this_thread::sleep_for(std::chrono::milliseconds(*settings->delay_ms));
+  std::vector<std::string> names;
+  for (const auto& file : options->robots) names.push_back(engine_name(file));
+  if (auto delay = delay_for(*settings, names)) std::this_thread::sleep_for(std::chrono::milliseconds(*delay));
 
   // A failed compile leaves only the compiler's messages, which is how the
   // manager recognises it; the status stays 0 like the real engine's.

@@ -1,5 +1,6 @@
 #include "modes.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -123,13 +124,28 @@ std::optional<Settings> read_settings() {
     return std::nullopt;
 
   if (!fail_at || *fail_at == run) settings.mode = *mode;
+  // Runs of one lineup only can be slowed down (delay_for): with a fixed
+  // schedule that is one known entry, whatever order the runs start in.
+  if (const char* names = std::getenv("ENGINE_DELAY_ROBOTS")) {
+    settings.delayed_lineup = split_list(names);
+    std::sort(settings.delayed_lineup->begin(), settings.delayed_lineup->end());
+  }
   // With ENGINE_MODE=slow the delay belongs to the slow runs only; otherwise
   // it slows every run down (a slow but correct engine).
-  if (*mode == Mode::slow && settings.mode != Mode::slow) settings.delay_ms.reset();
-  if (settings.mode == Mode::slow && !settings.delay_ms) settings.delay_ms = 500;
+  if (*mode == Mode::slow && settings.mode != Mode::slow)
+    settings.delay_ms.reset();
+  else if ((settings.mode == Mode::slow || settings.delayed_lineup) && !settings.delay_ms)
+    settings.delay_ms = 500;
   settings.extra_lines = lines.value_or(settings.extra_lines);
   settings.seed = seed.value_or(0);
   return settings;
+}
+
+std::optional<std::uint64_t> delay_for(const Settings& settings, std::vector<std::string> names) {
+  if (!settings.delayed_lineup) return settings.delay_ms;
+  std::sort(names.begin(), names.end());
+  if (names != *settings.delayed_lineup) return std::nullopt;
+  return settings.delay_ms;
 }
 
 void log_arguments(int argc, char** argv) {

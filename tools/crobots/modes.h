@@ -20,6 +20,7 @@ struct Settings {
   Banner banner = Banner::none;
   std::vector<std::string> disqualified;  // engine names that fail to compile
   std::optional<std::uint64_t> delay_ms;  // sleep before reporting
+  std::optional<std::vector<std::string>> delayed_lineup;  // the delay is for its runs only
   std::uint64_t extra_lines = 100000;
   std::optional<std::uint64_t> bytes;     // default depends on the mode
   std::uint64_t seed = 0;
@@ -28,6 +29,10 @@ struct Settings {
 // Counts this run (ENGINE_COUNTER) and applies ENGINE_FAIL_AT, so call once.
 // Returns nothing (after a message on stderr) on a bad setting.
 std::optional<Settings> read_settings();
+
+// The delay of a run of the robots named (engine names, any order): none
+// when the settings keep it for another lineup.
+std::optional<std::uint64_t> delay_for(const Settings& settings, std::vector<std::string> names);
 
 // Appends the run's directory and arguments to ENGINE_ARGV_LOG, if set.
 void log_arguments(int argc, char** argv);
