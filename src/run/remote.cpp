@@ -2,7 +2,9 @@
 // through the file "cmnd".
 #include "run/remote.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "core/fatal.h"
@@ -11,6 +13,19 @@
 #include "platform/signals.h"
 #include "qzl/state.h"
 #include "text/texts.h"
+
+namespace {
+// A tournament is known by its directory: a name with none is no
+// tournament of the sender's directory.
+std::string why_not_sent(const std::string& name, const std::string& path, int error) {
+  if (!name.empty() && (error == ENOENT || error == ENOTDIR)) {
+    const std::string dir = path.substr(0, path.size() - std::string("/cmnd").size());
+    return "nessun torneo di nome " + dir + " qui (" + dir +
+           (error == ENOENT ? " non esiste)" : " non e' una directory)");
+  }
+  return path + ": " + std::strerror(error);
+}
+}  // namespace
 
 void comando(const char* cm, int argc, char** argv) {
   console_banner();
@@ -32,14 +47,16 @@ void comando(const char* cm, int argc, char** argv) {
   platform::hold_signals();
   std::FILE* fp = platform::open_file(fresh, "wt");
   bool sent = fp != nullptr;
+  int error = errno;
   if (fp) {
     sent = std::fprintf(fp, "%s\n", cm) > 0;
     sent = std::fclose(fp) == 0 && sent;
     sent = sent && platform::replace_file(fresh, path);
+    error = errno;
     if (!sent) platform::remove_file(fresh);
   }
   platform::release_signals();
-  if (!sent) fatal("Errore\nFile " + path + " non creato\n");
+  if (!sent) fatal("Errore\nFile " + path + " non creato\n", why_not_sent(argc > 2 ? argv[2] : "", path, error));
   std::printf("Inviato comando %s\n", cm);
   platform::quit_process(0);
 }
