@@ -1,5 +1,6 @@
 // Starting outside programs and waiting for them.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ struct Reaped {
   ProcStatus status;
 };
 Reaped wait_any();
+// Waits for the child pid started with spawn_async, at most timeout_ms, and
+// less when a signal comes or, with keys set, when a key is waiting on
+// standard input: its status once it has ended, otherwise nothing.
+std::optional<ProcStatus> wait_child_for(int pid, int timeout_ms, bool keys);
 // Stops a child started with spawn_async and reaps it.
 void stop_child(int pid);
 // Processors online, at least 1.

@@ -16,5 +16,7 @@ void stampa(std::FILE* fp, int maxrow, Count nr);
 void stampaw(Count nr);
 // The periodic update of the standings.
 void aggiorna(Count nr);
-// The final results.
-void finale();
+// The results at the end: nr 0 for a tournament played to its end; a
+// tournament stopped before it, of nr entries in this run, keeps the
+// running title.
+void finale(Count nr);

@@ -9,6 +9,7 @@
 #include "platform/signals.h"
 #include "results/match_log.h"
 #include "results/standings.h"
+#include "run/time_row.h"
 #include "text/words.h"
 
 ExitMode exitmode = ExitMode::playing;
@@ -53,6 +54,7 @@ void poll(Count k) {
   // The DOS build looks at the keyboard in every poll, unless told to quit;
   // the Linux one when no command file was there and a screen is on.
   if (build::dos ? exitmode != ExitMode::quit : !found && !ts.quiet) key_request(k);
+  show_time();
 }
 
 void show_progress(Count k) {
@@ -60,9 +62,9 @@ void show_progress(Count k) {
   console::show_progress(ts.bias + ts.c + 1, ts.bias + static_cast<long>(k));
 }
 
-void close_tournament() {
+void close_tournament(Count k, bool complete) {
   close_log();
-  finale();
+  finale(complete ? 0 : k);
   platform::remove_file(platform::kReportFile);
   platform::discard_engine();
   for (int i = 0; i < ts.numrob; ++i) platform::remove_robot_entry("", ts.srob[i]);

@@ -17,12 +17,14 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/robots.h"
+#include "platform/screen.h"
 #include "platform/signals.h"
 #include "results/report.h"
 #include "results/standings.h"
 #include "run/controls.h"
 #include "run/engine.h"
 #include "run/schedule.h"
+#include "run/time_row.h"
 #include "setup/savefile.h"
 
 namespace {
@@ -117,8 +119,14 @@ void dispatch(Count k) {
   }
 }
 
-// Waits until the oldest run in flight has ended.
+// Waits until the oldest run in flight has ended; with a time row, for
+// that run alone, so that the row goes on while it plays.
 void await_front() {
+  Run& front = flight.front();
+  if (!front.done && console::has_time_row()) {
+    front.status = await_run(front.pid);
+    front.done = true;
+  }
   while (!flight.front().done) {
     platform::Reaped reaped = platform::wait_any();
     if (reaped.pid < 0) {
@@ -161,6 +169,8 @@ void commit(Run& run) {
 
 void play_parallel(Count k) {
   make_work_dirs();
+  start_clock(k);
+  bool complete = true;
   Int rp = 0;
   for (ts.c = 0; static_cast<Count>(ts.c) < k;) {
     dispatch(k);
@@ -169,19 +179,26 @@ void play_parallel(Count k) {
     Run run = std::move(flight.front());
     flight.pop_front();
     commit(run);
+    count_run();
     if (exitmode == ExitMode::playing) {
       poll(k);
       if (exitmode == ExitMode::save) stop_runs(true);
-      if (exitmode == ExitMode::quit) break;
+      if (exitmode == ExitMode::quit) {
+        complete = rp + 1 == ts.rep && static_cast<Count>(ts.c) + 1 == k;
+        break;
+      }
     }
     if (++rp < ts.rep) continue;
     rp = 0;
     if (exitmode == ExitMode::save) save(k);
-    if (exitmode != ExitMode::playing) break;
+    if (exitmode != ExitMode::playing) {
+      complete = static_cast<Count>(ts.c) + 1 == k;
+      break;
+    }
     if ((ts.c + 1) % ts.matches == 0) aggiorna(k);
     ++ts.c;
   }
   stop_runs(false);
   remove_work_dirs();
-  close_tournament();
+  close_tournament(k, complete);
 }

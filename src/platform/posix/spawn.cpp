@@ -1,10 +1,13 @@
 // Child processes without a shell: posix_spawn with the redirections made here.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -103,6 +106,35 @@ Reaped wait_any() {
   r.pid = pid;
   r.status = decode(status);
   return r;
+}
+
+std::optional<ProcStatus> wait_child_for(int pid, int timeout_ms, bool keys) {
+  int status = 0;
+  pid_t ended = waitpid(pid, &status, WNOHANG);
+  if (ended == 0) {
+    // A descriptor of the child wakes the wait as soon as it ends; without
+    // one (an older kernel) the wait looks again every few milliseconds.
+    const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    pollfd watched[2];
+    nfds_t count = 0;
+    if (fd >= 0) watched[count++] = {fd, POLLIN, 0};
+    // Input that is no terminal (a file at its end) would wake it at once.
+    if (keys && ::isatty(STDIN_FILENO)) watched[count++] = {STDIN_FILENO, POLLIN, 0};
+    const int wait_ms = fd >= 0 ? timeout_ms : std::min(timeout_ms, 10);
+    // A signal ends the wait early (EINTR), which is what the caller wants.
+    if (::poll(watched, count, wait_ms) < 0 && errno != EINTR) ::usleep(10000);
+    if (fd >= 0) ::close(fd);
+    ended = waitpid(pid, &status, WNOHANG);
+  }
+  if (ended == 0 || (ended < 0 && errno == EINTR)) return std::nullopt;
+  remove_running_child(pid);
+  if (ended < 0) {
+    ProcStatus st;
+    st.started = st.exited = true;
+    st.code = -1;
+    return st;
+  }
+  return decode(status);
 }
 
 void stop_child(int pid) {
