@@ -56,7 +56,8 @@ void comando(const char* cm, int argc, char** argv) {
     if (!sent) platform::remove_file(fresh);
   }
   platform::release_signals();
-  if (!sent) fatal("Errore\nFile " + path + " non creato\n", why_not_sent(argc > 2 ? argv[2] : "", path, error));
+  if (!sent)
+    fatal("Errore\nFile " + path + " non creato\n", why_not_sent(argc > 2 ? argv[2] : "", path, error));
   std::printf("Inviato comando %s\n", cm);
   platform::quit_process(0);
 }

@@ -63,8 +63,8 @@ void generate() {
         for (int z = y + 1; z < n; ++z) put({w, x, y, z});
     }
 }
-}  // namespace
 
+// Why a new tournament's schedule holds no entry.
 std::string why_no_entry() {
   if (ts.limrob < 1)
     return "nessun incontro da giocare: il limite dei robot (L= o -l) vale " + std::to_string(ts.limrob);
@@ -72,6 +72,7 @@ std::string why_no_entry() {
   return "nessun incontro da giocare: " + std::to_string(ts.numrob) +
          " robot, un incontro ne vuole 4 (-f per i duelli)";
 }
+}  // namespace
 
 Count build_schedule() {
   generate();

@@ -1,7 +1,5 @@
 // The match table: generation, count and shuffles.
 #pragma once
-#include <string>
-
 #include "qzl/state.h"
 
 void scambia(int i, int j, signed char* in);
@@ -11,8 +9,6 @@ void mischiaf2f(int j, signed char* in);
 void randomize();
 // The closed-form count of four-robot combinations for numrob and limrob.
 std::int32_t combinations4(std::int32_t numrob, std::int32_t limrob);
-// Why a new tournament's schedule holds no entry.
-std::string why_no_entry();
 // Generates, counts and (unless ordine) shuffles the schedule; returns k.
 // An empty schedule is told on standard error at the end.
 Count build_schedule();

@@ -1,3 +1,5 @@
+// The time row: the clock of this session, the text of a waiting request,
+// and the wait for an engine run that keeps both on the screen.
 #include "run/time_row.h"
 
 #include <algorithm>
