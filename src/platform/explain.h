@@ -4,4 +4,8 @@
 
 namespace platform {
 void explain(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// A warning: the same kind of line, written when the process ends, after
+// everything the program writes on standard output, so that it never lands
+// on the screen of a running tournament.
+void explain_at_exit(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 }

@@ -1,5 +1,6 @@
 // Starting outside programs and waiting for them.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,13 @@ inline constexpr int kStopGraceSeconds = 5;
 void stop_children(const std::vector<int>& pids);
 // Stops every child still running, the same way (the abort exit).
 void stop_running_children();
+// Waits for the child pid started with spawn_async, at most timeout_ms, and
+// less when a signal comes or, with keys set, when a key is waiting on
+// standard input: its status once it has ended, otherwise nothing.
+std::optional<ProcStatus> wait_child_for(int pid, int timeout_ms, bool keys);
+// The same for any child: the one that ended; pid -1 when there is none to
+// wait for; nothing when the time is up.
+std::optional<Reaped> wait_any_for(int timeout_ms, bool keys);
 // Processors online, at least 1.
 int processors();
 // Runs one shell command line and waits for it.

@@ -139,15 +139,15 @@ void aggiorna(Count nr) {
   enter_tournament_dir();
 }
 
-void finale() {
+void finale(Count nr) {
   leave_tournament_dir();
   run_counter();
   console::clear();
   console::refresh();
   console::leave();
-  if (!write_results(100, 0)) fatal("\nRisultati non salvati!\n", ts.fileout + ": " + reason());
+  if (!write_results(100, nr)) fatal("\nRisultati non salvati!\n", ts.fileout + ": " + reason());
   if (!ts.quiet) {
-    stampa(stdout, 24, 0);
+    stampa(stdout, 24, nr);
     std::printf("\n\n I risultati sono stati salvati nel file %s\n", ts.fileout.c_str());
   }
   enter_tournament_dir();

@@ -19,5 +19,7 @@ void stampaw(Count nr);
 void check_results_file();
 // The periodic update of the standings.
 void aggiorna(Count nr);
-// The final results.
-void finale();
+// The results at the end: nr 0 for a tournament played to its end; a
+// tournament stopped before it, of nr entries in this run, keeps the
+// running title.
+void finale(Count nr);

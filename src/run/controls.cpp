@@ -10,6 +10,7 @@
 #include "results/match_log.h"
 #include "results/standings.h"
 #include "run/checkpoint.h"
+#include "run/time_row.h"
 #include "text/words.h"
 
 ExitMode exitmode = ExitMode::playing;
@@ -54,6 +55,7 @@ void poll(Count k) {
   // The DOS build looks at the keyboard in every poll, unless told to quit;
   // the Linux one when no command file was there and a screen is on.
   if (build::dos ? exitmode != ExitMode::quit : !found && !ts.quiet) key_request(k);
+  show_time();
 }
 
 void show_progress(Count k) {
@@ -61,12 +63,10 @@ void show_progress(Count k) {
   console::show_progress(ts.bias + ts.c + 1, ts.bias + static_cast<long>(k));
 }
 
-void close_tournament() {
+void close_tournament(Count k, bool complete) {
   close_log();
-  finale();
-  // What the tournament made in its directory, and then the directory; the
-  // lock file last, so that a run killed before the end leaves a directory
-  // the next start knows for its own.
+  finale(complete ? 0 : k);
+  // What the tournament made in its directory, and then the directory.
   for (const char* made : {platform::kReportFile, "cmnd", "cmnd.new"}) platform::remove_file(made);
   platform::discard_engine();
   for (int i = 0; i < ts.numrob; ++i) platform::remove_robot_entry("", ts.srob[i]);

@@ -15,5 +15,6 @@ std::string read_command_word(const std::string& path);
 void poll(Count k);
 // The progress line of entry c.
 void show_progress(Count k);
-// The closing sequence after the loop, however it ended.
-[[noreturn]] void close_tournament();
+// The closing sequence after the loop, however it ended: the final
+// standings carry the running title of the k entries unless complete.
+[[noreturn]] void close_tournament(Count k, bool complete);

@@ -10,6 +10,7 @@
 #include "platform/signals.h"
 #include "run/schedule.h"
 #include "text/words.h"
+#include "run/time_row.h"
 
 namespace {
 std::string pars;
@@ -72,7 +73,7 @@ void engine_run(std::int32_t c, Count k) {
   const platform::EngineCommand cmd = engine_command(&ts.in[static_cast<std::size_t>(c) * entry_width()]);
   console::before_run(ts.bias + c + 1, ts.bias + static_cast<long>(k));
   if (platform::abort_requested()) interrupted(cmd.text);
-  const platform::ProcStatus status = platform::run_engine(cmd);
+  const platform::ProcStatus status = watched_run(cmd);
   if (platform::abort_requested()) interrupted(cmd.text);
   if (!status.ok()) run_failed(cmd.text, status);
 }

@@ -8,29 +8,35 @@
 #include "run/checkpoint.h"
 #include "run/controls.h"
 #include "run/engine.h"
+#include "run/time_row.h"
 
 void play(Count k) {
+  start_clock(k);
+  bool complete = true;
   for (ts.c = 0; static_cast<Count>(ts.c) < k; ++ts.c) {
     show_progress(k);
     const signed char* entry = &ts.in[static_cast<std::size_t>(ts.c) * entry_width()];
-    for (Int rp = 0; rp < ts.rep; ++rp) {
+    Int rp = 0;
+    while (rp < ts.rep) {
       engine_run(ts.c, k);
       if (ts.f2f)
         analisif2f(platform::kReportFile, entry);
       else
         analisi(platform::kReportFile, entry);
+      count_run();
+      ++rp;
       if (exitmode == ExitMode::playing) {
         poll(k);
         if (exitmode == ExitMode::quit) break;
       }
     }
-    if (exitmode == ExitMode::quit) break;
-    if (exitmode == ExitMode::save) {
-      save_requested(k);
+    if (exitmode != ExitMode::playing) {
+      complete = rp == ts.rep && static_cast<Count>(ts.c) + 1 == k;
+      if (exitmode == ExitMode::save) save_requested(k);
       break;
     }
     entry_completed(k);
     if ((ts.c + 1) % ts.matches == 0) aggiorna(k);
   }
-  close_tournament();
+  close_tournament(k, complete);
 }

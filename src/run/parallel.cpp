@@ -20,6 +20,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/robots.h"
+#include "platform/screen.h"
 #include "platform/signals.h"
 #include "results/report.h"
 #include "results/standings.h"
@@ -27,6 +28,7 @@
 #include "run/controls.h"
 #include "run/engine.h"
 #include "run/schedule.h"
+#include "run/time_row.h"
 
 namespace {
 struct Run {
@@ -138,10 +140,11 @@ void dispatch(Count k) {
 }
 
 // Waits until the oldest run of the window has ended. A run that ends
-// before it hands its processor on to the next run in table order at once.
+// before it hands its processor on to the next run in table order at once;
+// with a time row, the row goes on meanwhile.
 void await_front(Count k) {
   while (!window.front().done) {
-    platform::Reaped reaped = platform::wait_any();
+    const platform::Reaped reaped = console::has_time_row() ? await_any_run() : platform::wait_any();
     if (reaped.pid < 0 && platform::abort_requested()) {
       const std::string text = window.front().cmd.text;
       stop_runs(false);
@@ -195,6 +198,8 @@ void commit(Run& run) {
 
 void play_parallel(Count k) {
   make_work_dirs(k);
+  start_clock(k);
+  bool complete = true;
   Int rp = 0;
   for (ts.c = 0; static_cast<Count>(ts.c) < k;) {
     dispatch(k);
@@ -203,16 +208,20 @@ void play_parallel(Count k) {
     Run run = std::move(window.front());
     window.pop_front();
     commit(run);
+    count_run();
     if (exitmode == ExitMode::playing) {
       poll(k);
       if (exitmode == ExitMode::save) stop_runs(true);
-      if (exitmode == ExitMode::quit) break;
+      if (exitmode == ExitMode::quit) {
+        complete = rp + 1 == ts.rep && static_cast<Count>(ts.c) + 1 == k;
+        break;
+      }
     }
     if (++rp < ts.rep) continue;
     rp = 0;
-    if (exitmode == ExitMode::quit) break;
-    if (exitmode == ExitMode::save) {
-      save_requested(k);
+    if (exitmode != ExitMode::playing) {
+      complete = static_cast<Count>(ts.c) + 1 == k;
+      if (exitmode == ExitMode::save) save_requested(k);
       break;
     }
     entry_completed(k);
@@ -221,5 +230,5 @@ void play_parallel(Count k) {
   }
   stop_runs(false);
   remove_work_dirs();
-  close_tournament();
+  close_tournament(k, complete);
 }

@@ -2,8 +2,10 @@
 // shuffle. The order of the random draws is part of the behaviour.
 #include "run/schedule.h"
 
+#include <string>
 #include <utility>
 
+#include "platform/explain.h"
 #include "platform/random.h"
 
 void scambia(int i, int j, signed char* in) {
@@ -61,11 +63,23 @@ void generate() {
         for (int z = y + 1; z < n; ++z) put({w, x, y, z});
     }
 }
+
+// Why a new tournament's schedule holds no entry.
+std::string why_no_entry() {
+  if (ts.limrob < 1)
+    return "nessun incontro da giocare: il limite dei robot (L= o -l) vale " + std::to_string(ts.limrob);
+  if (ts.f2f) return "nessun incontro da giocare: " + std::to_string(ts.numrob) + " robot, un duello ne vuole 2";
+  return "nessun incontro da giocare: " + std::to_string(ts.numrob) +
+         " robot, un incontro ne vuole 4 (-f per i duelli)";
+}
 }  // namespace
 
 Count build_schedule() {
   generate();
   Count k = ts.f2f ? static_cast<Count>(ts.c) : static_cast<Count>(combinations4(ts.numrob, ts.limrob));
+  // The tournament still runs its closing sequence; the user learns why it
+  // played nothing.
+  if (k == 0) platform::explain_at_exit("%s", why_no_entry().c_str());
   randomize();
   if (!ts.ordine) {
     for (ts.c = 0; static_cast<Count>(ts.c) < k; ++ts.c) {

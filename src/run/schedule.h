@@ -10,4 +10,5 @@ void randomize();
 // The closed-form count of four-robot combinations for numrob and limrob.
 std::int32_t combinations4(std::int32_t numrob, std::int32_t limrob);
 // Generates, counts and (unless ordine) shuffles the schedule; returns k.
+// An empty schedule is told on standard error at the end.
 Count build_schedule();

@@ -78,33 +78,57 @@ void apply_switch(std::string_view arg) {
 }
 }  // namespace
 
+namespace {
+// The command file named "?", which the help's hint tells the user to give.
+bool help_asked = false;
+}  // namespace
+
 void apply_arguments(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
-    if (!arg.starts_with('-'))
+    if (!arg.starts_with('-')) {
       ts.robstring = std::string(arg);
-    else
+      help_asked = arg == "?";
+    } else {
       apply_switch(arg);
+    }
   }
 }
 
 namespace {
-void help_key() {
+// The two pages' text.
+std::string help_page(int page) {
+  std::string text;
+  if (page == 2) {
+    char heading[160];
+    std::snprintf(heading, sizeof heading,
+                  "\nIl file di comando deve contenere:\nnumero robot\nnumero partite per incontro\n"
+                  "robot del torneo (max %d, comprensivi di path)\n\n", kHelpRobots);
+    text = heading;
+  }
+  for (const char* line : page == 1 ? help_page_one() : help_page_two()) text += line;
+  return text;
+}
+
+// A page on the screen, left there until a key is pressed.
+void screen_page(int page) {
+  console::clear();
+  console::print("%s%s", help_page(page).c_str(), kKeyPrompt);
   console::refresh();
   console::read_char();
 }
 }  // namespace
 
 void uso() {
-  if (ts.quiet) fatal("Errore - digitare qzl ? per ottenere l'aiuto\n");
-  console::clear();
-  for (const char* line : help_page_one()) console::print("%s", line);
-  help_key();
-  console::clear();
-  console::print("\nIl file di comando deve contenere:\nnumero robot\nnumero incontri\n"
-                "robot del torneo (max %d, comprensivi di path)\n\n", kHelpRobots);
-  for (const char* line : help_page_two()) console::print("%s", line);
-  help_key();
+  if (ts.quiet && !help_asked) fatal("Errore - digitare qzl ? per ottenere l'aiuto\n");
+  // With no screen (quiet mode, or standard output that is no terminal)
+  // the same pages are written as plain text, with nothing to wait for.
+  if (!console::drawing()) {
+    std::fputs((help_page(1) + help_page(2)).c_str(), stdout);
+    platform::quit_process(-1);
+  }
+  screen_page(1);
+  screen_page(2);
   console::leave();
   platform::quit_process(-1);
 }

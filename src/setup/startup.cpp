@@ -53,6 +53,8 @@ void derive_names() {
 
 void banner_screen() {
   console::start();
+  // Plain output has had the console banner already, and nothing to clear.
+  if (!console::drawing()) return;
   console::print("CROBOTS %s\n", ts.versio.c_str());
   for (const char* line : credit_lines()) console::print("%s", line);
   console::print("\n\n\n");
@@ -60,7 +62,7 @@ void banner_screen() {
   console::print("\n\n");
   console::print("\n\nDedicato a tutti gli amanti di Crobots\n\n");
   console::print(ts.f2f ? "\n\nModalita' Face2Face" : "\n\n");
-  console::print("\n\n Premi un tasto\n");
+  console::print("%s", kKeyPrompt);
   console::refresh();
   console::wait_key();
   console::clear();

@@ -82,8 +82,12 @@ void check_distinct(int i, int status) {
 void place(int i) {
   std::string& name = ts.srob[i];
   name = ts.rob[i];
-  platform::FilePtr source(platform::open_file(platform::robot_file(name), "r"));
-  if (!source) errore(2);
+  const std::string file = platform::robot_file(name);
+  platform::FilePtr source(platform::open_file(file, "r"));
+  if (!source) {
+    const int error = errno;
+    errore(2, file + ": " + std::strerror(error));
+  }
   source.reset();
   if (!platform::place_robot(name, ts.dirstring)) fatal("Errore nell'apertura dei files\n");
   const std::string placed = platform::engine_base(platform::robot_file(name)) + " ";
@@ -93,7 +97,7 @@ void place(int i) {
       fatal("\nErrore nel file " + ts.dirstring + ".rob\no nell'utilizzo del preprocessore\n");
     platform::remove_robot_entry(ts.dirstring, placed);
   }
-  if (!holds(name, ".r")) errore(2);
+  if (!holds(name, ".r")) errore(2, file + ": non e' un robot .r o .pr");
 }
 
 // Whether name is one a run of this tournament makes in its directory.

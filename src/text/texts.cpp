@@ -16,12 +16,12 @@ std::vector<const char*> help_page_one() {
   }
   page.insert(page.end(), {
       "Per default il file di comando e' torneo.rob\n\n",
-      "Switches:\n\n",
-      "-d=x  : files di output del tipo x.est\n",
+      "Switches:\n",
+      "-d=x  : files di output del tipo x.sco\n",
       "-r=x.r: aggiunge x.r come primo robot\n",
       "-f    : attiva modalita' Face2Face\n",
       "-x    : avvia piu' volte crobots\n",
-      "-m=x  : x incontri per match \n",
+      "-m=x  : x partite per incontro\n",
       "-t    : crea il file di log  \n",
   });
   if constexpr (build::dos)
@@ -36,25 +36,30 @@ std::vector<const char*> help_page_one() {
   page.insert(page.end(), {
       "-w=x  : assegna x punti per vittoria (default=3)\n",
       "-p=x  : assegna x punti per il pareggio (default=1)\n",
-      "\n\nQuesti switches hanno la priorita' su quelli inseriti nel file di comando\n",
-      "\n\n Premi un tasto\n",
   });
+  if constexpr (!build::dos) {
+    page.push_back("-j=x  : fino a x esecuzioni di crobots insieme (0: una per processore)\n");
+    page.push_back("\"-e=x\": avvia crobots attraverso il lanciatore x (p.es. \"-e=srun -n1\")\n");
+  }
+  page.push_back("-k=x  : salvataggio automatico al massimo ogni x secondi (0: nessuno)\n");
+  // No empty lines around the switches: the page fits a 25-row screen.
+  page.push_back("Questi switches hanno la priorita' su quelli inseriti nel file di comando\n");
   return page;
 }
 
 std::vector<const char*> help_page_two() {
   return {
-      "Opzioni da inserire dopo l'ultimo robot, obbligatoriamente senza spazi:\n\n"
+      "Opzioni da inserire dopo l'ultimo robot, obbligatoriamente senza spazi:\n"
       "L=n (con n <=numero robot)\n     ",
       "per far giocare solo gli incontri dei primi n robots\n",
       "O    per avere il torneo in ordine\n",
-      "M=n  per avere l'aggiornamento della situazione ogni n partite (default 100)\n",
+      "M=n  per avere l'aggiornamento della situazione ogni n incontri (default 100)\n",
       "X    per avviare piu' volte crobots col parametro -m1\n",
       "D=fileoutput\n     per avere l'aggiornamento su un file diverso dal default (.sco)\n",
       "T    per conservare il log completo degli incontri (.log)\n",
       "C=fileconteggio (da usare in congiunzione all'opzione T - creazione log)\n"
       "     per usare un programma esterno per l'analisi\n",
-      "\n\n Premi un tasto\n",
+      "K=n  per un salvataggio automatico al massimo ogni n secondi (default 1)\n",
   };
 }
 

@@ -2,8 +2,11 @@
 #pragma once
 #include <vector>
 
+// The help pages, without the key prompt that ends each on the screen.
 std::vector<const char*> help_page_one();
 std::vector<const char*> help_page_two();
+// What ends a page on the screen: the program waits for a key.
+inline constexpr const char* kKeyPrompt = "\n\n Premi un tasto\n";
 // The three credit lines shown under "CROBOTS <version>" in every banner.
 std::vector<const char*> credit_lines();
 // Five line ends, the version line, the credits and three empty lines, on

@@ -81,6 +81,9 @@ expect_eq "$(tmux_row 20)" "In corso: Match 1 su 15" "progress line on row 21"
 expect_exists save/torneo/c.exe "engine copy in the tournament directory during the run"
 expect_absent save/c.exe "no engine copy in the start directory"
 tmux_keys S
+# The DOS screen stays as it is drawn: no time row, no request line.
+sleep 1.2
+case "$(tmux_screen)" in *Trascorso* | *richiesto*) fail "DOS screen: a time row or a request line" ;; esac
 gate_release all
 tmux_wait_exit
 expect_eq "$RC" 0 "saved run status"

@@ -14,7 +14,7 @@ expect_contains "$sender" "Inviato comando quit" "slow: quit sent"
 gate_release all
 bg_wait
 expect_eq "$RC" 0 "slow: status after a remote quit"
-expect_contains torneo.sco " Risultati finali:" "slow: final standings written"
+expect_eq "$(head -n 1 torneo.sco)" " Risultati dopo 1 incontri su 5 (20 %):" "slow: standings so far written"
 expect_absent torneo "slow: tournament directory"
 expect_absent torneo.dat "slow: no save file after quit"
 
@@ -162,7 +162,7 @@ else
   for ((cut = 0; cut < size; cut++)); do
     head -c "$cut" whole.dat >torneo.dat
     cp torneo.dat expected.dat
-    OUT=$("$QZL" -q 2>&1 </dev/null)
+    OUT=$("$QZL" -q 2>/dev/null </dev/null)
     RC=$?
     if [ "$RC" = 255 ] && [ "$OUT" = $'\nErrore nel file .dat' ]; then
       refused=$((refused + 1))

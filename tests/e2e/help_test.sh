@@ -5,8 +5,52 @@
 
 HINT=$'Errore - digitare qzl ? per ottenere l\'aiuto\n'
 
+# The help pages' text; on the screen each ends with the key prompt.
+PAGE_ONE_TEXT="Uso: qzl [switches] [file di comando[.rob]]
+     qzl save|quit|agg [nometorneo]
+Per default il file di comando e' torneo.rob
+
+Switches:
+-d=x  : files di output del tipo x.sco
+-r=x.r: aggiunge x.r come primo robot
+-f    : attiva modalita' Face2Face
+-x    : avvia piu' volte crobots
+-m=x  : x partite per incontro
+-t    : crea il file di log  
+\"-c=x\": esegue il prog. esterno di conteggio (p.es. \"-c=tallyx torneo -a\")
+-o    : torneo ordinato
+-l=x  : torneo completato dai primi x robots
+-q    : modalita' 'QUIET' per i batch
+-w=x  : assegna x punti per vittoria (default=3)
+-p=x  : assegna x punti per il pareggio (default=1)
+-j=x  : fino a x esecuzioni di crobots insieme (0: una per processore)
+\"-e=x\": avvia crobots attraverso il lanciatore x (p.es. \"-e=srun -n1\")
+-k=x  : salvataggio automatico al massimo ogni x secondi (0: nessuno)
+Questi switches hanno la priorita' su quelli inseriti nel file di comando
+"
+
+PAGE_TWO_TEXT="
+Il file di comando deve contenere:
+numero robot
+numero partite per incontro
+robot del torneo (max 24, comprensivi di path)
+
+Opzioni da inserire dopo l'ultimo robot, obbligatoriamente senza spazi:
+L=n (con n <=numero robot)
+     per far giocare solo gli incontri dei primi n robots
+O    per avere il torneo in ordine
+M=n  per avere l'aggiornamento della situazione ogni n incontri (default 100)
+X    per avviare piu' volte crobots col parametro -m1
+D=fileoutput
+     per avere l'aggiornamento su un file diverso dal default (.sco)
+T    per conservare il log completo degli incontri (.log)
+C=fileconteggio (da usare in congiunzione all'opzione T - creazione log)
+     per usare un programma esterno per l'analisi
+K=n  per un salvataggio automatico al massimo ogni n secondi (default 1)
+"
+
 # --- quiet mode: the hint, status 255, nothing created ------------------------
-for args in "-q nonexistent" "-q" "-Q" "-quiet ?" "nonexistent -q" "-q -d=altro nonexistent"; do
+for args in "-q nonexistent" "-q" "-Q" "-quiet nonexistent" "nonexistent -q" "-q -d=altro nonexistent"; do
   in_case "quiet"
   # shellcheck disable=SC2086
   run_qzl_split $args
@@ -14,6 +58,35 @@ for args in "-q nonexistent" "-q" "-Q" "-quiet ?" "nonexistent -q" "-q -d=altro 
   expect_file_eq "$STDOUT_FILE" "$HINT" "qzl $args: hint"
   expect_tree "" "qzl $args: nothing created"
 done
+
+# --- the help as plain text: asked for in quiet mode, or with no terminal ----
+# "qzl -q ?", as the hint says: the two pages and nothing else.
+for args in "-q ?" "-quiet ?" "? -q"; do
+  in_case "quiet-help"
+  # shellcheck disable=SC2086
+  run_qzl_split $args
+  expect_eq "$RC" 255 "qzl $args: status"
+  expect_file_eq "$STDOUT_FILE" "$PAGE_ONE_TEXT$PAGE_TWO_TEXT" "qzl $args: the help pages"
+  [ -s "$STDERR_FILE" ] && fail "qzl $args: error output: $(cat "$STDERR_FILE")"
+  expect_tree "" "qzl $args: nothing created"
+done
+
+# "qzl ? | cat": no screen library, no escape byte; the start-up texts come
+# first, as on the screen, then the pages with no key to wait for.
+in_case "piped-help"
+"$QZL" ? </dev/null 2>"$SCRATCH/captured/stderr" | cat >"$SCRATCH/captured/stdout"
+expect_eq "${PIPESTATUS[0]}" 255 "qzl ? | cat: status"
+grep -q $'\x1b' "$SCRATCH/captured/stdout" && fail "qzl ? | cat: an escape byte in the output"
+grep -q -- '^-j=x  : ' "$SCRATCH/captured/stdout" || fail "qzl ? | cat: -j not named"
+expect_eq "$(head -c 5 "$SCRATCH/captured/stdout" | od -An -c | tr -d ' ')" '\n\n\n\n\n' "qzl ? | cat: the console banner first"
+for text in "CROBOTS QUARZEL v1.5" "Inizio un nuovo torneo" "Altro tasto: aggiorna la classifica"; do
+  expect_contains "$SCRATCH/captured/stdout" "$text" "qzl ? | cat: start-up text"
+done
+tail_bytes=$(printf '%s' "$PAGE_ONE_TEXT$PAGE_TWO_TEXT" | wc -c)
+expect_eq "$(tail -c "$tail_bytes" "$SCRATCH/captured/stdout")" "$(printf '%s' "$PAGE_ONE_TEXT$PAGE_TWO_TEXT")" \
+  "qzl ? | cat: the help pages at the end"
+case $(cat "$SCRATCH/captured/stdout") in *"Premi un tasto"*) fail "qzl ? | cat: a key prompt with no key to wait for" ;; esac
+expect_tree "" "qzl ? | cat: nothing created"
 
 # A stale remote command is the only thing removed before the command file
 # is looked for.
@@ -30,8 +103,9 @@ expect_tree "" "stale cmnd: deleted, nothing created"
 expect_rows() {
   local first=$1 expected=$2 what=$3 count actual
   count=$(printf '%s\n' "$expected" | wc -l)
-  # Each line marked at its end, so that empty rows at the bottom count too.
-  expected=$(printf '%s\n' "$expected" | sed 's/$/|/')
+  # Each line marked at its end, so that empty rows at the bottom count too;
+  # the screen keeps no trailing blanks.
+  expected=$(printf '%s\n' "$expected" | sed 's/[[:space:]]*$/|/')
   actual=$(tmux_lines | sed -n "$((first + 1)),$((first + count))p" | sed 's/$/|/')
   if [ "$actual" != "$expected" ]; then
     fail "$what: screen rows differ"
@@ -39,51 +113,12 @@ expect_rows() {
   fi
 }
 
-PAGE_ONE="Uso: qzl [switches] [file di comando[.rob]]
-     qzl save|quit|agg [nometorneo]
-Per default il file di comando e' torneo.rob
-
-Switches:
-
--d=x  : files di output del tipo x.est
--r=x.r: aggiunge x.r come primo robot
--f    : attiva modalita' Face2Face
--x    : avvia piu' volte crobots
--m=x  : x incontri per match
--t    : crea il file di log
-\"-c=x\": esegue il prog. esterno di conteggio (p.es. \"-c=tallyx torneo -a\")
--o    : torneo ordinato
--l=x  : torneo completato dai primi x robots
--q    : modalita' 'QUIET' per i batch
--w=x  : assegna x punti per vittoria (default=3)
--p=x  : assegna x punti per il pareggio (default=1)
-
-
-Questi switches hanno la priorita' su quelli inseriti nel file di comando
-
+# The pages on the screen: the text, the key prompt, the rest of the rows empty.
+PAGE_ONE="$PAGE_ONE_TEXT
 
  Premi un tasto
 "
-
-PAGE_TWO="
-Il file di comando deve contenere:
-numero robot
-numero incontri
-robot del torneo (max 24, comprensivi di path)
-
-Opzioni da inserire dopo l'ultimo robot, obbligatoriamente senza spazi:
-
-L=n (con n <=numero robot)
-     per far giocare solo gli incontri dei primi n robots
-O    per avere il torneo in ordine
-M=n  per avere l'aggiornamento della situazione ogni n partite (default 100)
-X    per avviare piu' volte crobots col parametro -m1
-D=fileoutput
-     per avere l'aggiornamento su un file diverso dal default (.sco)
-T    per conservare il log completo degli incontri (.log)
-C=fileconteggio (da usare in congiunzione all'opzione T - creazione log)
-     per usare un programma esterno per l'analisi
-
+PAGE_TWO="$PAGE_TWO_TEXT
 
  Premi un tasto
 
@@ -169,12 +204,14 @@ for answer in N n; do
   expect_tree "y.dat" "answer $answer: x.dat deleted, another tournament's save file kept"
 done
 
-# Without -q and without a terminal the screen cannot start: a clear
+# On a terminal that TERM does not name the screen cannot start: a clear
 # message and the failure status, nothing created.
 in_case noterm
-OUT=$(env -u TERM "$QZL" nonexistent </dev/null 2>&1)
-expect_eq "$?" 255 "no terminal: status"
-expect_contains "$OUT" "Terminale non disponibile: per i batch usare -q" "no terminal: message"
+tmux_start_in "$CASE_DIR" env -u TERM "$QZL" nonexistent
+tmux_wait_exit
+expect_eq "$RC" 255 "no terminal: status"
+tmux_wait_for "Terminale non disponibile: per i batch usare -q"
+tmux_end
 expect_tree "" "no terminal: nothing created"
 
 finish

@@ -8,6 +8,9 @@ ROB_ERROR=$'\nErrore nel file .rob\n'
 ROBOT_ERROR=$'\nErrore nella compilazione di un robot\n'
 LINK_ERROR=$'Errore nell\'apertura dei files\n'
 
+# expect_cause WHAT CAUSE: the error output is the one line "qzl: CAUSE".
+expect_cause() { expect_file_eq "$STDERR_FILE" "qzl: $2"$'\n' "$1: cause"; }
+
 # run_failing WHAT EXPECTED-STDOUT ARGS...: a quiet run that must fail with
 # exactly EXPECTED-STDOUT and status 255, without running the engine.
 run_failing() {
@@ -21,8 +24,10 @@ run_failing() {
 }
 
 # --- faults in the counts and the list: nothing on disk -----------------------
-# Each row: case | command file content (printf format) | extra arguments
-while IFS='|' read -r name content args; do
+# The message is the one it always was; the cause names the line and the
+# word at fault. Each row: case | command file content (printf format) |
+# extra arguments | cause
+while IFS='|' read -r name content args cause; do
   in_case "$name"
   robots 4 >/dev/null
   # shellcheck disable=SC2059
@@ -30,18 +35,21 @@ while IFS='|' read -r name content args; do
   before=$(tree_listing)
   # shellcheck disable=SC2086
   run_failing "$name" "$ROB_ERROR" $args
+  expect_cause "$name" "$cause"
   expect_tree "$before" "$name: nothing on disk"
 done <<'EOF'
-robot count 0|0\n1\nrobots/r1.r\nrobots/r2.r\nrobots/r3.r\nrobots/r4.r\n|
-robot count unreadable|quattro\n1\nrobots/r1.r\nrobots/r2.r\nrobots/r3.r\nrobots/r4.r\n|
-empty file||
-match count 0|4\n0\nrobots/r1.r\nrobots/r2.r\nrobots/r3.r\nrobots/r4.r\n|
-match count unreadable|4\nx\nrobots/r1.r\nrobots/r2.r\nrobots/r3.r\nrobots/r4.r\n|
-match count missing|4\n|
-list too short|4\n1\nrobots/r1.r\nrobots/r2.r\nrobots/r3.r\n|
-list too short with -r|4\n1\nrobots/r1.r\nrobots/r2.r\nrobots/r3.r\n|-r=robots/r4.r
--m=0|4\n1\nrobots/r1.r\nrobots/r2.r\nrobots/r3.r\nrobots/r4.r\n|-m=0
--m=0 over a good count|4\n10\nrobots/r1.r\nrobots/r2.r\nrobots/r3.r\nrobots/r4.r\n|-m=0
+robot count 0|0\n1\nrobots/r1.r\nrobots/r2.r\nrobots/r3.r\nrobots/r4.r\n||torneo.rob, riga 1: 0 non va bene come numero dei robot (da 1 a 25)
+robot count unreadable|quattro\n1\nrobots/r1.r\nrobots/r2.r\nrobots/r3.r\nrobots/r4.r\n||torneo.rob, riga 1: "quattro" non e' il numero dei robot (da 1 a 25)
+robot count after empty lines|\r\n\n  30\n1\n||torneo.rob, riga 3: 30 non va bene come numero dei robot (da 1 a 25)
+too many with -r|25\n1\n|-r=robots/r4.r|torneo.rob, riga 1: 25 non va bene come numero dei robot (da 1 a 24)
+empty file|||torneo.rob: manca il numero dei robot (da 1 a 25)
+match count 0|4\n0\nrobots/r1.r\nrobots/r2.r\nrobots/r3.r\nrobots/r4.r\n||torneo.rob, riga 2: 0 non va bene come numero delle partite per incontro (almeno 1)
+match count unreadable|4\nx\nrobots/r1.r\nrobots/r2.r\nrobots/r3.r\nrobots/r4.r\n||torneo.rob, riga 2: "x" non e' il numero delle partite per incontro (almeno 1)
+match count missing|4\n||torneo.rob: manca il numero delle partite per incontro (almeno 1)
+list too short|4\n1\nrobots/r1.r\nrobots/r2.r\nrobots/r3.r\n||torneo.rob: finisce dopo 3 dei 4 robot annunciati
+list too short with -r|4\n1\nrobots/r1.r\nrobots/r2.r\nrobots/r3.r\n|-r=robots/r4.r|torneo.rob: finisce dopo 3 dei 4 robot annunciati
+-m=0|4\n1\nrobots/r1.r\nrobots/r2.r\nrobots/r3.r\nrobots/r4.r\n|-m=0|-m=0: non va bene come numero delle partite per incontro (almeno 1)
+-m=0 over a good count|4\n10\nrobots/r1.r\nrobots/r2.r\nrobots/r3.r\nrobots/r4.r\n|-m=0|-m=0: non va bene come numero delle partite per incontro (almeno 1)
 EOF
 
 # --- the directory exists already: refused, left untouched -------------------
@@ -65,8 +73,8 @@ done
 # by a run.
 # Each row: case | message (robot, link) | robot count | robot paths
 # (blank-separated) | links expected in the directory afterwards, as
-# name=target (blank-separated)
-while IFS='|' read -r name message count paths links; do
+# name=target (blank-separated) | cause
+while IFS='|' read -r name message count paths links cause; do
   in_case "$name"
   robots 4 >/dev/null
   make_robot other/r1.r
@@ -78,6 +86,7 @@ while IFS='|' read -r name message count paths links; do
     link) message=$LINK_ERROR ;;
   esac
   run_failing "$name" "$message"
+  expect_cause "$name" "$cause"
   expected=$(for l in $links; do echo "torneo/${l%%=*} -> ${l#*=}"; done; echo "torneo/")
   expect_eq "$(tree_listing | grep '^torneo/')" "$(printf '%s\n' "$expected" | LC_ALL=C sort)" \
     "$name: the directory and the links made before the fault"
@@ -87,10 +96,11 @@ while IFS='|' read -r name message count paths links; do
   # The directory is the user's: made under the umask, never widened.
   expect_eq "$(stat -c %a torneo)" "$(printf '%o' $((0777 & ~$(umask))))" "$name: directory permissions"
 done <<'EOF'
-robot missing|robot|4|robots/r1.r robots/r2.r robots/none.r robots/r4.r|r1.r=../robots/r1.r r2.r=../robots/r2.r
-first robot missing|robot|4|missing.r robots/r1.r robots/r2.r robots/r3.r|
-no extension|robot|4|robots/r1.r robots/noext robots/r3.r robots/r4.r|r1.r=../robots/r1.r noext=../robots/noext
-fewer robots than counted|robot|4|robots/r1.r robots/r2.r robots/r3.r|r1.r=../robots/r1.r r2.r=../robots/r2.r r3.r=../robots/r3.r
+robot missing|robot|4|robots/r1.r robots/r2.r robots/none.r robots/r4.r|r1.r=../robots/r1.r r2.r=../robots/r2.r|robots/none.r: No such file or directory
+first robot missing|robot|4|missing.r robots/r1.r robots/r2.r robots/r3.r||missing.r: No such file or directory
+robot in a file|robot|4|robots/r1.r torneo.rob/r2.r robots/r3.r robots/r4.r|r1.r=../robots/r1.r|torneo.rob/r2.r: Not a directory
+no extension|robot|4|robots/r1.r robots/noext robots/r3.r robots/r4.r|r1.r=../robots/r1.r noext=../robots/noext|robots/noext: non e' un robot .r o .pr
+fewer robots than counted|robot|4|robots/r1.r robots/r2.r robots/r3.r|r1.r=../robots/r1.r r2.r=../robots/r2.r r3.r=../robots/r3.r|M=5: No such file or directory
 EOF
 
 # --- robot lists the engine could not play: refused before anything is made ------

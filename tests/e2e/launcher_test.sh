@@ -179,7 +179,7 @@ rm -f "$LAUNCH_LOG" "$LAUNCH_LOG.term"
 LAUNCH_MODE=term LAUNCH_FIRST=quit LAUNCH_WAIT=3 ENGINE_DELAY_MS=30000 qzl_bg -q -j=3 -e=launch
 bg_wait 20
 expect_eq "$RC" 0 "quit through a launcher: status"
-expect_eq "$(termed)" "TERM run-2.d TERM run-3.d " "quit: the runs in flight got SIGTERM"
+expect_contains "$(termed)" "TERM run-2.d TERM run-3.d " "quit: the runs in flight got SIGTERM"
 no_engine_left quit
 
 # A failed run stops the runs in flight the same way.

@@ -24,18 +24,19 @@ start_tournament() {
   tmux_wait_for "In corso: Match 1 su $entries"
 }
 
-# check_closed WHAT RUNS PLAYED: the tournament ended with status 0 after
-# RUNS engine runs, its directory removed, the final standings with PLAYED
-# matches in all in the results file and on the normal terminal.
+# check_closed WHAT RUNS PLAYED TITLE: the tournament ended with status 0
+# after RUNS engine runs, its directory removed, the standings with PLAYED
+# matches in all under TITLE (a stopped tournament's running title) in the
+# results file and on the normal terminal.
 check_closed() {
   tmux_wait_for " I risultati sono stati salvati nel file torneo.sco"
   tmux_wait_exit
   expect_eq "$RC" 0 "$1: status"
   expect_eq "$(gate_runs)" "$2" "$1: engine runs"
   expect_absent torneo "$1: tournament directory"
-  expect_eq "$(head -n 1 torneo.sco 2>/dev/null)" " Risultati finali:" "$1: results file"
+  expect_eq "$(head -n 1 torneo.sco 2>/dev/null)" "$4" "$1: results file"
   expect_eq "$(played_total torneo.sco)" "$3" "$1: matches in the results file"
-  tmux_history | grep -qx ' Risultati finali:' || fail "$1: final standings not on the terminal"
+  tmux_history | grep -qxF -- "$4" || fail "$1: standings under [$4] not on the terminal"
 }
 
 # --- progress, refresh on a key, periodic refresh, Q ---------------------------
@@ -75,7 +76,7 @@ expect_eq "$(tmux_row 23)" " In corso: Match 4 su 70" "progress line of entry 4"
 # q: the tournament ends after the run in progress, without a save.
 tmux_keys q
 gate_release 4
-check_closed "q" 4 32
+check_closed "q" 4 32 " Risultati dopo 4 incontri su 70 (5 %):"
 expect_absent torneo.dat "q: save file"
 tmux_end
 
@@ -93,7 +94,7 @@ expect_eq "$positions" "$(printf '%2d\n' $(seq 1 21) | paste -sd' ')" "25 robots
 expect_eq "$(tmux_row 23)" " In corso: Match 2 su 24" "25 robots: progress line below the standings"
 tmux_keys q
 gate_release 2
-check_closed "25 robots" 2 4
+check_closed "25 robots" 2 4 " Risultati dopo 2 incontri su 24 (8 %):"
 tmux_end
 
 # --- X mode: Q ends the entry at once, S finishes it and saves ---------------
@@ -101,7 +102,7 @@ in_case xquit
 start_tournament 6 3 15 -x
 tmux_keys Q
 gate_release 1 2 3
-check_closed "Q in X mode" 1 4
+check_closed "Q in X mode" 1 4 " Risultati dopo 1 incontri su 15 (6 %):"
 expect_absent torneo.dat "Q in X mode: save file"
 tmux_end
 
@@ -109,7 +110,7 @@ in_case xsave
 start_tournament 6 3 15 -x
 tmux_keys S
 gate_release 1 2 3
-check_closed "S in X mode" 3 12
+check_closed "S in X mode" 3 12 " Risultati dopo 1 incontri su 15 (6 %):"
 expect_exists torneo.dat "S in X mode: save file"
 expect_eq "$(save_field torneo.dat 3)" 3 "S in X mode: saved match count"
 expect_eq "$(save_field torneo.dat 10)" 14 "S in X mode: entries left"
@@ -133,6 +134,8 @@ expect_absent torneo "s while slow: tournament directory"
 runs=$(cat runs)
 expect_eq "$(save_field torneo.dat 10)" $((15 - runs)) "s while slow: entries left after $runs runs"
 expect_eq "$(played_total torneo.sco)" $((8 * runs)) "s while slow: matches in the results file"
+expect_eq "$(head -n 1 torneo.sco)" " Risultati dopo $runs incontri su 15 ($((runs * 100 / 15)) %):" \
+  "s while slow: the running title"
 tmux_end
 
 finish

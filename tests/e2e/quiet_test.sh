@@ -65,7 +65,7 @@ expect_silent "remote save"
 expect_exists torneo.dat "remote save: save file"
 expect_eq "$(save_field torneo.dat 10)" 14 "remote save: entries left"
 expect_absent torneo "remote save: tournament directory"
-expect_eq "$(head -n 1 torneo.sco)" " Risultati finali:" "remote save: results file"
+expect_eq "$(head -n 1 torneo.sco)" " Risultati dopo 1 incontri su 15 (6 %):" "remote save: results file"
 expect_eq "$(played_total torneo.sco)" 12 "remote save: matches"
 
 quiet_case quit
@@ -77,6 +77,7 @@ expect_eq "$(gate_runs)" 1 "remote quit: engine runs"
 expect_silent "remote quit"
 expect_absent torneo.dat "remote quit: save file"
 expect_absent torneo "remote quit: tournament directory"
+expect_eq "$(head -n 1 torneo.sco)" " Risultati dopo 1 incontri su 15 (6 %):" "remote quit: results file"
 expect_eq "$(played_total torneo.sco)" 12 "remote quit: matches"
 
 # --- remote refresh: the named results file is rewritten, play goes on -------

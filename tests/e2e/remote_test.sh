@@ -3,11 +3,12 @@
 # for a running tournament, reports what it did and ends.
 . "$(dirname "$0")/lib.sh"
 
-# expect_sender_output WHAT TAIL: standard output is the banner (five line
-# ends, the title, three credit lines of free wording, three empty lines)
-# followed by TAIL, byte for byte.
+# expect_sender_output WHAT TAIL [CAUSE]: standard output is the banner
+# (five line ends, the title, three credit lines of free wording, three
+# empty lines) followed by TAIL, byte for byte; the error output is empty,
+# or the one line CAUSE.
 expect_sender_output() {
-  local what=$1 tail=$2 credits
+  local what=$1 tail=$2 cause=${3:-} credits
   credits=$(sed -n '7,9p' "$STDOUT_FILE")
   if [ "$(printf '%s\n' "$credits" | grep -c .)" != 3 ]; then
     fail "$what: three credit lines expected after the title"
@@ -15,7 +16,11 @@ expect_sender_output() {
     return
   fi
   expect_file_eq "$STDOUT_FILE" $'\n\n\n\n\nCROBOTS QUARZEL v1.5\n'"$credits"$'\n\n\n\n'"$tail" "$what: output"
-  [ -s "$STDERR_FILE" ] && fail "$what: unexpected error output: $(cat "$STDERR_FILE")"
+  if [ -n "$cause" ]; then
+    expect_file_eq "$STDERR_FILE" "$cause"$'\n' "$what: cause"
+  elif [ -s "$STDERR_FILE" ]; then
+    fail "$what: unexpected error output: $(cat "$STDERR_FILE")"
+  fi
 }
 
 # --- sent commands ------------------------------------------------------------
@@ -67,14 +72,16 @@ expect_tree "" "agg without a name: nothing written"
 in_case "missing-dir"
 run_qzl_split save nodir
 expect_eq "$RC" 255 "missing directory: status"
-expect_sender_output "missing directory" $'Errore\nFile nodir/cmnd non creato\n'
+expect_sender_output "missing directory" $'Errore\nFile nodir/cmnd non creato\n' \
+  "qzl: nessun torneo di nome nodir qui (nodir non esiste)"
 expect_tree "" "missing directory: nothing written"
 
 # No switch is parsed: '-q' is the tournament name, and the banner is printed.
 in_case "switch-as-name"
 run_qzl_split quit -q
 expect_eq "$RC" 255 "switch as a name: status"
-expect_sender_output "switch as a name" $'Errore\nFile -q/cmnd non creato\n'
+expect_sender_output "switch as a name" $'Errore\nFile -q/cmnd non creato\n' \
+  "qzl: nessun torneo di nome -q qui (-q non esiste)"
 expect_tree "" "switch as a name: nothing written"
 
 # A file where the directory should be.
@@ -82,7 +89,8 @@ in_case "file-as-dir"
 printf 'x\n' > torneo
 run_qzl_split save torneo/
 expect_eq "$RC" 255 "file as the directory: status"
-expect_sender_output "file as the directory" $'Errore\nFile torneo/cmnd non creato\n'
+expect_sender_output "file as the directory" $'Errore\nFile torneo/cmnd non creato\n' \
+  "qzl: nessun torneo di nome torneo qui (torneo non e' una directory)"
 expect_tree "torneo" "file as the directory: nothing written"
 
 # --- a very long name: written when the directory exists, refused otherwise --
@@ -98,7 +106,8 @@ for exists in yes no; do
       expect_file_eq "$long/cmnd" $'save\n' "long name ($exists): command file"
       ;;
     255)
-      expect_sender_output "long name ($exists)" "Errore"$'\n'"File $long/cmnd non creato"$'\n'
+      expect_sender_output "long name ($exists)" "Errore"$'\n'"File $long/cmnd non creato"$'\n' \
+        "qzl: nessun torneo di nome $long qui ($long non esiste)"
       [ -e "$long/cmnd" ] && fail "long name ($exists): refused but written"
       ;;
     *) fail "long name ($exists): status $RC" ;;
@@ -110,7 +119,8 @@ in_case "long-component"
 name=$(printf 'n%.0s' $(seq 1 300))
 run_qzl_split quit "$name"
 expect_eq "$RC" 255 "over-long component: status"
-expect_sender_output "over-long component" "Errore"$'\n'"File $name/cmnd non creato"$'\n'
+expect_sender_output "over-long component" "Errore"$'\n'"File $name/cmnd non creato"$'\n' \
+  "qzl: $name/cmnd: File name too long"
 expect_tree "" "over-long component: nothing written"
 
 finish

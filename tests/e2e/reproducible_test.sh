@@ -30,16 +30,28 @@ same_results f2f "Face2Face tournament" -f
 expect_eq "$(played_total results.1000)" 112 "Face2Face tournament: matches (28 pairs)"
 
 # Three robots in four-robot mode: no entry. The engine never runs and the
-# final standings list every robot with its short row, in command-file order.
-in_case empty
-# shellcheck disable=SC2046
-command_file torneo.rob 3 5 $(robots 3)
-ENGINE_ARGV_LOG="$PWD/argv" run_qzl_split -q
-expect_eq "$RC" 0 "empty schedule: status"
-expect_file_eq "$STDOUT_FILE" "" "empty schedule: output"
-expect_absent argv "empty schedule: engine run"
-expect_absent torneo "empty schedule: tournament directory"
-expect_file_eq torneo.sco " Risultati finali:
+# final standings list every robot with its short row, in command-file order;
+# the error output says why nothing was played. Each row: case | robots |
+# switches | option lines (blank-separated) | the line on standard error
+while IFS='|' read -r name count switches options cause; do
+  in_case "empty-$name"
+  # shellcheck disable=SC2046,SC2086
+  command_file torneo.rob "$count" 5 $(robots "$count") -- $options
+  # shellcheck disable=SC2086
+  ENGINE_ARGV_LOG="$PWD/argv" run_qzl_split -q $switches
+  expect_eq "$RC" 0 "empty schedule ($name): status"
+  expect_file_eq "$STDOUT_FILE" "" "empty schedule ($name): output"
+  expect_file_eq "$STDERR_FILE" "qzl: nessun incontro da giocare: $cause"$'\n' "empty schedule ($name): why"
+  expect_absent argv "empty schedule ($name): engine run"
+  expect_absent torneo "empty schedule ($name): tournament directory"
+  expect_eq "$(head -n 1 torneo.sco)" " Risultati finali:" "empty schedule ($name): results title"
+done <<'EOF'
+three robots|3|||3 robot, un incontro ne vuole 4 (-f per i duelli)
+one duellist|1|-f||1 robot, un duello ne vuole 2
+-l=-1|6|-l=-1||il limite dei robot (L= o -l) vale -1
+L=-2 in a duel|6|-f|L=-2|il limite dei robot (L= o -l) vale -2
+EOF
+expect_file_eq "$SCRATCH/cases/empty-three robots/torneo.sco" " Risultati finali:
 Pos -   Robot - partite - vinte - patte - perse -    punti -   eff.%
  1         r1.r 
  2         r2.r 

@@ -60,6 +60,26 @@ cmp -s torneo.dat saved.dat || fail "four-robot save with -f: save file changed"
 expect_absent torneo "four-robot save with -f: tournament directory"
 rm -f torneo.dat
 
+# --- robots added to the command file after the save -------------------------
+# The resumed tournament plays the saved robots; the error output names the
+# ones it leaves out, and standard output stays as it was (empty, quiet).
+for count in 7 8; do
+  in_case "added-$count"
+  command_file torneo.rob 6 3 $(robots 6)
+  run_qzl_saved_at 5 torneo -q
+  command_file torneo.rob "$count" 3 $(robots "$count")
+  run_qzl_split -q
+  expect_eq "$RC" 0 "$count robots listed on resume: status"
+  expect_file_eq "$STDOUT_FILE" "" "$count robots listed on resume: output"
+  if [ "$count" = 7 ]; then
+    cause="robot non presente nel torneo salvato, ignorato: robots/r7.r"
+  else
+    cause="robot non presenti nel torneo salvato, ignorati: robots/r7.r robots/r8.r"
+  fi
+  expect_file_eq "$STDERR_FILE" "qzl: torneo.rob: $cause"$'\n' "$count robots listed on resume: the robots left out"
+  expect_eq "$(grep -c ' r[0-9]\.r ' torneo.sco)" 6 "$count robots listed on resume: the saved robots played"
+done
+
 # --- Face2Face: 6 robots, 15 pairs, saved after entry 4 ---------------------
 in_case f2f
 command_file torneo.rob 6 3 $(robots 6)

@@ -67,11 +67,13 @@ tmux_keys x
 gate_wait_run 1
 tmux_wait_for "In corso: Match 1"
 tmux_keys C-c
+# The engine run goes on; the time row tells what the signal will do.
+tmux_wait_row 24 " Salvataggio richiesto: al termine dell'incontro in corso" 5
 gate_release all
 tmux_wait_exit 30
 expect_eq "$RC" 0 "interactive tournament after Ctrl-C"
 expect_exists torneo.dat "save file after Ctrl-C"
-tmux_screen | grep -q "Risultati finali" || fail "final standings not shown on the terminal"
+tmux_screen | grep -q " Risultati dopo 1 incontri su " || fail "standings so far not shown on the terminal"
 [ "$(stty -F "$(tm display-message -p -t qzl '#{pane_tty}')" -a 2>/dev/null | grep -o -- '-icanon')" = "" ] || fail "terminal left without line editing"
 tm kill-server
 resume_to_end "Ctrl-C"

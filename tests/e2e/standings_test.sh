@@ -72,10 +72,13 @@ expect_file_eq torneo.sco "$FINAL"' 1         q2.r     40        4       0      
 ' "efficiencies 5, 10, 10"
 
 # Stopped after the first entry of an ordered tournament: the fifth robot
-# never played and gets the short row, after a robot with no points at all.
+# never played and gets the short row, after a robot with no points at all;
+# the title says how far the tournament got.
 FAKE_QUIT=1 standings_case unplayed 5 $'n1.r 2 1\nn2.r 0 0\nn3.r 1 0\nn4.r 3 0\nn5.r 1 1' \
   -- n1.r n2.r n3.r n4.r n5.r -- O
-expect_file_eq torneo.sco "$FINAL"' 1         n4.r      5        3       0       2          9     60.00
+expect_file_eq torneo.sco " Risultati dopo 1 incontri su 5 (20 %):
+$COLUMNS_LINE"'
+ 1         n4.r      5        3       0       2          9     60.00
  2         n1.r      5        2       1       2          7     46.67
  3         n3.r      5        1       0       4          3     20.00
  4         n2.r      5        0       0       5          0      0.00

@@ -55,6 +55,8 @@ void emit(const char* text) {
 
 namespace console {
 void start() { clear(); }
+// The console is always the screen.
+bool drawing() { return true; }
 void leave() {}
 void say(const char* text) { emit(text); }
 void clear() { emit("\x1b[2J\x1b[H"); }
@@ -89,6 +91,9 @@ int poll_key() {
   return key_waiting() ? read_key() : -1;
 }
 
+// No key is read ahead: the engine runs while the program waits.
+int peek_key() { return -1; }
+
 // The console shows the results file's own text.
 void show_standings(const std::vector<std::string>& lines) {
   clear();
@@ -100,6 +105,10 @@ void show_standings(const std::vector<std::string>& lines) {
 // The line is drawn before each run instead, and only when the engine
 // copy draws no display of its own.
 void show_progress(long, long) {}
+
+// The engine copy's output has the rows below the standings.
+bool has_time_row() { return false; }
+void show_time_row(const std::string&) {}
 
 void before_run(long current, long total) {
   if (ts.fake) {

@@ -3,6 +3,7 @@
 
 #include <curses.h>
 #include <term.h>
+#include <unistd.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -14,11 +15,29 @@
 
 namespace {
 bool started = false;
+bool plain = false;   // standard output is no terminal: texts as they are, no screen
 std::string pending;  // standard output held back while the screen is on
+int held_key = -1;    // read ahead by peek_key, for the next poll_key
+// What the last two rows show, drawn again after the standings clear them.
+std::string progress_text;
+std::string time_text;
+
+// The bottom rows: the progress line on row 23, the time row on row 24,
+// both from column 1.
+void draw_row(int row, const std::string& text) {
+  if (text.empty()) return;
+  ::move(row, 1);
+  printw("%s", text.c_str());
+  clrtoeol();
 }
+}  // namespace
 
 namespace console {
 void start() {
+  if (!::isatty(STDOUT_FILENO)) {
+    plain = true;
+    return;
+  }
   // newterm, unlike initscr, lets a missing terminal be reported as the
   // program reports every failure.
   const char* term = std::getenv("TERM");
@@ -50,6 +69,8 @@ void leave() {
   std::fflush(stdout);
 }
 
+bool drawing() { return started; }
+
 void say(const char* text) {
   if (started)
     pending += text;
@@ -62,10 +83,13 @@ void clear() {
 }
 
 void print(const char* fmt, ...) {
-  if (!started) return;
+  if (!started && !plain) return;
   va_list ap;
   va_start(ap, fmt);
-  vw_printw(stdscr, fmt, ap);
+  if (started)
+    vw_printw(stdscr, fmt, ap);
+  else
+    std::vprintf(fmt, ap);
   va_end(ap);
 }
 
@@ -90,23 +114,46 @@ void keys_nonblocking() {
 }
 
 int poll_key() {
+  const int key = peek_key();
+  held_key = -1;
+  return key;
+}
+
+int peek_key() {
   if (!started) return -1;
-  int key = wgetch(stdscr);
-  return key == ERR ? -1 : key;
+  if (held_key < 0) {
+    const int key = wgetch(stdscr);
+    if (key != ERR) held_key = key;
+  }
+  return held_key;
 }
 
 void show_standings(const std::vector<std::string>& rows) {
-  clear();
+  if (!started) return;
+  ::clear();
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    move(static_cast<int>(i), 0);
-    print("%s", rows[i].c_str());
+    ::move(static_cast<int>(i), 0);
+    printw("%s", rows[i].c_str());
   }
+  draw_row(23, progress_text);
+  draw_row(24, time_text);
 }
 
 void show_progress(long current, long total) {
-  move(23, 1);
-  print("In corso: Match %ld su %ld", current, total);
-  refresh();
+  if (!started) return;
+  progress_text = "In corso: Match " + std::to_string(current) + " su " + std::to_string(total);
+  ::move(23, 1);
+  printw("%s", progress_text.c_str());
+  ::refresh();
+}
+
+bool has_time_row() { return started; }
+
+void show_time_row(const std::string& text) {
+  if (!started) return;
+  time_text = text;
+  draw_row(24, time_text);
+  ::refresh();
 }
 
 // The engine draws nothing on this screen.

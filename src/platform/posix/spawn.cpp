@@ -1,13 +1,16 @@
 // Child processes without a shell: fork and exec, with the redirections made
 // in the child.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <time.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -192,9 +195,56 @@ Reaped wait_any() {
   return r;
 }
 
+std::optional<Reaped> wait_any_for(int timeout_ms, bool keys) {
+  // There is no descriptor for "any child": it looks again every few
+  // milliseconds, and at once when a key comes.
+  const bool watch = keys && ::isatty(STDIN_FILENO);
+  for (int waited = 0;; waited += 10) {
+    int status = 0;
+    const pid_t pid = waitpid(-1, &status, WNOHANG);
+    if (pid > 0) {
+      remove_running_child(pid);
+      return Reaped{pid, decode(status)};
+    }
+    if (pid < 0 && errno != EINTR) return Reaped{};
+    if (waited >= timeout_ms || abort_requested()) return std::nullopt;
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    if (::poll(&in, watch ? 1 : 0, std::min(10, timeout_ms - waited)) > 0) return std::nullopt;
+  }
+}
+
 void stop_children(const std::vector<int>& pids) { stop(pids); }
 
 void stop_running_children() { stop(running_children()); }
+std::optional<ProcStatus> wait_child_for(int pid, int timeout_ms, bool keys) {
+  int status = 0;
+  pid_t ended = waitpid(pid, &status, WNOHANG);
+  if (ended == 0) {
+    // A descriptor of the child wakes the wait as soon as it ends; without
+    // one (an older kernel) the wait looks again every few milliseconds.
+    const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    pollfd watched[2];
+    nfds_t count = 0;
+    if (fd >= 0) watched[count++] = {fd, POLLIN, 0};
+    // Input that is no terminal (a file at its end) would wake it at once.
+    if (keys && ::isatty(STDIN_FILENO)) watched[count++] = {STDIN_FILENO, POLLIN, 0};
+    const int wait_ms = fd >= 0 ? timeout_ms : std::min(timeout_ms, 10);
+    // A signal ends the wait early (EINTR), which is what the caller wants.
+    if (::poll(watched, count, wait_ms) < 0 && errno != EINTR) ::usleep(10000);
+    if (fd >= 0) ::close(fd);
+    ended = waitpid(pid, &status, WNOHANG);
+  }
+  if (ended == 0 || (ended < 0 && errno == EINTR)) return std::nullopt;
+  remove_running_child(pid);
+  if (ended < 0) {
+    ProcStatus st;
+    st.started = st.exited = true;
+    st.code = -1;
+    return st;
+  }
+  return decode(status);
+}
+
 
 int processors() {
   long n = sysconf(_SC_NPROCESSORS_ONLN);

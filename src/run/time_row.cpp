@@ -1,0 +1,139 @@
+// The time row: the clock of this session, the text of a waiting request,
+// and the wait for an engine run that keeps both on the screen.
+#include "run/time_row.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/screen.h"
+#include "platform/signals.h"
+#include "run/controls.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+bool running = false;
+Clock::time_point started_at;
+Clock::time_point drawn_at;
+long long runs_total = 0;
+long long runs_done = 0;
+std::string shown_request;
+bool drawn = false;
+
+std::string hms(long long seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+  return text;
+}
+
+// One decimal, with the decimal comma.
+std::string decimal(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", value);
+  std::string s = text;
+  std::replace(s.begin(), s.end(), '.', ',');
+  return s;
+}
+
+const char* const kSave = "Salvataggio richiesto: al termine dell'incontro in corso";
+
+// A quit and a refresh come after the engine run in progress: the whole
+// entry, or in X mode its one match.
+std::string after_run(const char* what) {
+  return std::string(what) + (ts.rep == 1 ? " al termine dell'incontro in corso" : " al termine della partita in corso");
+}
+
+std::string quit_text() { return after_run("Abbandono richiesto:") + ", senza salvare"; }
+std::string refresh_text() { return after_run("Aggiornamento richiesto:"); }
+
+std::string word_text(const std::string& word) {
+  if (word == "save") return kSave;
+  if (word == "quit") return quit_text();
+  return refresh_text();
+}
+
+// What the next look for a request will act on, in the order it looks:
+// a signal, the command file of the tournament directory, the one of the
+// start directory, a key.
+std::string request() {
+  if (exitmode == ExitMode::save || platform::stop_requested()) return kSave;
+  if (exitmode == ExitMode::quit) return quit_text();
+  for (const std::string& path : {std::string("cmnd"), std::string(build::parent) + "cmnd"})
+    if (platform::readable(path)) return word_text(read_command_word(path));
+  const int key = console::peek_key();
+  if (key < 0) return {};
+  if (key == 'S' || key == 's') return kSave;
+  if (key == 'Q' || key == 'q') return quit_text();
+  return refresh_text();
+}
+
+int ms_to_next_draw() {
+  const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - drawn_at).count();
+  return static_cast<int>(std::clamp<long long>(1000 - since, 0, 1000));
+}
+}  // namespace
+
+std::string pace_text(double seconds, long long done, long long total, Int rep) {
+  std::string text = "Trascorso " + hms(static_cast<long long>(seconds));
+  if (rep < 1 || done < rep || seconds <= 0) return text;
+  const double per_minute = static_cast<double>(done) / rep * 60.0 / seconds;
+  const std::string rate =
+      per_minute >= 1.0 ? decimal(per_minute) + " incontri/min" : decimal(per_minute * 60.0) + " incontri/ora";
+  const double left = static_cast<double>(total - done) * seconds / static_cast<double>(done);
+  return text + "  -  " + rate + "  -  mancano circa " + hms(std::llround(left));
+}
+
+void start_clock(Count k) {
+  running = true;
+  started_at = Clock::now();
+  runs_total = static_cast<long long>(k) * ts.rep;
+  runs_done = 0;
+  drawn = false;
+  show_time();
+}
+
+void count_run() { ++runs_done; }
+
+void show_time() {
+  if (!running || !console::has_time_row()) return;
+  const auto now = Clock::now();
+  const std::string wanted = request();
+  if (drawn && wanted == shown_request && now - drawn_at < std::chrono::seconds(1)) return;
+  drawn = true;
+  shown_request = wanted;
+  drawn_at = now;
+  const double seconds = std::chrono::duration<double>(now - started_at).count();
+  console::show_time_row(wanted.empty() ? pace_text(seconds, runs_done, runs_total, ts.rep) : wanted);
+}
+
+platform::ProcStatus await_run(int pid) {
+  for (;;) {
+    const bool keys = console::peek_key() < 0;
+    if (auto status = platform::wait_child_for(pid, ms_to_next_draw(), keys)) return *status;
+    show_time();
+  }
+}
+
+platform::Reaped await_any_run() {
+  for (;;) {
+    const bool keys = console::peek_key() < 0;
+    if (auto reaped = platform::wait_any_for(ms_to_next_draw(), keys)) return *reaped;
+    if (platform::abort_requested()) return {};
+    show_time();
+  }
+}
+
+platform::ProcStatus watched_run(const platform::EngineCommand& cmd) {
+  if (!console::has_time_row()) return platform::run_engine(cmd);
+  const platform::Started child = platform::start_engine(cmd, ".");
+  if (child.pid < 0) {
+    platform::ProcStatus failed;
+    failed.error = child.error;
+    return failed;
+  }
+  return await_run(child.pid);
+}

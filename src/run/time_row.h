@@ -1,0 +1,30 @@
+// The time row under the progress line: how long this session has played,
+// its pace and the time left, or, once a request has come in, what it will
+// do. It is drawn at least every second while an engine run is in flight,
+// and only where the screen has the row (not in quiet mode, nor in the DOS
+// build, whose engine copy writes below the standings).
+#pragma once
+#include <string>
+
+#include "platform/process.h"
+#include "platform/robots.h"
+#include "qzl/state.h"
+
+// The session's clock starts with its loop: k entries of rep runs each.
+void start_clock(Count k);
+// One more engine run of this session is in the score table.
+void count_run();
+// Draws the time row when a second has passed or the request has changed.
+void show_time();
+// The time row's text with no request waiting: the time played, and once
+// an entry is done the entries a minute (an hour when fewer) and the time
+// left, from runs_done of runs_total engine runs of rep to an entry.
+std::string pace_text(double seconds, long long runs_done, long long runs_total, Int rep);
+// One engine run, waited for so that the time row goes on and keys,
+// signals and remote commands are answered on it while the engine plays.
+platform::ProcStatus watched_run(const platform::EngineCommand& cmd);
+// Waits for the engine run pid, started without waiting, in the same way.
+platform::ProcStatus await_run(int pid);
+// Waits for any engine run in the same way: pid -1 when there is none, or
+// when a second signal asks for the abort.
+platform::Reaped await_any_run();
