@@ -13,9 +13,10 @@ namespace platform {
 // own names), 'o' follows one only when it belongs to the user running the
 // program (the user's own files: log, results).
 std::FILE* open_file(const std::string& path, const char* mode);
-// Puts text into path whole: written to a temporary file of its own in the
-// same directory, then renamed over path, so that no reader ever sees part
-// of it and two writers never share a file. False with errno set.
+// Puts text into path whole, as a text file of the build: written to a
+// temporary file of its own in the same directory (no name another user
+// could plant beforehand), then renamed over path, so that no reader ever
+// sees part of it and two writers never share a file. False with errno set.
 bool put_file(const std::string& path, const std::string& text);
 // A command file for reading, or nullptr. Anything but a regular file (a
 // link, a pipe) is removed and ignored, without waiting on it.

@@ -103,20 +103,16 @@ namespace {
 // crash never leaves it cut short; anything else (a device, a pipe) is
 // written in place.
 bool write_results(int maxrow, Count nr) {
-  const bool replace = platform::regular_file(ts.fileout) || !platform::readable(ts.fileout);
-  const std::string path = replace ? ts.fileout + ".new" : ts.fileout;
-  std::FILE* fp = platform::open_file(path, replace ? "wtn" : "wto");
+  if (platform::regular_file(ts.fileout) || !platform::readable(ts.fileout)) {
+    std::string text;
+    for (const auto& line : standings_lines(maxrow, nr)) text += line;
+    return platform::put_file(ts.fileout, text);
+  }
+  std::FILE* fp = platform::open_file(ts.fileout, "wto");
   if (!fp) return false;
   stampa(fp, maxrow, nr);
-  bool ok = replace ? platform::commit_file(fp) : std::ferror(fp) == 0;
-  ok = std::fclose(fp) == 0 && ok;
-  if (replace) ok = ok && platform::replace_file(path, ts.fileout);
-  if (!ok && replace) {
-    const int error = errno;
-    platform::remove_file(path);
-    errno = error;
-  }
-  return ok;
+  const bool ok = std::ferror(fp) == 0;
+  return std::fclose(fp) == 0 && ok;
 }
 
 std::string reason() { return std::strerror(errno); }

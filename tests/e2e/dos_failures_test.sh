@@ -43,6 +43,16 @@ command_file torneo.rob 4 1 'robots\r1.r' 'robots\r2.r' 'robots\r1.txt' 'robots\
 run_quarzel
 check_failed "robot without .r" $'\nErrore nella compilazione di un robot'
 
+# Two robots one name apart only in case are one file on DOS.
+mkdir -p other
+make_robot other/R2.R
+command_file torneo.rob 4 1 'robots\r1.r' 'robots\r2.r' 'other\R2.R' 'robots\r3.r'
+run_quarzel
+expect_eq "$RC" 255 "one name in two cases: status"
+expect_contains "$OUT" $'\nErrore nel file .rob\n' "one name in two cases: message"
+expect_contains "$OUT" "qzl: other\\R2.R: il motore lo chiamerebbe R2.R come robots\\r2.r" "one name in two cases: cause"
+expect_absent torneo "one name in two cases: nothing made"
+
 # No COMSPEC: the robots cannot be copied.
 command_file torneo.rob 5 1 $ROBOTS
 env -u COMSPEC "$QUARZEL" </dev/null >out.txt 2>&1

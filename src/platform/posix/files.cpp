@@ -51,6 +51,10 @@ bool put_file(const std::string& path, const std::string& text) {
   std::string temp = host + ".XXXXXX";
   int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;
+  // The file as open_file would make it, not only for its owner.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
   const std::string bytes = file_text(text);
   bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
   ok = ::fsync(fd) == 0 && ok;
