@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/places.h"
 #include "qzl/state.h"
 #include "results/standings.h"
 #include "run/schedule.h"
@@ -61,10 +62,12 @@ void BM_aggiorna(benchmark::State& state) {
   ts.fileout = "torneo.sco";
   ts.isfileout = 1;
   const std::string inner = std::string(top) + "/torneo";
-  if (mkdir(inner.c_str(), 0777) != 0 || chdir(inner.c_str()) != 0) {
+  if (mkdir(inner.c_str(), 0777) != 0 || chdir(top) != 0) {
     state.SkipWithError("no tournament directory");
     return;
   }
+  hold_places();
+  enter_tournament_dir();
   for (auto _ : state) aggiorna(10626);
   if (chdir("/") != 0) state.SkipWithError("cannot leave the scratch directory");
   std::remove((std::string(top) + "/torneo.sco").c_str());
