@@ -72,15 +72,6 @@ play() {
   (cd "$name" && ENGINE_ARGV_LOG="$PWD/argv" with_fixed_time 4242 "$QZL" -q "$@" >out.txt 2>err.txt; echo $? >rc)
 }
 
-# same A B WHAT: the two runs wrote the same files.
-same() {
-  local f
-  for f in rc out.txt torneo.sco torneo.log torneo.dat; do
-    if [ -e "$1/$f" ] || [ -e "$2/$f" ]; then
-      cmp -s "$1/$f" "$2/$f" || fail "$3: $f differs between $1 and $2"
-    fi
-  done
-}
 
 # args_of LOG: the arguments of each run in LOG, without the directory, sorted.
 args_of() { cut -f2- "$1" | LC_ALL=C sort; }

@@ -328,6 +328,30 @@ save_field() { sed -n "${2}p" "$1"; }
 # played_total FILE: the sum of the "partite" column of a results file.
 played_total() { awk 'NR > 2 && NF >= 8 { s += $3 } END { print s + 0 }' "$1"; }
 
+# same A B WHAT: the tournaments played in directories A and B wrote the
+# same files (status, output, results, log, save file).
+same() {
+  local f
+  for f in rc out.txt torneo.sco torneo.log torneo.dat; do
+    if [ -e "$1/$f" ] || [ -e "$2/$f" ]; then
+      cmp -s "$1/$f" "$2/$f" || fail "$3: $f differs between $1 and $2"
+    fi
+  done
+}
+
+# save_at_refresh N FILE: FILE becomes a counting program that asks for a
+# save, through the start directory's cmnd, at its Nth run: a save at the
+# same refresh, whatever the timing of the engine runs.
+save_at_refresh() {
+  cat > "$2" <<SH
+#!/bin/sh
+n=\$(cat runs 2>/dev/null || echo 0); n=\$((n + 1)); echo \$n > runs
+[ \$n -eq $1 ] && echo save > cmnd
+exit 0
+SH
+  chmod +x "$2"
+}
+
 # last_score_block: "wins ties" of each group of the last score block of the
 # engine report on standard input, in position order.
 last_score_block() {

@@ -15,15 +15,6 @@ play() {
   (cd "$name" && with_fixed_time 4242 "$QZL" -q "$@" >out.txt 2>&1; echo $? >rc)
 }
 
-# same A B WHAT: the two runs wrote the same files.
-same() {
-  local f
-  for f in rc out.txt torneo.sco torneo.log torneo.dat; do
-    if [ -e "$1/$f" ] || [ -e "$2/$f" ]; then
-      cmp -s "$1/$f" "$2/$f" || fail "$3: $f differs between $1 and $2"
-    fi
-  done
-}
 
 # Tournaments of every kind: -j=8 against -j=1.
 cat > count.sh <<'SH'
@@ -57,13 +48,7 @@ done
 
 # A save at the same committed entry: the counting program, which runs at
 # every refresh in table order, asks for it through the start directory's cmnd.
-cat > count.sh <<'SH'
-#!/bin/sh
-n=$(cat runs 2>/dev/null || echo 0); n=$((n + 1)); echo $n > runs
-[ $n -eq 9 ] && echo save > cmnd
-exit 0
-SH
-chmod +x count.sh
+save_at_refresh 9 count.sh
 command_file torneo.rob 8 2 $ROBOTS -- T C=./count.sh M=1
 play seq -j=1
 play par -j=8

@@ -163,13 +163,7 @@ cluster_up 1
 srun_wrapper
 # The counting program asks for a save at its ninth refresh, through the
 # start directory's cmnd: the save lands at the same committed entry.
-cat > count.sh <<'SH'
-#!/bin/sh
-n=$(cat runs 2>/dev/null || echo 0); n=$((n + 1)); echo $n > runs
-[ $n -eq 9 ] && echo save > cmnd
-exit 0
-SH
-chmod +x count.sh
+save_at_refresh 9 count.sh
 command_file torneo.rob 8 2 $ROBOTS -- T C=./count.sh M=1
 new_case seq
 plain -j=1
