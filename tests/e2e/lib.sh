@@ -437,7 +437,7 @@ tmux_start() {
   rm -f "$SCRATCH/.tmux-status"
   printf 'set -g remain-on-exit on\nset -g status off\n' > "$SCRATCH/.tmux.conf"
   tm -f "$SCRATCH/.tmux.conf" new-session -d -s qzl -x 80 -y 25 \
-    "cd $(printf %q "$SCRATCH") && PATH=$(printf %q "$PATH") exec sh -c 'trap \"\" INT; \"\$@\"; echo \$? > $(printf %q "$SCRATCH/.tmux-status")' sh $cmd"
+    "cd $(printf %q "$SCRATCH") && PATH=$(printf %q "$PATH") exec sh -c 'trap \"\" INT; \"\$@\"; rc=\$?; stty -a > $(printf %q "$SCRATCH/.tmux-stty") 2>&1; echo \$rc > $(printf %q "$SCRATCH/.tmux-status")' sh $cmd"
 }
 
 # tmux_start_in DIR CMD...: like tmux_start, with DIR as the current

@@ -74,7 +74,9 @@ tmux_wait_exit 30
 expect_eq "$RC" 0 "interactive tournament after Ctrl-C"
 expect_exists torneo.dat "save file after Ctrl-C"
 tmux_screen | grep -q " Risultati dopo 1 incontri su " || fail "standings so far not shown on the terminal"
-[ "$(stty -F "$(tm display-message -p -t qzl '#{pane_tty}')" -a 2>/dev/null | grep -o -- '-icanon')" = "" ] || fail "terminal left without line editing"
+# As the pane saw its terminal right after the program (the terminal's name
+# may be another test's by now).
+expect_contains "$SCRATCH/.tmux-stty" " icanon" "terminal left with line editing"
 tm kill-server
 resume_to_end "Ctrl-C"
 
