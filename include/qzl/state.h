@@ -69,6 +69,9 @@ struct TournamentState {
   int jobs = 1;      // engine runs at once (-j); the DOS build has no such switch
   Int checkpoint_secs = -1;  // -k / K=: seconds between checkpoints, 0 none, -1 not given (1)
   long long saved_log_bytes = -1;  // L= of a save file: the log's length then (-1: not recorded)
+  std::string archive;  // -a / A=: the results archive, in the start directory
+  int farchive = -1;    // the open archive, when there is one
+  long long saved_archive_bytes = -1;  // A= of a save file: the archive's length then (-1: not recorded)
 };
 
 // The one instance, for the whole process.

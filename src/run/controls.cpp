@@ -7,6 +7,7 @@
 #include "platform/robots.h"
 #include "platform/screen.h"
 #include "platform/signals.h"
+#include "results/archive.h"
 #include "results/match_log.h"
 #include "results/standings.h"
 #include "run/checkpoint.h"
@@ -63,6 +64,7 @@ void show_progress(Count k) {
 
 void close_tournament() {
   close_log();
+  close_archive();
   finale();
   // What the tournament made in its directory, and then the directory; the
   // lock file last, so that a run killed before the end leaves a directory

@@ -102,6 +102,7 @@ void expect_same_switch_fields(const TournamentState& want, const std::string& s
   EXPECT_EQ(ts.outstring, want.outstring);
   EXPECT_EQ(ts.extcount, want.extcount);
   EXPECT_EQ(ts.robstring, want.robstring);
+  EXPECT_EQ(ts.archive, want.archive);
 }
 
 class ApplyArguments : public unit::StateTest {};
@@ -135,6 +136,8 @@ TEST_F(ApplyArguments, EachArgumentSetsItsField) {
       {{"-R=robots/x.r"}, [](TournamentState& s) { s.rob[0] = "robots/x.r"; s.rtest = 1; }},
       {{"-c=tallyx torneo -a"}, [](TournamentState& s) { s.extcount = "tallyx torneo -a"; }},
       {{"-c=one", "-c=two"}, [](TournamentState& s) { s.extcount = "two"; }},
+      {{"-a=arch.csv"}, [](TournamentState& s) { s.archive = "arch.csv"; }},
+      {{"-A=dati/tutte le gare.csv"}, [](TournamentState& s) { s.archive = "dati/tutte le gare.csv"; }},
       // A numeric switch without '=' is ignored.
       {{"-m"}, [](TournamentState&) {}},
       {{"-m5"}, [](TournamentState&) {}},
@@ -145,6 +148,7 @@ TEST_F(ApplyArguments, EachArgumentSetsItsField) {
       {{"-d"}, [](TournamentState&) {}},
       {{"-r"}, [](TournamentState&) {}},
       {{"-c"}, [](TournamentState&) {}},
+      {{"-a"}, [](TournamentState&) {}},
       // A lone '-' and unknown letters.
       {{"-"}, [](TournamentState&) {}},
       {{"-z"}, [](TournamentState&) {}},
