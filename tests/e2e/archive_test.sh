@@ -186,5 +186,28 @@ run_qzl_split -q
 expect_eq "$RC" 255 "shorter: status"
 expect_file_eq "$STDOUT_FILE" $'\nIl file arch.csv e\' piu\' corto del salvataggio\n' "shorter: message"
 expect_exists torneo.dat "shorter: save file kept"
+rm arch.csv
+run_qzl_split -q
+expect_eq "$RC" 255 "missing: status"
+expect_file_eq "$STDOUT_FILE" $'\nArchivio arch.csv non trovato\n' "missing: message"
+expect_exists torneo.dat "missing: save file kept"
+expect_absent arch.csv "missing: no new archive"
+
+# --- on the screen: the line among the first messages, and the progress -----
+in_case screen
+command_file torneo.rob 6 1 $(robots 6) -- A=arch.csv
+quiet_tournament "screen, six"
+command_file torneo.rob 7 1 $(robots 7) -- A=arch.csv
+gated_engine
+tmux_start_in "$PWD" "$QZL"
+tmux_wait_for "Premi un tasto" && tmux_keys x
+gate_wait_run 1
+tmux_wait_for "Dall'archivio arch.csv: 15 combinazioni gia' giocate, 20 da giocare"
+tmux_wait_for "In corso: Match 16 su 35"
+tmux_keys q
+gate_release all
+tmux_wait_exit
+expect_eq "$RC" 0 "screen: status"
+expect_eq "$(played_total torneo.sco)" $((15 * 4 + 4)) "screen: credited and played matches in the results"
 
 finish
