@@ -64,8 +64,9 @@ void show_progress(Count k) {
 
 void close_tournament() {
   close_log();
-  close_archive();
   finale();
+  // After the final results: a failure there keeps the archive in the save file.
+  close_archive();
   // What the tournament made in its directory, and then the directory; the
   // lock file last, so that a run killed before the end leaves a directory
   // the next start knows for its own.
