@@ -165,6 +165,7 @@ void engine_runs(const Options& o, const fs::path& scratch) {
   struct Side {
     std::vector<double> wall, cpu, ratio, cpu_ratio;
   } plain, with_archive, floor;
+  std::vector<double> archive_cost, archive_cpu_cost;  // -a against qzl -q, per repetition
   for (int r = 0; r < o.tournament_reps; ++r) {
     double wall[3] = {0, 0, 0}, cpu[3] = {0, 0, 0};
     for (int turn = 0; turn < 3; ++turn) {
@@ -191,6 +192,8 @@ void engine_runs(const Options& o, const fs::path& scratch) {
       s.ratio.push_back(wall[side] / wall[2]);
       s.cpu_ratio.push_back(cpu[side] / cpu[2]);
     }
+    archive_cost.push_back(wall[1] / wall[0]);
+    archive_cpu_cost.push_back(cpu[1] / cpu[0]);
     std::fprintf(stderr, "  tournament %d/%d: qzl %.3f s (cpu %.3f), qzl -a %.3f s (cpu %.3f), minimal %.3f s (cpu %.3f)\n",
                  r + 1, o.tournament_reps, wall[0], cpu[0], wall[1], cpu[1], wall[2], cpu[2]);
   }
@@ -208,6 +211,9 @@ void engine_runs(const Options& o, const fs::path& scratch) {
     rows.push_back({"   CPU time, user+sys, engine included", fmt("%.3f s", median(s->cpu)), fmt("%.3f s", bcm),
                     fmt("%.3f", median(s->cpu_ratio)), "", "for the record"});
   }
+  rows.push_back({"   -a against qzl -q, wall and CPU time", fmt("%.3f s", median(with_archive.wall)),
+                  fmt("%.3f s", median(plain.wall)), fmt("%.3f", median(archive_cost)),
+                  fmt("cpu %.3f", median(archive_cpu_cost)), "for the record"});
 }
 
 // Row 5: -j=N against -j=1, with an engine that sleeps a fixed time per run
