@@ -2,7 +2,7 @@
 // ratios (medians over the repetitions).
 //
 // Usage: bench_driver [--reps N] [--tournament-reps N] [--report-mb N]
-//                     [--robots N] [--scratch DIR] [--qzl PATH]
+//                     [--robots N] [--scratch DIR] [--qzl PATH] [--rows 123456]
 // The paths of qzl, the engine, the minimal runner and the microbenchmarks
 // are compiled in by bench/CMakeLists.txt.
 #include <fcntl.h>
@@ -44,6 +44,7 @@ struct Options {
   int robots = 24;
   std::string scratch;
   std::string qzl = QZL_BENCH_QZL;  // another build of qzl to compare
+  std::string rows = "123456";      // the rows to run
 };
 
 double seconds_since(Clock::time_point start) {
@@ -147,7 +148,8 @@ std::string verdict(double ratio, double target) { return ratio <= target ? "ok"
 
 std::vector<Row> rows;
 
-// Row 1: a whole quiet tournament against the minimal runner.
+// Row 1: a whole quiet tournament against the minimal runner, without and
+// with the results archive (-a), the three sides in turn.
 void engine_runs(const Options& o, const fs::path& scratch) {
   const fs::path start = scratch / "tournament";
   const fs::path minimal_dir = scratch / "minimal";
@@ -158,42 +160,60 @@ void engine_runs(const Options& o, const fs::path& scratch) {
   std::vector<std::string> minimal{QZL_BENCH_MINIMAL, std::to_string(runs), QZL_BENCH_ENGINE, "-l200000", "-m01"};
   for (int i = 0; i < 4; ++i) minimal.push_back(names[static_cast<std::size_t>(i)]);
   const std::vector<std::string> qzl{o.qzl, "-q", "torneo.rob"};
+  const std::vector<std::string> archived{o.qzl, "-q", "-a=archive.csv", "torneo.rob"};
 
-  std::vector<double> manager, baseline, ratios, manager_cpu, baseline_cpu, cpu_ratios;
+  struct Side {
+    std::vector<double> wall, cpu, ratio, cpu_ratio;
+  } plain, with_archive, floor;
+  std::vector<double> archive_cost, archive_cpu_cost;  // -a against qzl -q, per repetition
   for (int r = 0; r < o.tournament_reps; ++r) {
-    double m = 0, b = 0, mc = 0, bc = 0;
-    for (int turn = 0; turn < 2; ++turn) {
-      if ((turn == 0) == (r % 2 == 0)) {
-        ChildRun run = run_child(qzl, start);
-        if (run.status != 0) die("qzl failed with status " + std::to_string(run.status));
-        m = run.wall;
-        mc = run.cpu;
-      } else {
-        ChildRun run = run_child(minimal, minimal_dir);
+    double wall[3] = {0, 0, 0}, cpu[3] = {0, 0, 0};
+    for (int turn = 0; turn < 3; ++turn) {
+      const int side = (turn + r) % 3;
+      ChildRun run;
+      if (side == 2) {
+        run = run_child(minimal, minimal_dir);
         if (run.status != 0) die("minimal_runner failed");
-        b = run.wall;
-        bc = run.cpu;
+      } else {
+        // A new archive each time: an old one would credit every combination.
+        fs::remove(start / "archive.csv");
+        run = run_child(side == 0 ? qzl : archived, start);
+        if (run.status != 0) die("qzl failed with status " + std::to_string(run.status));
+        if (side == 1 && fs::file_size(start / "archive.csv") < static_cast<std::uintmax_t>(runs) * 300)
+          die("the archive misses rows");
       }
+      wall[side] = run.wall;
+      cpu[side] = run.cpu;
     }
-    manager.push_back(m);
-    baseline.push_back(b);
-    ratios.push_back(m / b);
-    manager_cpu.push_back(mc);
-    baseline_cpu.push_back(bc);
-    cpu_ratios.push_back(mc / bc);
-    std::fprintf(stderr, "  tournament %d/%d: qzl %.3f s (cpu %.3f), minimal %.3f s (cpu %.3f)\n", r + 1,
-                 o.tournament_reps, m, mc, b, bc);
+    for (int side = 0; side < 3; ++side) {
+      Side& s = side == 0 ? plain : side == 1 ? with_archive : floor;
+      s.wall.push_back(wall[side]);
+      s.cpu.push_back(cpu[side]);
+      s.ratio.push_back(wall[side] / wall[2]);
+      s.cpu_ratio.push_back(cpu[side] / cpu[2]);
+    }
+    archive_cost.push_back(wall[1] / wall[0]);
+    archive_cpu_cost.push_back(cpu[1] / cpu[0]);
+    std::fprintf(stderr, "  tournament %d/%d: qzl %.3f s (cpu %.3f), qzl -a %.3f s (cpu %.3f), minimal %.3f s (cpu %.3f)\n",
+                 r + 1, o.tournament_reps, wall[0], cpu[0], wall[1], cpu[1], wall[2], cpu[2]);
   }
-  const double mm = median(manager), bm = median(baseline);
-  rows.push_back({"1. " + std::to_string(runs) + " engine runs, qzl -q vs minimal runner",
-                  fmt("%.3f s", mm), fmt("%.3f s", bm), fmt("%.3f", median(ratios)), "<= 1.05",
-                  verdict(median(ratios), 1.05)});
-  rows.push_back({"   per engine run", fmt("%.1f us", mm / static_cast<double>(runs) * 1e6),
-                  fmt("%.1f us", bm / static_cast<double>(runs) * 1e6), "",
-                  fmt("%+.1f us", (mm - bm) / static_cast<double>(runs) * 1e6), "manager's own"});
-  const double mcm = median(manager_cpu), bcm = median(baseline_cpu);
-  rows.push_back({"   CPU time, user+sys, engine included", fmt("%.3f s", mcm), fmt("%.3f s", bcm),
-                  fmt("%.3f", median(cpu_ratios)), "", "for the record"});
+  const double bm = median(floor.wall), bcm = median(floor.cpu);
+  for (const Side* s : {&plain, &with_archive}) {
+    const bool archive = s == &with_archive;
+    const double mm = median(s->wall);
+    rows.push_back({archive ? "   the same with -a (results archive)"
+                            : "1. " + std::to_string(runs) + " engine runs, qzl -q vs minimal runner",
+                    fmt("%.3f s", mm), fmt("%.3f s", bm), fmt("%.3f", median(s->ratio)), "<= 1.05",
+                    verdict(median(s->ratio), 1.05)});
+    rows.push_back({"   per engine run", fmt("%.1f us", mm / static_cast<double>(runs) * 1e6),
+                    fmt("%.1f us", bm / static_cast<double>(runs) * 1e6), "",
+                    fmt("%+.1f us", (mm - bm) / static_cast<double>(runs) * 1e6), "manager's own"});
+    rows.push_back({"   CPU time, user+sys, engine included", fmt("%.3f s", median(s->cpu)), fmt("%.3f s", bcm),
+                    fmt("%.3f", median(s->cpu_ratio)), "", "for the record"});
+  }
+  rows.push_back({"   -a against qzl -q, wall and CPU time", fmt("%.3f s", median(with_archive.wall)),
+                  fmt("%.3f s", median(plain.wall)), fmt("%.3f", median(archive_cost)),
+                  fmt("cpu %.3f", median(archive_cpu_cost)), "for the record"});
 }
 
 // Row 5: -j=N against -j=1, with an engine that sleeps a fixed time per run
@@ -410,7 +430,8 @@ void micro(const fs::path& scratch) {
   std::ifstream in(csv);
   std::map<std::string, std::string> label{{"BM_build_schedule", "4. build_schedule, 24 robots"},
                                            {"BM_stampa", "4. stampa, 24 robots, to /dev/null"},
-                                           {"BM_aggiorna", "4. aggiorna, quiet, results file"}};
+                                           {"BM_aggiorna", "4. aggiorna, quiet, results file"},
+                                           {"BM_archive_run", "4. archive_run, one row of -a"}};
   for (std::string line; std::getline(in, line);) {
     std::vector<std::string> f;
     std::stringstream ss(line);
@@ -459,6 +480,7 @@ int main(int argc, char** argv) {
     else if (key == "--robots") o.robots = std::clamp(std::atoi(value), 4, 24);
     else if (key == "--scratch") o.scratch = value;
     else if (key == "--qzl") o.qzl = value;
+    else if (key == "--rows") o.rows = value;
     else die("unknown option " + key);
   }
   // The trivial engine comes first on PATH, as a user's crobots would.
@@ -471,19 +493,30 @@ int main(int argc, char** argv) {
   fs::create_directories(scratch);
   scratch = fs::canonical(scratch);
 
-  std::fprintf(stderr, "row 1: %d tournaments of %lld engine runs each side...\n", o.tournament_reps,
-               combinations(o.robots));
-  engine_runs(o, scratch);
-  std::fprintf(stderr, "rows 2-3: %lld MB report, %d repetitions...\n", o.report_mb, o.reps);
-  reports(o, scratch);
-  std::fprintf(stderr, "row 2: peak memory...\n");
-  memory(o, scratch);
-  std::fprintf(stderr, "row 4: microbenchmarks...\n");
-  micro(scratch);
-  std::fprintf(stderr, "row 5: parallel engine runs...\n");
-  parallel(o, scratch);
-  std::fprintf(stderr, "row 6: the real engine in parallel, best of two...\n");
-  real_engine(o, scratch);
+  auto wanted = [&](char row) { return o.rows.find(row) != std::string::npos; };
+  if (wanted('1')) {
+    std::fprintf(stderr, "row 1: %d tournaments of %lld engine runs each side...\n", o.tournament_reps,
+                 combinations(o.robots));
+    engine_runs(o, scratch);
+  }
+  if (wanted('2') || wanted('3')) {
+    std::fprintf(stderr, "rows 2-3: %lld MB report, %d repetitions...\n", o.report_mb, o.reps);
+    reports(o, scratch);
+    std::fprintf(stderr, "row 2: peak memory...\n");
+    memory(o, scratch);
+  }
+  if (wanted('4')) {
+    std::fprintf(stderr, "row 4: microbenchmarks...\n");
+    micro(scratch);
+  }
+  if (wanted('5')) {
+    std::fprintf(stderr, "row 5: parallel engine runs...\n");
+    parallel(o, scratch);
+  }
+  if (wanted('6')) {
+    std::fprintf(stderr, "row 6: the real engine in parallel, best of two...\n");
+    real_engine(o, scratch);
+  }
   if (o.scratch.empty()) fs::remove_all(scratch);
   std::printf("\n");
   print_table();

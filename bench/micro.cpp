@@ -1,5 +1,5 @@
 // Microbenchmarks of the manager's own work between engine runs: the
-// schedule for 24 robots and the standings refresh.
+// schedule for 24 robots, the standings refresh and an archive row.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +9,9 @@
 #include <string>
 
 #include "core/places.h"
+#include "platform/records.h"
 #include "qzl/state.h"
+#include "results/archive.h"
 #include "results/standings.h"
 #include "run/schedule.h"
 
@@ -66,6 +68,7 @@ void BM_aggiorna(benchmark::State& state) {
     state.SkipWithError("no tournament directory");
     return;
   }
+  // The program moves between its two directories by descriptor.
   hold_places();
   enter_tournament_dir();
   for (auto _ : state) aggiorna(10626);
@@ -75,6 +78,46 @@ void BM_aggiorna(benchmark::State& state) {
   rmdir(top);
 }
 BENCHMARK(BM_aggiorna)->Unit(benchmark::kMicrosecond);
+
+// One row of the results archive, as each engine run writes it: the row made
+// and appended with one write. The file is emptied back to its header now
+// and then, untimed.
+void BM_archive_run(benchmark::State& state) {
+  twenty_four_robots();
+  char dir_template[] = "/tmp/qzl-bench-micro.XXXXXX";
+  const char* top = mkdtemp(dir_template);
+  if (!top || chdir(top) != 0 || mkdir("torneo", 0777) != 0) {
+    state.SkipWithError("no scratch directory");
+    return;
+  }
+  ts.dirstring = "torneo";
+  ts.archive = "archive.csv";
+  for (int i = 0; i < ts.numrob; ++i)
+    if (std::FILE* fp = std::fopen(("torneo/" + ts.srob[i].substr(0, ts.srob[i].size() - 1)).c_str(), "w")) {
+      std::fprintf(fp, "main() { drive(%d, 50); }\n", i);
+      std::fclose(fp);
+    }
+  setup_archive(true, 0);
+  const long long header = platform::records_size(ts.farchive);
+  const signed char entry[4] = {3, 7, 11, 19};
+  const std::array<RunResult, 4> results{{{1, 0}, {0, 1}, {0, 0}, {2, 1}}};
+  long long rows = 0;
+  for (auto _ : state) {
+    archive_run(entry, results, 4, LogPlace{123456, 789});
+    if (++rows % 4096 == 0) {
+      state.PauseTiming();
+      platform::cut_records(ts.farchive, header);
+      state.ResumeTiming();
+    }
+  }
+  close_archive();
+  std::remove("archive.csv");
+  for (int i = 0; i < ts.numrob; ++i) std::remove(("torneo/" + ts.srob[i].substr(0, ts.srob[i].size() - 1)).c_str());
+  rmdir("torneo");
+  if (chdir("/") != 0) state.SkipWithError("cannot leave the scratch directory");
+  rmdir(top);
+}
+BENCHMARK(BM_archive_run)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();

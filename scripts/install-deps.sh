@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need, when it is missing (Debian, as root).
 set -euo pipefail
-packages=(cmake make g++ cpp libncurses-dev libgtest-dev libbenchmark-dev tmux clang libclang-rt-dev
+packages=(cmake make g++ cpp pkg-config libncurses-dev nettle-dev libgtest-dev libbenchmark-dev tmux clang libclang-rt-dev
+  python3  # the archive tests read it with Python's csv module, as the README shows
   gcc bison flex  # with libncurses-dev, these build the real engine for .ci/run
   dpkg-dev file)  # cpack -G DEB: dpkg-shlibdeps finds what the package depends on
 missing=()

@@ -42,7 +42,7 @@ fuzz() {
   echo "$status" >"$work/$target.status"
 }
 
-targets=(command_file save_file report switches remote_word patch_list)
+targets=(command_file save_file report switches remote_word patch_list archive)
 echo "fuzzing ${targets[*]}: ${FUZZ_SECONDS:-60} s each, at most $jobs at once"
 for target in "${targets[@]}"; do
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done

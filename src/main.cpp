@@ -6,6 +6,7 @@
 #include "platform/screen.h"
 #include "platform/signals.h"
 #include "qzl/state.h"
+#include "results/archive.h"
 #include "results/match_log.h"
 #include "results/standings.h"
 #include "run/checkpoint.h"
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
   platform::FilePtr savefile;
   const bool nuovo = choose_new_tournament(savefile);
   show_start_messages(nuovo);
-  const Count k = nuovo ? start_new() : resume(savefile);
+  const Count k = setup_archive(nuovo, nuovo ? start_new() : resume(savefile));
 
   setup_log(total_matches(k));
   // With checkpoints the save file stays until a newer one replaces it.

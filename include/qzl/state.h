@@ -71,6 +71,9 @@ struct TournamentState {
   long long saved_log_bytes = -1;  // L= of a save file: the log's length then (-1: not recorded)
   std::vector<std::string> launcher;  // the words started before the engine (-e, E=); none: no launcher
   bool etest = false;    // -e named the launcher: E= lines leave it as it is
+  std::string archive;  // -a / A=: the results archive, in the start directory
+  int farchive = -1;    // the open archive, when there is one
+  long long saved_archive_bytes = -1;  // A= of a save file: the archive's length then (-1: not recorded)
 };
 
 // The one instance, for the whole process.

@@ -69,21 +69,26 @@ void check_continued_log() {
 
 namespace {
 // A continued log holds what the save file saw, and perhaps the reports of
-// runs after it, which are played again: those are cut away, so that every
-// report is in the log once.
+// runs after it, which are played again.
 void match_saved_length() {
-  const long long size = platform::file_size(ts.flog);
-  if (ts.saved_log_bytes < 0 || size < 0) return;
-  if (size < ts.saved_log_bytes)
-    fatal("\nIl file di log " + log_name() + " e' piu' corto del salvataggio\n",
-          log_name() + ": " + std::to_string(size) + " byte, il salvataggio ne conta " +
-              std::to_string(ts.saved_log_bytes));
-  if (size <= ts.saved_log_bytes) return;
-  if (!platform::cut_file(ts.flog, ts.saved_log_bytes)) cannot_create();
-  platform::explain("%s: tolti %lld byte scritti dopo il salvataggio (quei resoconti si rigiocano)",
-                    log_name().c_str(), size - ts.saved_log_bytes);
+  auto cut = [](long long size) { return platform::cut_file(ts.flog, size); };
+  if (!cut_to_saved("di log " + log_name(), log_name(), platform::file_size(ts.flog), ts.saved_log_bytes, cut,
+                    "quei resoconti"))
+    cannot_create();
 }
 }  // namespace
+
+bool cut_to_saved(const std::string& shown, const std::string& name, long long size, long long saved,
+                  const std::function<bool(long long)>& cut, const char* again) {
+  if (saved < 0 || size < 0 || size == saved) return true;
+  if (size < saved)
+    fatal("\nIl file " + shown + " e' piu' corto del salvataggio\n",
+          name + ": " + std::to_string(size) + " byte, il salvataggio ne conta " + std::to_string(saved));
+  if (!cut(saved)) return false;
+  platform::explain("%s: tolti %lld byte scritti dopo il salvataggio (%s si rigiocano)", name.c_str(), size - saved,
+                    again);
+  return true;
+}
 
 void setup_log(long long total) {
   if (ts.log == LogMode::continued) check_continued_log();

@@ -11,8 +11,10 @@
 #include <cstring>
 
 #include "core/fatal.h"
+#include "platform/files.h"
 #include "platform/host_path.h"
 #include "qzl/state.h"
+#include "results/archive.h"
 #include "results/match_log.h"
 #include "text/numbers.h"
 
@@ -26,8 +28,9 @@ const std::string& from_end(const ReportTail& tail, int back) {
 // Where the report lies, as the user sees it from the start directory.
 std::string shown(const std::string& report) { return ts.dirstring + build::separator + report; }
 
-// Reads the tail of the report and appends the whole report to the log.
-ReportTail load_report(const std::string& report, int robots) {
+// Reads the tail of the report and appends the whole report to the log;
+// place tells where it went when the archive asks.
+ReportTail load_report(const std::string& report, int robots, LogPlace& place) {
   int fd = ::open(platform::host_path(report).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
     const int error = errno;
@@ -36,6 +39,7 @@ ReportTail load_report(const std::string& report, int robots) {
   ReportTail tail;
   bool read_ok = read_report_tail(fd, static_cast<std::size_t>(4 * robots) + kTrailer.size(), tail);
   if (read_ok && ts.log != LogMode::none && ts.flog) {
+    if (ts.farchive >= 0) place.offset = platform::file_size(ts.flog);
     LogCopy copied = append_report(fd, ts.flog);
     if (copied == LogCopy::write_failed) {
       const int error = errno;
@@ -43,6 +47,7 @@ ReportTail load_report(const std::string& report, int robots) {
       fatal("Errore nella scrittura del log\n", ts.dirstring + ".log: " + std::strerror(error));
     }
     read_ok = copied == LogCopy::ok;
+    if (place.offset >= 0) place.length = platform::file_size(ts.flog) - place.offset;
   }
   ::close(fd);
   if (!read_ok) fatal("Errore nel caricamento di L\n", shown(report) + ": lettura non riuscita");
@@ -59,13 +64,19 @@ ReportTail load_report(const std::string& report, int robots) {
                   : "il resoconto del motore non ha i risultati di " + std::to_string(robots) + " robot" + seen);
 }
 
-// Reads, checks and counts one report: nothing is counted from a report
-// that fails a check.
+// Reads, checks, archives and counts one report: nothing is counted from a
+// report that fails a check, nor from one the archive lacks.
 void read_results(const std::string& report, const signed char* entry, int robots) {
-  ReportTail tail = load_report(report, robots);
+  LogPlace place;
+  ReportTail tail = load_report(report, robots, place);
   if (!result_block_ok(tail, robots)) disqualified(report, -1, robots);
   const int position = disqualified_position(tail, entry, robots);
   if (position >= 0) disqualified(report, entry[position], robots);
+  if (ts.farchive >= 0) {
+    std::array<RunResult, 4> results{};
+    for (int j = 0; j < robots; ++j) results[j] = result_of(tail, j, robots);
+    archive_run(entry, results, robots, place);
+  }
   count_results(tail, entry, robots);
 }
 }  // namespace
@@ -124,13 +135,18 @@ bool result_block_ok(const ReportTail& tail, int robots) {
   return true;
 }
 
+RunResult result_of(const ReportTail& tail, int position, int robots) {
+  const int wins_back = 4 * (robots - 1 - position) + 1;
+  return {getval(from_end(tail, wins_back)), getval(from_end(tail, wins_back - 1))};
+}
+
 void count_results(const ReportTail& tail, const signed char* entry, int robots) {
   for (int j = 0; j < robots; ++j) {
     const int r = entry[j];
-    const int wins_back = 4 * (robots - 1 - j) + 1;
+    const RunResult result = result_of(tail, j, robots);
     ts.data[r][kPlayed] += ts.numinc;
-    ts.data[r][kWon] += getval(from_end(tail, wins_back));
-    ts.data[r][kTied] += getval(from_end(tail, wins_back - 1));
+    ts.data[r][kWon] += result.wins;
+    ts.data[r][kTied] += result.ties;
   }
 }
 

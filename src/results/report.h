@@ -1,6 +1,7 @@
 // Engine report parsers: four-robot and duel.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,11 @@ bool name_matches(const std::string& word, const std::string& srob);
 // Whether the tail holds a whole result block of `robots` groups whose
 // counted words carry their '='.
 bool result_block_ok(const ReportTail& tail, int robots);
+// One position's result in a run.
+struct RunResult {
+  std::int32_t wins = 0, ties = 0;
+};
+// The wins and ties of the robot at position in the result block.
+RunResult result_of(const ReportTail& tail, int position, int robots);
 // Adds the result block to the robots of entry.
 void count_results(const ReportTail& tail, const signed char* entry, int robots);

@@ -7,6 +7,7 @@
 #include "platform/robots.h"
 #include "platform/screen.h"
 #include "platform/signals.h"
+#include "results/archive.h"
 #include "results/match_log.h"
 #include "results/standings.h"
 #include "run/checkpoint.h"
@@ -66,6 +67,8 @@ void show_progress(Count k) {
 void close_tournament(Count k, bool complete) {
   close_log();
   finale(complete ? 0 : k);
+  // After the final results: a failure there keeps the archive in the save file.
+  close_archive();
   // What the tournament made in its directory, and then the directory.
   for (const char* made : {platform::kReportFile, "cmnd", "cmnd.new"}) platform::remove_file(made);
   platform::discard_engine();

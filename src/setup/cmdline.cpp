@@ -71,6 +71,7 @@ void apply_switch(std::string_view arg) {
     case 'd': text(arg, ts.outstring); break;
     case 'c': text(arg, ts.extcount); break;
     case 'j': if constexpr (!build::dos) set_jobs(arg); break;
+    case 'a': text(arg, ts.archive); break;
     case 'k': if (numeric(arg, ts.checkpoint_secs) && ts.checkpoint_secs < 0) ts.checkpoint_secs = 0; break;
     case 'e': if constexpr (!build::dos) set_launcher(arg); break;
     default: break;

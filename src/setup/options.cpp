@@ -39,12 +39,22 @@ void set_checkpoints(const std::string& line) {
   if (has_equals(line) && ts.checkpoint_secs < 0) ts.checkpoint_secs = getval(line) < 0 ? 0 : getval(line);
 }
 
-// L=n of a save file: the log's length in bytes when it was written.
-void set_saved_log(const std::string& line) {
+// L=n and A=n of a save file: the length in bytes of the log and of the
+// archive when it was written.
+void set_saved_bytes(const std::string& line, long long& field) {
   if (!has_equals(line)) return;
   std::string value = after_equals(line);
   while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
-  if (auto bytes = parse_number(value); bytes && *bytes >= 0) ts.saved_log_bytes = *bytes;
+  if (auto bytes = parse_number(value); bytes && *bytes >= 0) field = *bytes;
+}
+
+// A=name of a command file, R=name of a save file: the results archive,
+// unless -a named it.
+void set_archive(const std::string& line) {
+  if (!has_equals(line) || !ts.archive.empty()) return;
+  std::string name = after_equals(line);
+  if (auto end = name.find_first_of("\r\n"); end != std::string::npos) name.erase(end);
+  ts.archive = name;
 }
 
 // The counting command keeps its line end; the log set-up removes it.
@@ -71,6 +81,7 @@ void apply_command_option(const std::string& line) {
     case 'C': set_extcount(line); break;
     case 'K': set_checkpoints(line); break;
     case 'E': add_launcher(line); break;
+    case 'A': set_archive(line); break;
     default: break;
   }
 }
@@ -93,7 +104,9 @@ void apply_saved_option(const std::string& line) {
     case 'T': ts.log = LogMode::continued; break;
     case 'C': set_extcount(line); break;
     case 'K': set_checkpoints(line); break;
-    case 'L': set_saved_log(line); break;
+    case 'L': set_saved_bytes(line, ts.saved_log_bytes); break;
+    case 'A': set_saved_bytes(line, ts.saved_archive_bytes); break;
+    case 'R': set_archive(line); break;
     case 'E': add_launcher(line); break;
     default: break;
   }
@@ -101,9 +114,9 @@ void apply_saved_option(const std::string& line) {
 
 bool read_option_line(std::FILE* fp, std::string& line) {
   if (!read_line(fp, line)) return false;
-  // A launcher line, a results file name and a counting command are read
-  // whole, however long: a piece of them must not act as a line.
-  if (const char l = letter(line); l == 'E' || l == 'D' || l == 'C')
+  // A launcher line, a file name (results, archive) and a counting command
+  // are read whole, however long: a piece of them must not act as a line.
+  if (const char l = letter(line); l == 'E' || l == 'D' || l == 'C' || l == 'A' || l == 'R')
     for (std::string rest; line.back() != '\n' && read_line(fp, rest);) line += rest;
   return true;
 }

@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
-// One line of a command file (L, M, X, D, T, O, C, K, E).
+// One line of a command file (L, M, X, D, T, O, C, K, E, A).
 void apply_command_option(const std::string& line);
-// One line of a save file after its done count (M, X, D, T, C, K, L, E).
+// One line of a save file after its done count (M, X, D, T, C, K, L, E, R, A).
 void apply_saved_option(const std::string& line);
 // The next option line: kOptionRead characters at most; E, D and C lines
 // whole.

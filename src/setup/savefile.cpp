@@ -9,6 +9,7 @@
 #include "core/fatal.h"
 #include "core/places.h"
 #include "platform/files.h"
+#include "platform/records.h"
 #include "platform/screen.h"
 #include "setup/cmdline.h"
 #include "setup/options.h"
@@ -20,6 +21,7 @@ void start_resume(std::FILE* fp) {
   ts.rtest = 0;
   ts.rep = 1;
   ts.log = LogMode::none;
+  ts.archive.clear();
   std::string word;
   if (!read_word(fp, word)) errore(1);
   auto type = parse_number(word);
@@ -75,6 +77,7 @@ Played played_now() {
   p.done = static_cast<Count>(ts.c + 1);
   p.data = ts.data;
   if (ts.flog) p.log_bytes = platform::file_size(ts.flog);
+  if (ts.farchive >= 0) p.archive_bytes = platform::records_size(ts.farchive);
   return p;
 }
 
@@ -101,6 +104,8 @@ void write_fields(std::FILE* fp, Count k, const Played& p) {
   if (checkpoint_interval() != 1) std::fprintf(fp, "K=%d\n", static_cast<int>(checkpoint_interval()));
   if (p.log_bytes >= 0) std::fprintf(fp, "L=%lld\n", p.log_bytes);
   std::fputs(launcher_lines().c_str(), fp);
+  if (ts.farchive >= 0) std::fprintf(fp, "R=%s\n", ts.archive.c_str());
+  if (p.archive_bytes >= 0) std::fprintf(fp, "A=%lld\n", p.archive_bytes);
 }
 }  // namespace
 
@@ -109,6 +114,8 @@ std::string write_save_file(Count k, const Played& played) {
   // a failed save never costs the previous one.
   const std::string path = save_file_name();
   const std::string fresh = path + ".new";
+  // The archive is on the disk up to the length the save file records.
+  if (ts.farchive >= 0 && !platform::sync_records(ts.farchive)) return ts.archive + ": " + std::strerror(errno);
   std::FILE* fp = platform::open_file(fresh, "wtn");
   if (!fp) return fresh + ": " + std::strerror(errno);
   write_fields(fp, k, played);

@@ -13,11 +13,13 @@ void start_resume(std::FILE* fp);
 // the option lines. Every value is checked; a fault is errore(1).
 Count read_saved_rest(std::FILE* fp);
 // What a save file describes: how many entries of this run were completed,
-// and the score table and the log's length as they stood then.
+// and the score table and the lengths of the log and of the archive as they
+// stood then.
 struct Played {
   Count done = 0;
   std::array<std::array<std::int32_t, 3>, kMaxRobots> data{};
-  long long log_bytes = -1;  // -1 without a log
+  long long log_bytes = -1;      // -1 without a log
+  long long archive_bytes = -1;  // -1 without an archive
 };
 // The tournament as it stands once the current entry c is completed.
 Played played_now();

@@ -80,6 +80,18 @@ x-mode|5|2|-x|10
 parallel|8|2|-j=8|70
 EOF
 
+# --- the results archive: its rows make the standings; a repeat plays nothing --
+in_case archive
+command_file torneo.rob 6 2 $(samples) -- T A=arch.csv
+tournament "archive" 15
+archived=$(python3 "$HERE/archive_check.py" standings arch.csv 3 1 counter.r ksnipper.r rabbit.r rook.r sniper.r target.r)
+expect_eq "$archived" "$(cat torneo.sco)" "archive: standings from its rows"
+python3 "$HERE/archive_check.py" log arch.csv torneo.log || fail "archive: log places"
+cp torneo.sco first.sco
+run_qzl_split -q
+expect_file_eq "$STDOUT_FILE" $'Dall\'archivio arch.csv: 15 combinazioni gia\' giocate, 0 da giocare\n' "archive: repeat"
+cmp -s torneo.sco first.sco || fail "archive: a repeat changed the results"
+
 # --- a save by a second instance, then a quiet resume to the end ----------------
 # Every engine run waits for its turn, so the save lands during run 3.
 in_case save

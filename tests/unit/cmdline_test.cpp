@@ -104,6 +104,7 @@ void expect_same_switch_fields(const TournamentState& want, const std::string& s
   EXPECT_EQ(ts.outstring, want.outstring);
   EXPECT_EQ(ts.extcount, want.extcount);
   EXPECT_EQ(ts.robstring, want.robstring);
+  EXPECT_EQ(ts.archive, want.archive);
 }
 
 class ApplyArguments : public unit::StateTest {};
@@ -142,6 +143,8 @@ TEST_F(ApplyArguments, EachArgumentSetsItsField) {
       {{"-E=a b", "-e=c"}, [](TournamentState& s) { s.launcher = {"c"}; s.etest = 1; }},
       {{"-e="}, [](TournamentState& s) { s.etest = 1; }},
       {{"-e"}, [](TournamentState&) {}},
+      {{"-a=arch.csv"}, [](TournamentState& s) { s.archive = "arch.csv"; }},
+      {{"-A=dati/tutte le gare.csv"}, [](TournamentState& s) { s.archive = "dati/tutte le gare.csv"; }},
       // A numeric switch without '=' is ignored.
       {{"-m"}, [](TournamentState&) {}},
       {{"-m5"}, [](TournamentState&) {}},
@@ -152,6 +155,7 @@ TEST_F(ApplyArguments, EachArgumentSetsItsField) {
       {{"-d"}, [](TournamentState&) {}},
       {{"-r"}, [](TournamentState&) {}},
       {{"-c"}, [](TournamentState&) {}},
+      {{"-a"}, [](TournamentState&) {}},
       // A lone '-' and unknown letters.
       {{"-"}, [](TournamentState&) {}},
       {{"-z"}, [](TournamentState&) {}},

@@ -28,6 +28,9 @@ void expect_option_fields(const TournamentState& want) {
   EXPECT_EQ(ts.ordine, want.ordine);
   EXPECT_EQ(ts.extcount, want.extcount);
   EXPECT_EQ(ts.launcher, want.launcher);
+  EXPECT_EQ(ts.archive, want.archive);
+  EXPECT_EQ(ts.saved_log_bytes, want.saved_log_bytes);
+  EXPECT_EQ(ts.saved_archive_bytes, want.saved_archive_bytes);
 }
 
 auto none = [](TournamentState&) {};
@@ -93,6 +96,12 @@ TEST_F(CommandOption, FirstLetterDecides) {
       {{"E=srun\n"}, [](TournamentState& s) { s.etest = 1; s.launcher = {"mine"}; }, none},
       {{"E=srun\n"}, [](TournamentState& s) { s.etest = 1; }, none},
       {{"Esrun"}, none, none},
+      {{"A=arch.csv\r\n"}, none, [](TournamentState& s) { s.archive = "arch.csv"; }},
+      {{"a=dati/gare, 2026.csv"}, none, [](TournamentState& s) { s.archive = "dati/gare, 2026.csv"; }},
+      {{"A=one\n", "A=two\n"}, none, [](TournamentState& s) { s.archive = "one"; }},
+      {{"A=two\n"}, [](TournamentState& s) { s.archive = "mine"; }, none},
+      {{"A"}, none, none},
+      {{"Aarch.csv"}, none, none},
       {{""}, none, none},
       {{"\n"}, none, none},
       {{" L=3"}, none, none},
@@ -108,7 +117,8 @@ TEST_F(SavedOption, TContinuesTheLogAndLOHaveNoEffect) {
   const std::vector<OptionCase> cases = {
       {{"T\n"}, none, [](TournamentState& s) { s.log = LogMode::continued; }},
       {{"t"}, none, [](TournamentState& s) { s.log = LogMode::continued; }},
-      {{"L=3\n"}, none, none},
+      // L= is the log's length here, not a limit on the robots.
+      {{"L=3\n"}, none, [](TournamentState& s) { s.saved_log_bytes = 3; }},
       {{"O\n"}, none, none},
       {{"X\n"}, none, [](TournamentState& s) { s.rep = 0; }},
       {{"M=0\n"}, none, none},
@@ -120,6 +130,12 @@ TEST_F(SavedOption, TContinuesTheLogAndLOHaveNoEffect) {
       {{"E=srun -n1\n", "E=--quiet\n"}, none, [](TournamentState& s) { s.launcher = {"srun", "-n1", "--quiet"}; }},
       {{"E=srun\n"}, [](TournamentState& s) { s.etest = 1; }, none},
       {{"17\n"}, none, none},
+      {{"R=arch.csv\n"}, none, [](TournamentState& s) { s.archive = "arch.csv"; }},
+      {{"A=3344\n"}, none, [](TournamentState& s) { s.saved_archive_bytes = 3344; }},
+      {{"A=3344\r\n"}, none, [](TournamentState& s) { s.saved_archive_bytes = 3344; }},
+      {{"A=-1\n"}, none, none},
+      {{"A=12x\n"}, none, none},
+      {{"A\n"}, none, none},
   };
   run_cases(cases, apply_saved_option);
 }

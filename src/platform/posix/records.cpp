@@ -1,0 +1,49 @@
+// Record files on a POSIX host, shared by both builds.
+#include "platform/records.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/host_path.h"
+
+namespace platform {
+int open_records(const std::string& path, bool create) {
+  return ::open(host_path(path).c_str(), O_RDWR | O_APPEND | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
+}
+
+bool read_records(int fd, std::string& content) {
+  content.clear();
+  char block[1 << 16];
+  for (off_t at = 0;;) {
+    const ssize_t n = ::pread(fd, block, sizeof block, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    content.append(block, static_cast<std::size_t>(n));
+    at += n;
+  }
+}
+
+bool append_record(int fd, std::string_view bytes) {
+  ssize_t n;
+  do n = ::write(fd, bytes.data(), bytes.size());
+  while (n < 0 && errno == EINTR);
+  if (n == static_cast<ssize_t>(bytes.size())) return true;
+  if (n >= 0) errno = ENOSPC;
+  return false;
+}
+
+bool sync_records(int fd) { return ::fdatasync(fd) == 0; }
+
+long long records_size(int fd) {
+  struct stat st;
+  return ::fstat(fd, &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+}
+
+bool cut_records(int fd, long long size) { return ::ftruncate(fd, static_cast<off_t>(size)) == 0; }
+
+void close_records(int fd) { ::close(fd); }
+}  // namespace platform

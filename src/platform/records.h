@@ -1,0 +1,24 @@
+// A file of records that only grows at its end, each record added with one
+// write: a kill leaves every record whole, and a power cut can tear only
+// the last one. Held open by descriptor from the start directory.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace platform {
+// Opens path for reading and appending, making it when create is set;
+// -1 with errno set. The descriptor is not passed to children.
+int open_records(const std::string& path, bool create);
+// The whole file, from its start; false with errno set.
+bool read_records(int fd, std::string& content);
+// Appends bytes with one write; false with errno set, a short write
+// included (what it wrote is then at the end of the file).
+bool append_record(int fd, std::string_view bytes);
+// The file's data on the disk.
+bool sync_records(int fd);
+// The file's length, or -1.
+long long records_size(int fd);
+// Cuts the file back to size bytes.
+bool cut_records(int fd, long long size);
+void close_records(int fd);
+}  // namespace platform

@@ -1,0 +1,214 @@
+// The results archive: opened and checked before the first entry, one row
+// per engine run, on the disk with every checkpoint (the save file syncs
+// it) and at the end.
+#include "results/archive.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "core/fatal.h"
+#include "platform/explain.h"
+#include "platform/files.h"
+#include "platform/records.h"
+#include "platform/robots.h"
+#include "platform/screen.h"
+#include "results/archive_rows.h"
+#include "results/match_log.h"
+#include "results/report.h"
+#include "text/csv.h"
+#include "text/digest.h"
+
+namespace {
+std::array<std::string, kMaxRobots> groups;  // per robot: its quoted engine name and fingerprint
+long long length = 0;                        // the archive's length after the last row
+long long last_entry = 0;                    // of the last row, and its run
+long long last_run = 0;
+
+std::string reason() { return std::strerror(errno); }
+
+[[noreturn]] void write_failed() {
+  fatal("\nErrore nella scrittura dell'archivio " + ts.archive + "\n", ts.archive + ": " + reason());
+}
+
+// The fingerprint of the source the engine compiles: the file in the
+// tournament directory (for a .pr robot the preprocessor's output).
+std::string fingerprint(int robot) {
+  const std::string path = ts.dirstring + build::separator + platform::robot_file(ts.srob[robot]);
+  platform::FilePtr fp(platform::open_file(path, "rb"));
+  std::optional<std::string> digest;
+  if (fp) digest = sha256_hex(fp.get());
+  if (!digest) fatal("Errore nell'apertura dei files\n", path + ": " + reason());
+  return *digest;
+}
+
+ArchiveTerms terms_now(const std::vector<std::string>& sources) {
+  ArchiveTerms terms;
+  terms.robots = entry_width();
+  terms.per_combination = ts.numinc;
+  terms.x = ts.rep == 0;
+  for (int r = 0; r < ts.numrob; ++r) terms.names.push_back(platform::file_name_key(engine_name(r)));
+  terms.sources = sources;
+  return terms;
+}
+
+void add(std::int32_t& counter, long long value) {
+  counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + static_cast<std::uint32_t>(value));
+}
+
+// Takes the combinations the archive holds out of the k entries of the
+// table, keeping the order of the others, and counts their runs.
+Count credit(Count k, const ArchiveScan& scan) {
+  const int width = entry_width();
+  Count kept = 0;
+  for (Count e = 0; e < k; ++e) {
+    const signed char* entry = &ts.in[static_cast<std::size_t>(e) * width];
+    std::uint32_t combination = 0;
+    for (int p = 0; p < width; ++p) combination |= 1u << entry[p];
+    if (auto set = scan.sets.find(combination); set != scan.sets.end()) {
+      for (const ArchivedRun& run : set->second)
+        for (int p = 0; p < width; ++p) {
+          auto& d = ts.data[run.robot[p]];
+          add(d[kPlayed], run.matches);
+          add(d[kWon], run.wins[p]);
+          add(d[kTied], run.ties[p]);
+        }
+      continue;
+    }
+    for (int p = 0; p < width; ++p) ts.in[static_cast<std::size_t>(kept) * width + p] = entry[p];
+    ++kept;
+  }
+  ts.bias = static_cast<std::int32_t>(k - kept);
+  return kept;
+}
+
+void tell_credited(Count credited, Count k) {
+  char line[160];
+  std::snprintf(line, sizeof line, "Dall'archivio %s: %lu combinazioni gia' giocate, %lu da giocare\n",
+                ts.archive.c_str(), static_cast<unsigned long>(credited), static_cast<unsigned long>(k));
+  if (ts.quiet) {
+    std::fputs(line, stdout);
+    std::fflush(stdout);
+  } else {
+    console::print("%s", line);
+    console::refresh();
+  }
+}
+
+void append(const std::string& bytes) {
+  if (!platform::append_record(ts.farchive, bytes)) {
+    const int error = errno;
+    platform::cut_records(ts.farchive, length);  // a short write leaves no torn row behind
+    errno = error;
+    write_failed();
+  }
+  length += static_cast<long long>(bytes.size());
+}
+
+void put_number(std::string& row, long long value) {
+  char text[24];
+  auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  row.append(text, end);
+}
+
+// ISO 8601 in UTC, to the second; the text is made once a second.
+const std::string& now_text() {
+  static std::time_t shown = -1;
+  static std::string text;
+  const std::time_t now = std::time(nullptr);
+  if (now != shown) {
+    std::tm utc{};
+    char buf[32];
+    gmtime_r(&now, &utc);
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    text = buf;
+    shown = now;
+  }
+  return text;
+}
+}  // namespace
+
+Count setup_archive(bool nuovo, Count k) {
+  if (ts.archive.empty()) return k;
+  std::vector<std::string> sources;
+  for (int r = 0; r < ts.numrob; ++r) {
+    sources.push_back(fingerprint(r));
+    groups[r] = csv::field(engine_name(r), true) + "," + sources.back();
+  }
+  // A new tournament makes the archive; a resumed one continues its own.
+  ts.farchive = platform::open_records(ts.archive, nuovo);
+  if (ts.farchive < 0) {
+    if (errno == ENOENT) fatal("\nArchivio " + ts.archive + " non trovato\n", ts.archive + ": " + reason());
+    write_failed();
+  }
+  auto cut = [](long long size) { return platform::cut_records(ts.farchive, size); };
+  if (!nuovo && !cut_to_saved(ts.archive, ts.archive, platform::records_size(ts.farchive), ts.saved_archive_bytes,
+                              cut, "quelle righe"))
+    write_failed();
+  std::string content;
+  if (!platform::read_records(ts.farchive, content)) write_failed();
+  const ArchiveTerms terms = terms_now(sources);
+  const ArchiveScan scan = scan_archive(content, nuovo ? &terms : nullptr);
+  if (!scan.ours)
+    fatal("\nIl file " + ts.archive + " non e' un archivio dei risultati\n",
+          ts.archive + ": la prima riga non e' " + std::string(kArchiveHeader));
+  // A row torn by a power cut is never read, and nothing is written after it.
+  if (content.size() > scan.complete) {
+    if (!platform::cut_records(ts.farchive, static_cast<long long>(scan.complete))) write_failed();
+    platform::explain("%s: tolti %zu byte di una riga incompleta", ts.archive.c_str(),
+                      content.size() - scan.complete);
+  }
+  length = static_cast<long long>(scan.complete);
+  if (scan.complete == 0) {
+    append(std::string(kArchiveHeader) + std::string(csv::kLineEnd));
+    return k;
+  }
+  if (!nuovo) return k;
+  const Count left = credit(k, scan);
+  tell_credited(k - left, left);
+  return left;
+}
+
+void archive_run(const signed char* entry, const std::array<RunResult, 4>& results, int robots, LogPlace place) {
+  if (ts.farchive < 0) return;
+  const long long number = static_cast<long long>(ts.bias) + ts.c + 1;
+  last_run = number == last_entry ? last_run + 1 : 1;
+  last_entry = number;
+  std::string row = now_text();
+  row += robots == 2 ? ",2," : ",4,";
+  put_number(row, ts.numinc);
+  row += ',';
+  put_number(row, static_cast<long long>(ts.numinc) * ts.rep);
+  row += ',';
+  put_number(row, number);
+  row += ',';
+  put_number(row, last_run);
+  for (int p = 0; p < 4; ++p) {
+    if (p >= robots) {
+      row += ",,,,";
+      continue;
+    }
+    row += ',';
+    row += groups[entry[p]];
+    row += ',';
+    put_number(row, results[p].wins);
+    row += ',';
+    put_number(row, results[p].ties);
+  }
+  row += ',';
+  if (place.offset >= 0) put_number(row, place.offset);
+  row += ',';
+  if (place.length >= 0) put_number(row, place.length);
+  row += csv::kLineEnd;
+  append(row);
+}
+
+void close_archive() {
+  if (ts.farchive < 0) return;
+  if (!platform::sync_records(ts.farchive)) write_failed();
+  platform::close_records(ts.farchive);
+  ts.farchive = -1;
+}

@@ -1,0 +1,48 @@
+#include "text/csv.h"
+
+namespace csv {
+std::string field(std::string_view text, bool quote) {
+  if (!quote && text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '"';
+  for (char ch : text) {
+    if (ch == '"') out += '"';
+    out += ch;
+  }
+  out += '"';
+  return out;
+}
+
+bool next_record(std::string_view text, std::size_t& at, std::vector<std::string>& fields) {
+  fields.assign(1, std::string());
+  bool quoted = false;
+  for (std::size_t i = at; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (quoted) {
+      if (ch != '"') {
+        fields.back() += ch;
+      } else if (i + 1 < text.size() && text[i + 1] == '"') {
+        fields.back() += '"';
+        ++i;
+      } else {
+        quoted = false;
+      }
+      continue;
+    }
+    if (ch == '"') {
+      // A quote opens a quoted stretch anywhere; RFC 4180 puts it only at
+      // the start of a field, and a stray one is read as Python's csv does.
+      quoted = true;
+    } else if (ch == ',') {
+      fields.emplace_back();
+    } else if (ch == '\n' || (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+      at = i + (ch == '\r' ? 2 : 1);
+      return true;
+    } else {
+      fields.back() += ch;
+    }
+  }
+  return false;
+}
+}  // namespace csv

@@ -1,0 +1,75 @@
+// CSV fields and records, RFC 4180.
+#include "text/csv.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Fields = std::vector<std::string>;
+
+// Every complete record of text, and where the last one ended.
+std::vector<Fields> records(const std::string& text, std::size_t* end = nullptr) {
+  std::vector<Fields> out;
+  std::size_t at = 0;
+  for (Fields f; csv::next_record(text, at, f);) out.push_back(f);
+  if (end) *end = at;
+  return out;
+}
+
+TEST(CsvField, QuotesOnlyWhatMustBeQuotedUnlessAsked) {
+  const struct {
+    std::string text;
+    bool quote;
+    std::string want;
+  } cases[] = {
+      {"r1.r", false, "r1.r"},
+      {"r1.r", true, "\"r1.r\""},
+      {"", true, "\"\""},
+      {"a,b.r", false, "\"a,b.r\""},
+      {"say \"hi\".r", false, "\"say \"\"hi\"\".r\""},
+      {"two\nlines", false, "\"two\nlines\""},
+      {"cr\r", false, "\"cr\r\""},
+      {"\xe8\xff.r", false, "\xe8\xff.r"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(csv::field(c.text, c.quote), c.want) << c.text;
+}
+
+TEST(CsvRecord, EveryFieldComesBackAsWritten) {
+  const Fields written = {"", "plain", "a,b", "\"q\"", "line\r\nend", " blanks ", "\xe8\x01\x7f"};
+  std::string text;
+  for (std::size_t i = 0; i < written.size(); ++i) text += (i ? "," : "") + csv::field(written[i], i % 2 == 0);
+  text += csv::kLineEnd;
+  text += text;
+  std::size_t end = 0;
+  EXPECT_EQ(records(text, &end), (std::vector<Fields>{written, written}));
+  EXPECT_EQ(end, text.size());
+}
+
+TEST(CsvRecord, LineEndsAndEmptyFields) {
+  EXPECT_EQ(records("a,b\nc\r\n,\r\n"), (std::vector<Fields>{{"a", "b"}, {"c"}, {"", ""}}));
+  // A CR that is not before an LF is data; one after a closing quote ends
+  // nothing either.
+  EXPECT_EQ(records("a\rb\n\"x\"\r\n"), (std::vector<Fields>{{"a\rb"}, {"x"}}));
+  // A stray quote opens a quoted stretch, as Python's csv module reads it.
+  EXPECT_EQ(records("ab\"c,d\"e\n"), (std::vector<Fields>{{"abc,de"}}));
+}
+
+TEST(CsvRecord, ATornLastRecordIsNotARecord) {
+  const std::string whole = "h1,h2\r\n\"r,1\",2\r\n";
+  // Cut anywhere inside the second record: its line end missing whole or in
+  // part, or the text ending inside its quotes.
+  for (std::size_t cut = 7; cut < whole.size(); ++cut) {
+    std::size_t end = 0;
+    EXPECT_EQ(records(whole.substr(0, cut), &end), (std::vector<Fields>{{"h1", "h2"}})) << cut;
+    EXPECT_EQ(end, 7u) << cut;
+  }
+  // A line end inside quotes does not end the record.
+  std::size_t end = 0;
+  EXPECT_TRUE(records("\"open\nstill open", &end).empty());
+  EXPECT_EQ(end, 0u);
+}
+
+}  // namespace
