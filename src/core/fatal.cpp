@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/places.h"
+#include "platform/files.h"
 #include "platform/engine_copy.h"
 #include "platform/exit.h"
 #include "platform/explain.h"
@@ -24,10 +24,12 @@ void fatal(const std::string& message, const std::string& cause) {
 }
 
 void esci() {
+  // Back to the start directory first, where what was played is kept; a
+  // start directory that cannot be entered is no reason to stop leaving.
+  if (ts.inside && platform::enter_dir(ts.start_dir_fd)) ts.inside = false;
   // Once only: a failure while keeping what was played ends here too.
   if (auto keep = keep_played) {
     keep_played = nullptr;
-    if (in_tournament_dir()) leave_tournament_dir();
     keep();
   }
   // Engine runs still in flight end with the tournament.
@@ -37,6 +39,5 @@ void esci() {
     std::fclose(ts.flog);
     ts.flog = nullptr;
   }
-  if (in_tournament_dir()) leave_tournament_dir();
   platform::quit_process(-1);
 }

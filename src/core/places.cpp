@@ -9,37 +9,33 @@
 #include "qzl/state.h"
 
 namespace {
-int start_dir = -1;
-int tournament_dir = -1;
-bool inside = false;
-
 std::string reason() { return std::strerror(errno); }
 }  // namespace
 
 void hold_places() {
-  start_dir = platform::open_dir(".");
-  if (start_dir < 0) fatal("\nImpossibile aprire la directory di partenza\n", ".: " + reason());
-  tournament_dir = platform::open_dir(ts.dirstring);
-  if (tournament_dir < 0)
+  ts.start_dir_fd = platform::open_dir(".");
+  if (ts.start_dir_fd < 0) fatal("\nImpossibile aprire la directory di partenza\n", ".: " + reason());
+  ts.tournament_dir_fd = platform::open_dir(ts.dirstring);
+  if (ts.tournament_dir_fd < 0)
     fatal("\nImpossibile entrare nella directory " + ts.dirstring + "\n", ts.dirstring + ": " + reason());
 }
 
 void enter_tournament_dir() {
-  if (!platform::enter_dir(tournament_dir))
+  if (!platform::enter_dir(ts.tournament_dir_fd))
     fatal("\nImpossibile entrare nella directory " + ts.dirstring + "\n", ts.dirstring + ": " + reason());
-  inside = true;
+  ts.inside = true;
 }
 
 void leave_tournament_dir() {
-  inside = false;
-  if (start_dir >= 0 && !platform::enter_dir(start_dir))
+  ts.inside = false;
+  if (ts.start_dir_fd >= 0 && !platform::enter_dir(ts.start_dir_fd))
     fatal("\nImpossibile tornare alla directory di partenza\n", reason());
 }
 
-bool in_tournament_dir() { return inside; }
+bool in_tournament_dir() { return ts.inside; }
 
 void check_tournament_dir() {
-  if (platform::same_dir(start_dir, ts.dirstring, tournament_dir)) return;
+  if (platform::same_dir(ts.start_dir_fd, ts.dirstring, ts.tournament_dir_fd)) return;
   fatal("\nLa directory " + ts.dirstring + " del torneo e' stata spostata o sostituita\n",
         ts.dirstring + ": non e' piu' la directory in cui si gioca il torneo");
 }
@@ -47,6 +43,6 @@ void check_tournament_dir() {
 std::string lock_file_name() { return ts.dirstring + ".lck"; }
 
 void remove_tournament_dir() {
-  if (!platform::same_dir(start_dir, ts.dirstring, tournament_dir)) return;
+  if (!platform::same_dir(ts.start_dir_fd, ts.dirstring, ts.tournament_dir_fd)) return;
   if (platform::remove_dir(ts.dirstring)) platform::remove_file(lock_file_name());
 }
