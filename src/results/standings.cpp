@@ -37,19 +37,23 @@ std::array<int, kMaxRobots> ranking() {
   return classifica;
 }
 
-namespace {
-struct Progress {
-  long long played, total;
-  int percent;
-};
-
-Progress progress(Count nr) {
-  Progress p;
+EntryProgress entry_progress(Count nr) {
+  EntryProgress p;
   p.played = static_cast<long long>(ts.c) + ts.bias + 1;
   p.total = static_cast<long long>(nr) + ts.bias;
   p.percent = p.total ? static_cast<int>(p.played * 100 / p.total) : 0;
   return p;
 }
+
+std::string title_line(Count nr) {
+  if (nr == 0) return " Risultati finali:\n";
+  const EntryProgress p = entry_progress(nr);
+  char title[128];
+  std::snprintf(title, sizeof title, " Risultati dopo %lld incontri su %lld (%d %%):\n", p.played, p.total, p.percent);
+  return title;
+}
+
+namespace {
 
 // One row of the standings, line end included.
 std::string row(int position, int robot) {
@@ -75,15 +79,7 @@ namespace {
 // the column heads and up to maxrow rows.
 std::vector<std::string> standings_lines(int maxrow, Count nr) {
   std::vector<std::string> lines;
-  char title[128];
-  if (nr == 0) {
-    std::snprintf(title, sizeof title, " Risultati finali:\n");
-  } else {
-    Progress p = progress(nr);
-    std::snprintf(title, sizeof title, " Risultati dopo %lld incontri su %lld (%d %%):\n", p.played, p.total,
-                  p.percent);
-  }
-  lines.push_back(title);
+  lines.push_back(title_line(nr));
   lines.push_back(kColumns);
   const auto order = ranking();
   for (int p = 0; p < ts.numrob && p < maxrow; ++p) lines.push_back(row(p + 1, order[p]));
@@ -97,26 +93,29 @@ void stampa(std::FILE* fp, int maxrow, Count nr) {
 
 void stampaw(Count nr) { console::show_standings(standings_lines(build::screen_rows, nr)); }
 
-namespace {
-// Writes the results file; false when it cannot be written whole. A
-// regular file is replaced whole, by a new one renamed over it, so that a
-// crash never leaves it cut short; anything else (a device, a pipe) is
-// written in place.
-bool write_results(int maxrow, Count nr) {
-  const bool replace = platform::regular_file(ts.fileout) || !platform::readable(ts.fileout);
-  const std::string path = replace ? ts.fileout + ".new" : ts.fileout;
-  std::FILE* fp = platform::open_file(path, replace ? "wtn" : "wto");
+bool write_output(const std::string& path, const std::string& text) {
+  const bool replace = platform::regular_file(path) || !platform::readable(path);
+  const std::string target = replace ? path + ".new" : path;
+  std::FILE* fp = platform::open_file(target, replace ? "wtn" : "wto");
   if (!fp) return false;
-  stampa(fp, maxrow, nr);
+  std::fputs(text.c_str(), fp);
   bool ok = replace ? platform::commit_file(fp) : std::ferror(fp) == 0;
   ok = std::fclose(fp) == 0 && ok;
-  if (replace) ok = ok && platform::replace_file(path, ts.fileout);
+  if (replace) ok = ok && platform::replace_file(target, path);
   if (!ok && replace) {
     const int error = errno;
-    platform::remove_file(path);
+    platform::remove_file(target);
     errno = error;
   }
   return ok;
+}
+
+namespace {
+// Writes the results file; false when it cannot be written whole.
+bool write_results(int maxrow, Count nr) {
+  std::string text;
+  for (const auto& line : standings_lines(maxrow, nr)) text += line;
+  return write_output(ts.fileout, text);
 }
 
 std::string reason() { return std::strerror(errno); }
