@@ -71,6 +71,9 @@ struct TournamentState {
   long long saved_log_bytes = -1;  // L= of a save file: the log's length then (-1: not recorded)
   std::vector<std::string> launcher;  // the words started before the engine (-e, E=); none: no launcher
   bool etest = false;    // -e named the launcher: E= lines leave it as it is
+  std::string pagefile;  // the results page (-g, G=); empty: none
+  bool gtest = false;    // -g named the page: G= lines leave it as it is
+  std::string archive;   // the results archive (-a, A=) the page reads; empty: none
 };
 
 // The one instance, for the whole process.

@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/robots.h"
 #include "platform/screen.h"
+#include "results/page.h"
 
 float efficiency(int robot) {
   const auto& d = ts.data[robot];
@@ -134,6 +135,7 @@ void aggiorna(Count nr) {
   run_counter();
   if (ts.isfileout && !write_results(100, nr))
     fatal("Errore nella scrittura dei risultati\n", ts.fileout + ": " + reason());
+  write_page(nr, false);
   if (!ts.quiet) stampaw(nr);
   enter_tournament_dir();
 }
@@ -145,6 +147,7 @@ void finale(Count nr) {
   console::refresh();
   console::leave();
   if (!write_results(100, nr)) fatal("\nRisultati non salvati!\n", ts.fileout + ": " + reason());
+  write_page(nr, true);
   if (!ts.quiet) {
     stampa(stdout, 24, nr);
     std::printf("\n\n I risultati sono stati salvati nel file %s\n", ts.fileout.c_str());

@@ -47,6 +47,14 @@ void set_saved_log(const std::string& line) {
   if (auto bytes = parse_number(value); bytes && *bytes >= 0) ts.saved_log_bytes = *bytes;
 }
 
+// G=FILE: the results page, unless -g named it; A=FILE: the archive it
+// reads, unless -a did. Each is the rest of its line.
+void set_named_file(const std::string& line, std::string& field, bool named) {
+  if (!has_equals(line) || named) return;
+  field = after_equals(line);
+  if (auto end = field.find_first_of("\r\n"); end != std::string::npos) field.erase(end);
+}
+
 // The counting command keeps its line end; the log set-up removes it.
 void set_extcount(const std::string& line) {
   if (has_equals(line) && ts.extcount.empty()) ts.extcount = after_equals(line);
@@ -71,6 +79,8 @@ void apply_command_option(const std::string& line) {
     case 'C': set_extcount(line); break;
     case 'K': set_checkpoints(line); break;
     case 'E': add_launcher(line); break;
+    case 'G': set_named_file(line, ts.pagefile, ts.gtest); break;
+    case 'A': set_named_file(line, ts.archive, !ts.archive.empty()); break;
     default: break;
   }
 }
@@ -95,15 +105,17 @@ void apply_saved_option(const std::string& line) {
     case 'K': set_checkpoints(line); break;
     case 'L': set_saved_log(line); break;
     case 'E': add_launcher(line); break;
+    case 'G': set_named_file(line, ts.pagefile, ts.gtest); break;
     default: break;
   }
 }
 
 bool read_option_line(std::FILE* fp, std::string& line) {
   if (!read_line(fp, line)) return false;
-  // A launcher line, a results file name and a counting command are read
-  // whole, however long: a piece of them must not act as a line.
-  if (const char l = letter(line); l == 'E' || l == 'D' || l == 'C')
+  // A launcher line, a results file, page or archive name and a counting
+  // command are read whole, however long: a piece of them must not act as
+  // a line.
+  if (const char l = letter(line); l == 'E' || l == 'D' || l == 'C' || l == 'G' || l == 'A')
     for (std::string rest; line.back() != '\n' && read_line(fp, rest);) line += rest;
   return true;
 }
