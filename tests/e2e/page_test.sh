@@ -111,7 +111,7 @@ archive_args() {
   if [ "$OWN_ARCHIVE" = 1 ]; then
     ARCHIVE_ARGS=(-a=t.csv)
   else
-    cp "$HERE/archive_from_log.sh" .
+    cp "$HERE/archive_from_log.sh" "$HERE/report_blocks.awk" .
     ARCHIVE_ARGS=(-a=t.csv -t "-c=sh archive_from_log.sh t.log t.csv $1 $2")
   fi
 }
