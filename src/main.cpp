@@ -8,6 +8,7 @@
 #include "qzl/state.h"
 #include "results/archive.h"
 #include "results/match_log.h"
+#include "results/page.h"
 #include "results/standings.h"
 #include "run/checkpoint.h"
 #include "run/engine.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
   // With checkpoints the save file stays until a newer one replaces it.
   if (!nuovo && checkpoint_interval() == 0) platform::remove_file(save_file_name());
   check_results_file();
+  check_page_file();
   convert_x_mode();
   prepare_counter();
   build_prefix();

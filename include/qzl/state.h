@@ -79,6 +79,8 @@ struct TournamentState {
   std::string archive;  // -a / A=: the results archive, in the start directory
   int farchive = -1;    // the open archive, when there is one
   long long saved_archive_bytes = -1;  // A= of a save file: the archive's length then (-1: not recorded)
+  std::string pagefile;  // the results page (-g, G=); empty: none
+  bool gtest = false;    // -g named the page: G= lines leave it as it is
 };
 
 // The one instance, for the whole process.

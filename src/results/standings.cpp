@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/robots.h"
 #include "platform/screen.h"
+#include "results/page.h"
 
 float efficiency(int robot) {
   const auto& d = ts.data[robot];
@@ -37,19 +38,23 @@ std::array<int, kMaxRobots> ranking() {
   return classifica;
 }
 
-namespace {
-struct Progress {
-  long long played, total;
-  int percent;
-};
-
-Progress progress(Count nr) {
-  Progress p;
+EntryProgress entry_progress(Count nr) {
+  EntryProgress p;
   p.played = static_cast<long long>(ts.c) + ts.bias + 1;
   p.total = static_cast<long long>(nr) + ts.bias;
   p.percent = p.total ? static_cast<int>(p.played * 100 / p.total) : 0;
   return p;
 }
+
+std::string title_line(Count nr) {
+  if (nr == 0) return " Risultati finali:\n";
+  const EntryProgress p = entry_progress(nr);
+  char title[128];
+  std::snprintf(title, sizeof title, " Risultati dopo %lld incontri su %lld (%d %%):\n", p.played, p.total, p.percent);
+  return title;
+}
+
+namespace {
 
 // One row of the standings, line end included.
 std::string row(int position, int robot) {
@@ -75,15 +80,7 @@ namespace {
 // the column heads and up to maxrow rows.
 std::vector<std::string> standings_lines(int maxrow, Count nr) {
   std::vector<std::string> lines;
-  char title[128];
-  if (nr == 0) {
-    std::snprintf(title, sizeof title, " Risultati finali:\n");
-  } else {
-    Progress p = progress(nr);
-    std::snprintf(title, sizeof title, " Risultati dopo %lld incontri su %lld (%d %%):\n", p.played, p.total,
-                  p.percent);
-  }
-  lines.push_back(title);
+  lines.push_back(title_line(nr));
   lines.push_back(kColumns);
   const auto order = ranking();
   for (int p = 0; p < ts.numrob && p < maxrow; ++p) lines.push_back(row(p + 1, order[p]));
@@ -97,22 +94,33 @@ void stampa(std::FILE* fp, int maxrow, Count nr) {
 
 void stampaw(Count nr) { console::show_standings(standings_lines(build::screen_rows, nr)); }
 
-namespace {
-// Writes the results file; false when it cannot be written whole. A
-// regular file is replaced whole, by a new one renamed over it, so that a
-// crash never leaves it cut short; anything else (a device, a pipe) is
-// written in place.
-bool write_results(int maxrow, Count nr) {
-  if (platform::regular_file(ts.fileout) || !platform::readable(ts.fileout)) {
-    std::string text;
-    for (const auto& line : standings_lines(maxrow, nr)) text += line;
-    return platform::put_file(ts.fileout, text);
-  }
-  std::FILE* fp = platform::open_file(ts.fileout, "wto");
+bool write_output(const std::string& path, const std::string& text) {
+  // A regular file is replaced whole: path.new (never through a link) is
+  // written, put on the disk and renamed over it, so that a crash never
+  // leaves it cut short and the next write reuses the name. A device or a
+  // pipe is written in place.
+  const bool replace = platform::regular_file(path) || !platform::readable(path);
+  const std::string target = replace ? path + ".new" : path;
+  std::FILE* fp = platform::open_file(target, replace ? "wtn" : "wto");
   if (!fp) return false;
-  stampa(fp, maxrow, nr);
-  const bool ok = std::ferror(fp) == 0;
-  return std::fclose(fp) == 0 && ok;
+  std::fputs(text.c_str(), fp);
+  bool ok = replace ? platform::commit_file(fp) : std::ferror(fp) == 0;
+  ok = std::fclose(fp) == 0 && ok;
+  if (replace) ok = ok && platform::replace_file(target, path);
+  if (!ok && replace) {
+    const int error = errno;
+    platform::remove_file(target);
+    errno = error;
+  }
+  return ok;
+}
+
+namespace {
+// Writes the results file; false when it cannot be written whole.
+bool write_results(int maxrow, Count nr) {
+  std::string text;
+  for (const auto& line : standings_lines(maxrow, nr)) text += line;
+  return write_output(ts.fileout, text);
 }
 
 std::string reason() { return std::strerror(errno); }
@@ -131,6 +139,7 @@ void aggiorna(Count nr) {
   run_counter();
   if (ts.isfileout && !write_results(100, nr))
     fatal("Errore nella scrittura dei risultati\n", ts.fileout + ": " + reason());
+  write_page(nr, false);
   if (!ts.quiet) stampaw(nr);
   enter_tournament_dir();
 }
@@ -142,6 +151,7 @@ void finale(Count nr) {
   console::refresh();
   console::leave();
   if (!write_results(100, nr)) fatal("\nRisultati non salvati!\n", ts.fileout + ": " + reason());
+  write_page(nr, true);
   if (!ts.quiet) {
     stampa(stdout, 24, nr);
     std::printf("\n\n I risultati sono stati salvati nel file %s\n", ts.fileout.c_str());

@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <cstdio>
+#include <string>
 
 #include "qzl/state.h"
 
@@ -10,10 +11,25 @@
 float efficiency(int robot);
 // Robot indices in standings order.
 std::array<int, kMaxRobots> ranking();
+// Entries played and entries of the whole tournament, as the running
+// title counts them: c + bias + 1 of nr + bias.
+struct EntryProgress {
+  long long played, total;
+  int percent;
+};
+EntryProgress entry_progress(Count nr);
+// The title line of the standings, its line end included; nr 0 selects
+// the final one.
+std::string title_line(Count nr);
 // The standings text on fp; nr 0 selects the final title.
 void stampa(std::FILE* fp, int maxrow, Count nr);
 // The standings on the screen, during the run.
 void stampaw(Count nr);
+// Writes an output file whole (the results file, the results page): a
+// regular file is replaced by a new one renamed over it, so that a crash
+// never leaves it cut short; anything else (a device, a pipe) is written
+// in place. False with errno set.
+bool write_output(const std::string& path, const std::string& text);
 // Stops the start when the results file cannot be written, before any
 // engine run (an existing file is left as it is).
 void check_results_file();

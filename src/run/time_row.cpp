@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "platform/files.h"
@@ -17,27 +15,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 bool running = false;
-Clock::time_point started_at;
 Clock::time_point drawn_at;
-long long runs_total = 0;
-long long runs_done = 0;
 std::string shown_request;
 bool drawn = false;
-
-std::string hms(long long seconds) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
-  return text;
-}
-
-// One decimal, with the decimal comma.
-std::string decimal(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", value);
-  std::string s = text;
-  std::replace(s.begin(), s.end(), '.', ',');
-  return s;
-}
 
 const char* const kSave = "Salvataggio richiesto: al termine dell'incontro in corso";
 
@@ -77,26 +57,14 @@ int ms_to_next_draw() {
 }
 }  // namespace
 
-std::string pace_text(double seconds, long long done, long long total, Int rep) {
-  std::string text = "Trascorso " + hms(static_cast<long long>(seconds));
-  if (rep < 1 || done < rep || seconds <= 0) return text;
-  const double per_minute = static_cast<double>(done) / rep * 60.0 / seconds;
-  const std::string rate =
-      per_minute >= 1.0 ? decimal(per_minute) + " incontri/min" : decimal(per_minute * 60.0) + " incontri/ora";
-  const double left = static_cast<double>(total - done) * seconds / static_cast<double>(done);
-  return text + "  -  " + rate + "  -  mancano circa " + hms(std::llround(left));
-}
-
 void start_clock(Count k) {
   running = true;
-  started_at = Clock::now();
-  runs_total = static_cast<long long>(k) * ts.rep;
-  runs_done = 0;
+  start_session(k);
   drawn = false;
   show_time();
 }
 
-void count_run() { ++runs_done; }
+void count_run() { count_session_run(); }
 
 void show_time() {
   if (!running || !console::has_time_row()) return;
@@ -106,8 +74,8 @@ void show_time() {
   drawn = true;
   shown_request = wanted;
   drawn_at = now;
-  const double seconds = std::chrono::duration<double>(now - started_at).count();
-  console::show_time_row(wanted.empty() ? pace_text(seconds, runs_done, runs_total, ts.rep) : wanted);
+  const SessionPace pace = session_pace();
+  console::show_time_row(wanted.empty() ? pace_text(pace.seconds, pace.runs_done, pace.runs_total, ts.rep) : wanted);
 }
 
 platform::ProcStatus await_run(int pid) {

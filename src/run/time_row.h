@@ -9,6 +9,7 @@
 #include "platform/process.h"
 #include "platform/robots.h"
 #include "qzl/state.h"
+#include "results/pace.h"
 
 // The session's clock starts with its loop: k entries of rep runs each.
 void start_clock(Count k);
@@ -16,10 +17,7 @@ void start_clock(Count k);
 void count_run();
 // Draws the time row when a second has passed or the request has changed.
 void show_time();
-// The time row's text with no request waiting: the time played, and once
-// an entry is done the entries a minute (an hour when fewer) and the time
-// left, from runs_done of runs_total engine runs of rep to an entry.
-std::string pace_text(double seconds, long long runs_done, long long runs_total, Int rep);
+// The time row's text with no request waiting is pace_text (results/pace.h).
 // One engine run, waited for so that the time row goes on and keys,
 // signals and remote commands are answered on it while the engine plays.
 platform::ProcStatus watched_run(const platform::EngineCommand& cmd);

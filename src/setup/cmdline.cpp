@@ -74,6 +74,7 @@ void apply_switch(std::string_view arg) {
     case 'a': text(arg, ts.archive); break;
     case 'k': if (numeric(arg, ts.checkpoint_secs) && ts.checkpoint_secs < 0) ts.checkpoint_secs = 0; break;
     case 'e': if constexpr (!build::dos) set_launcher(arg); break;
+    case 'g': if (text(arg, ts.pagefile)) ts.gtest = 1; break;
     default: break;
   }
 }

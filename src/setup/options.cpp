@@ -48,13 +48,13 @@ void set_saved_bytes(const std::string& line, long long& field) {
   if (auto bytes = parse_number(value); bytes && *bytes >= 0) field = *bytes;
 }
 
-// A=name of a command file, R=name of a save file: the results archive,
-// unless -a named it.
-void set_archive(const std::string& line) {
-  if (!has_equals(line) || !ts.archive.empty()) return;
-  std::string name = after_equals(line);
-  if (auto end = name.find_first_of("\r\n"); end != std::string::npos) name.erase(end);
-  ts.archive = name;
+// G=FILE: the results page, unless -g named it; A=FILE of a command file
+// and R=FILE of a save file: the results archive, unless -a named it. Each
+// is the rest of its line.
+void set_named_file(const std::string& line, std::string& field, bool named) {
+  if (!has_equals(line) || named) return;
+  field = after_equals(line);
+  if (auto end = field.find_first_of("\r\n"); end != std::string::npos) field.erase(end);
 }
 
 // The counting command keeps its line end; the log set-up removes it.
@@ -81,7 +81,8 @@ void apply_command_option(const std::string& line) {
     case 'C': set_extcount(line); break;
     case 'K': set_checkpoints(line); break;
     case 'E': add_launcher(line); break;
-    case 'A': set_archive(line); break;
+    case 'G': set_named_file(line, ts.pagefile, ts.gtest); break;
+    case 'A': set_named_file(line, ts.archive, !ts.archive.empty()); break;
     default: break;
   }
 }
@@ -106,17 +107,19 @@ void apply_saved_option(const std::string& line) {
     case 'K': set_checkpoints(line); break;
     case 'L': set_saved_bytes(line, ts.saved_log_bytes); break;
     case 'A': set_saved_bytes(line, ts.saved_archive_bytes); break;
-    case 'R': set_archive(line); break;
+    case 'R': set_named_file(line, ts.archive, !ts.archive.empty()); break;
     case 'E': add_launcher(line); break;
+    case 'G': set_named_file(line, ts.pagefile, ts.gtest); break;
     default: break;
   }
 }
 
 bool read_option_line(std::FILE* fp, std::string& line) {
   if (!read_line(fp, line)) return false;
-  // A launcher line, a file name (results, archive) and a counting command
-  // are read whole, however long: a piece of them must not act as a line.
-  if (const char l = letter(line); l == 'E' || l == 'D' || l == 'C' || l == 'A' || l == 'R')
+  // A launcher line, a file name (results, page, archive) and a counting
+  // command are read whole, however long: a piece of them must not act as
+  // a line.
+  if (const char l = letter(line); l == 'E' || l == 'D' || l == 'C' || l == 'G' || l == 'A' || l == 'R')
     for (std::string rest; line.back() != '\n' && read_line(fp, rest);) line += rest;
   return true;
 }

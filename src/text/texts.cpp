@@ -60,6 +60,7 @@ std::vector<const char*> help_page_two() {
       "C=fileconteggio (da usare in congiunzione all'opzione T - creazione log)\n"
       "     per usare un programma esterno per l'analisi\n",
       "K=n  per un salvataggio automatico al massimo ogni n secondi (default 1)\n",
+      "G=file (o -g=file) per la pagina dei risultati in HTML, con la classifica\n",
   };
 }
 

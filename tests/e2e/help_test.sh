@@ -47,6 +47,7 @@ T    per conservare il log completo degli incontri (.log)
 C=fileconteggio (da usare in congiunzione all'opzione T - creazione log)
      per usare un programma esterno per l'analisi
 K=n  per un salvataggio automatico al massimo ogni n secondi (default 1)
+G=file (o -g=file) per la pagina dei risultati in HTML, con la classifica
 "
 
 # --- quiet mode: the hint, status 255, nothing created ------------------------
@@ -121,7 +122,6 @@ PAGE_ONE="$PAGE_ONE_TEXT
 PAGE_TWO="$PAGE_TWO_TEXT
 
  Premi un tasto
-
 
 
 "

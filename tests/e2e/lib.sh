@@ -13,6 +13,8 @@ export ENGINE_SEED="${ENGINE_SEED:-7}"
 unset SLURM_STEP_ID
 
 FAILURES=0
+# The folder of these scripts, for the helpers beside them.
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/qzl-e2e.XXXXXX")
 TMUX_SOCKET="qzl-e2e-$$"
 # Where quiet_tournament logs the engine runs.
@@ -373,7 +375,7 @@ last_score_block() {
 standings_from_log() {
   local log=$1 win=$2 tie=$3
   shift 3
-  awk -v win="$win" -v tie="$tie" -v names="$*" '
+  awk -v win="$win" -v tie="$tie" -v names="$*" -f "$E2E_DIR/report_blocks.awk" -f /dev/stdin "$log" <<'AWK'
     function f32(x,   s, e, m, r) {   # x rounded to the nearest float, ties to even
       if (x == 0) return 0
       s = 1; if (x < 0) { s = -1; x = -x }
@@ -384,25 +386,10 @@ standings_from_log() {
       if (r > 0.5 || (r == 0.5 && m % 2 == 1)) m++
       return s * m * 2 ^ e
     }
-    function commit(   i) {
-      for (i = 1; i <= nb; i++) { played[bn[i]] += last; won[bn[i]] += bw[i]; tied[bn[i]] += bt[i] }
-      nb = 0
-    }
-    { sub(/\r$/, "") }
-    match($0, /Match +[0-9]+:/) {
-      m = substr($0, RSTART + 5, RLENGTH - 6) + 0
-      if (m == 1) commit()
-      last = m
-    }
-    /Cumulative score:/ { nb = 0 }
-    /wins=/ {
-      for (i = 2; i < NF; i++) if ($i ~ /^wins=/ && $(i + 1) ~ /^ties=/) {
-        name = $(i - 1); sub(/:$/, "", name); sub(/^\([0-9]+\)/, "", name)
-        nb++; bn[nb] = name; bw[nb] = substr($i, 6) + 0; bt[nb] = substr($(i + 1), 6) + 0
-      }
+    function report(n, name, wins, ties, matches,   i) {
+      for (i = 1; i <= n; i++) { played[name[i]] += matches; won[name[i]] += wins[i]; tied[name[i]] += ties[i] }
     }
     END {
-      commit()
       n = split(names, rob, " ")
       for (i = 1; i <= n; i++) {
         known[rob[i]] = 1; p = played[rob[i]]; order[i] = i
@@ -421,7 +408,8 @@ standings_from_log() {
                     p - won[r] - tied[r], win * won[r] + tie * tied[r], eff[order[a]]
       }
       for (r in played) if (!(r in known)) print "not a robot of the tournament: " r
-    }' "$log"
+    }
+AWK
 }
 
 # --- the terminal -------------------------------------------------------------

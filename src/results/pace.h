@@ -1,0 +1,27 @@
+// The clock of this session of play and the pace it gives: the time row on
+// the screen and the results page read the same figures.
+#pragma once
+#include <string>
+
+#include "qzl/state.h"
+
+// The session's figures: seconds since its loop started, engine runs
+// counted of the runs it plays, and its entries (0 before the loop).
+struct SessionPace {
+  double seconds = 0;
+  long long runs_done = 0;
+  long long runs_total = 0;
+  Count entries = 0;
+};
+
+// The session's clock starts with its loop: k entries of rep runs each.
+void start_session(Count k);
+// One more engine run of this session is in the score table.
+void count_session_run();
+// The figures now.
+SessionPace session_pace();
+// The pace as the time row shows it with no request waiting: the time
+// played, and once an entry is done the entries a minute (an hour when
+// fewer) and the time left, from runs_done of runs_total engine runs of
+// rep to an entry.
+std::string pace_text(double seconds, long long runs_done, long long runs_total, Int rep);

@@ -1,0 +1,370 @@
+// The results page: HTML5 with its style and an inline SVG chart, written
+// whole like the results file.
+#include "results/page.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "core/fatal.h"
+#include "platform/files.h"
+#include "results/standings.h"
+
+namespace {
+// value with that many decimals, as the results file writes them.
+std::string fixed(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+std::string two(double value) { return fixed(value, 2); }
+
+std::string count(long long value) { return std::to_string(value); }
+
+// The robot's engine name, without its trailing blank, for HTML.
+std::string name_of(int robot) {
+  std::string name = ts.srob[robot];
+  if (!name.empty() && name.back() == ' ') name.pop_back();
+  return html_escape(name);
+}
+
+// The length of the UTF-8 sequence at s[i] that HTML text may hold, or 0.
+std::size_t text_sequence(const std::string& s, std::size_t i) {
+  const auto byte = [&s](std::size_t at) { return static_cast<unsigned char>(s[at]); };
+  const unsigned char c = byte(i);
+  if (c < 0x80) return (c < 0x20 && c != '\t' && c != '\n') || c == 0x7f ? 0 : 1;
+  std::size_t length = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 ? 2 : 0;
+  if (length == 0 || c > 0xf4 || i + length > s.size()) return 0;
+  unsigned long code = c & (0xff >> (length + 1));
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((byte(i + k) & 0xc0) != 0x80) return 0;
+    code = code << 6 | (byte(i + k) & 0x3f);
+  }
+  const unsigned long least[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < least[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return 0;
+  // C1 controls and noncharacters are no text either.
+  if (code <= 0x9f || (code >= 0xfdd0 && code <= 0xfdef) || (code & 0xfffe) == 0xfffe) return 0;
+  return length;
+}
+
+const char* const kStyle =
+    "body{font-family:'DejaVu Sans',Verdana,sans-serif;margin:1.5em auto;max-width:60em;padding:0 1em;"
+    "color:#1d232b;background:#fff;line-height:1.4}"
+    "h1{font-size:1.6em;margin:0 0 .2em}h2{font-size:1.2em;margin:1.6em 0 .5em;border-bottom:1px solid #ccd3dc}"
+    ".stato{font-size:1.05em;margin:.2em 0}"
+    "dl{display:grid;grid-template-columns:max-content auto;gap:.15em 1em;margin:0}dt{font-weight:bold}dd{margin:0}"
+    "table{border-collapse:collapse;font-variant-numeric:tabular-nums}"
+    "th,td{padding:.25em .6em;border-bottom:1px solid #e2e6eb;text-align:right;white-space:nowrap}"
+    "th{background:#eef2f6}td.nome,th.nome{text-align:left}"
+    "tr.unito td{background:#fff7e0}"
+    ".largo{overflow-x:auto}"
+    "td.diag{background:#f3f3f3;color:#888;text-align:center}"
+    ".nota{color:#4a5461;font-size:.92em;max-width:50em}"
+    "footer{margin-top:2em;border-top:1px solid #ccd3dc;padding-top:.6em}"
+    "@media print{body{max-width:none;margin:0;font-size:9pt}.largo{overflow:visible}}"
+    "svg text{font-family:'DejaVu Sans',Verdana,sans-serif;font-size:12px;fill:#1d232b}";
+
+struct Progress {
+  long long entries_done = 0, entries_total = 0, matches_done = 0, matches_total = 0;
+};
+
+Progress progress_of(const PageView& view) {
+  Progress p;
+  if (view.nr == 0) {
+    p.entries_total = static_cast<long long>(view.pace.entries) + ts.bias;
+    p.entries_done = p.entries_total;
+  } else {
+    const EntryProgress entries = entry_progress(view.nr);
+    p.entries_done = entries.played;
+    p.entries_total = entries.total;
+  }
+  long long played = 0;
+  for (int r = 0; r < ts.numrob; ++r) played += ts.data[r][kPlayed];
+  p.matches_done = played / entry_width();
+  p.matches_total = p.entries_total * ts.numinc * ts.rep;
+  return p;
+}
+
+std::string percent(long long done, long long total) {
+  return total > 0 ? " (" + count(done * 100 / total) + " %)" : "";
+}
+
+std::string progress_section(const PageView& view) {
+  const Progress p = progress_of(view);
+  std::string mode = ts.f2f ? "Face2Face: due robot per incontro" : "quattro robot per incontro";
+  mode += ", " + count(static_cast<long long>(ts.numinc) * ts.rep) + " partite per incontro";
+  if (ts.rep > 1) mode += ", una esecuzione del motore per partita";
+  std::string html = "<section id=\"avanzamento\"><h2>Avanzamento</h2><dl>";
+  html += "<dt>Modalit&agrave;</dt><dd>" + mode + "</dd>";
+  html += "<dt>Punti</dt><dd>" + count(ts.win) + " per una vittoria, " + count(ts.pari) + " per un pareggio</dd>";
+  html += "<dt>Incontri giocati</dt><dd>" + count(p.entries_done) + " su " + count(p.entries_total) +
+          percent(p.entries_done, p.entries_total) + "</dd>";
+  html += "<dt>Partite giocate</dt><dd>" + count(p.matches_done) + " su " + count(p.matches_total) +
+          percent(p.matches_done, p.matches_total) + "</dd>";
+  if (!view.ended)
+    html += "<dt>Tempo</dt><dd>" +
+            html_escape(pace_text(view.pace.seconds, view.pace.runs_done, view.pace.runs_total, ts.rep)) + "</dd>";
+  return html + "</dl></section>\n";
+}
+
+std::string status_line(const PageView& view) {
+  if (view.nr == 0) return "Torneo concluso.";
+  if (view.ended) return "Torneo fermato prima della fine.";
+  return "Torneo in corso.";
+}
+
+// Why the page has no intervals and no head-to-head, or nothing.
+std::string missing_archive(const PageView& view) {
+  if (view.archive.empty())
+    return "Gli intervalli al 95 % e i confronti diretti richiedono l'archivio dei risultati "
+           "(-a=FILE o la riga A=FILE nel file di comando).";
+  const std::string name = html_escape(view.archive);
+  if (!view.stats) return "L'archivio dei risultati " + name + " non si legge: intervalli e confronti diretti non mostrati.";
+  if (!view.stats->matches_standings)
+    return "L'archivio dei risultati " + name + " non corrisponde alla classifica (" +
+           count(view.stats->archive_matches) + " partite dei robot nell'archivio, " +
+           count(view.stats->standings_matches) + " nella classifica): intervalli e confronti diretti non mostrati.";
+  return {};
+}
+
+struct Ranked {
+  int robot;
+  bool played;
+  Interval interval;
+  bool apart_known = false, apart = false;  // from the next robot
+};
+
+std::vector<Ranked> ranked(const PageStats* stats) {
+  std::vector<Ranked> rows;
+  const auto order = ranking();
+  for (int p = 0; p < ts.numrob; ++p) {
+    Ranked row{order[p], ts.data[order[p]][kPlayed] > 0, {}};
+    if (stats && row.played) row.interval = interval(stats->robots[row.robot]);
+    rows.push_back(row);
+  }
+  for (std::size_t p = 0; p + 1 < rows.size(); ++p) {
+    if (!rows[p].interval.known || !rows[p + 1].interval.known) continue;
+    rows[p].apart_known = true;
+    rows[p].apart = !overlap(rows[p].interval, rows[p + 1].interval);
+  }
+  return rows;
+}
+
+// The results file's title, without its blank, colon and line end.
+std::string standings_title(Count nr) {
+  std::string title = title_line(nr);
+  while (!title.empty() && (title.back() == '\n' || title.back() == ':')) title.pop_back();
+  return html_escape(title.substr(title.find_first_not_of(' ')));
+}
+
+std::string standings_section(const PageView& view, const std::vector<Ranked>& rows, bool intervals) {
+  std::string html = "<section id=\"classifica\"><h2>Classifica</h2><p>" + standings_title(view.nr) + "</p>";
+  html += "<div class=\"largo\"><table><thead><tr><th>Pos</th><th class=\"nome\">Robot</th><th>partite</th>"
+          "<th>vinte</th><th>patte</th><th>perse</th><th>punti</th><th>eff.%</th>";
+  if (intervals) html += "<th>intervallo al 95 %</th><th class=\"nome\">rispetto al successivo</th>";
+  html += "</tr></thead><tbody>\n";
+  for (std::size_t p = 0; p < rows.size(); ++p) {
+    const Ranked& row = rows[p];
+    const auto& d = ts.data[row.robot];
+    const bool joined = row.apart_known && !row.apart;
+    html += joined ? "<tr class=\"unito\">" : "<tr>";
+    html += "<td>" + count(static_cast<long long>(p) + 1) + "</td><td class=\"nome\">" + name_of(row.robot) + "</td>";
+    if (!row.played) {
+      html += intervals ? "<td></td><td></td><td></td><td></td><td></td><td></td><td></td><td></td></tr>\n"
+                        : "<td></td><td></td><td></td><td></td><td></td><td></td></tr>\n";
+      continue;
+    }
+    const double points = static_cast<double>(ts.win) * d[kWon] + static_cast<double>(ts.pari) * d[kTied];
+    html += "<td>" + count(d[kPlayed]) + "</td><td>" + count(d[kWon]) + "</td><td>" + count(d[kTied]) + "</td><td>" +
+            count(static_cast<long long>(d[kPlayed]) - d[kWon] - d[kTied]) + "</td><td>" + fixed(points, 0) +
+            "</td><td>" + two(static_cast<double>(efficiency(row.robot))) + "</td>";
+    if (intervals) {
+      html += "<td>" + (row.interval.known ? two(row.interval.low) + " &ndash; " + two(row.interval.high) : "&mdash;") +
+              "</td><td class=\"nome\">";
+      if (row.apart_known) html += row.apart ? "separato" : "non ancora separato";
+      html += "</td>";
+    }
+    html += "</tr>\n";
+  }
+  return html + "</tbody></table></div></section>\n";
+}
+
+// Horizontal bars of efficiency on a scale of 0 to 100, the intervals as
+// whiskers.
+std::string chart_section(const std::vector<Ranked>& rows, bool intervals) {
+  const int label = 150, scale = 500, right = 70, row_height = 24, top = 10, axis = 26;
+  const int width = label + scale + right;
+  const int height = top + row_height * static_cast<int>(rows.size()) + axis;
+  const auto x = [&](double e) { return fixed(label + scale * e / 100.0, 1); };
+  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + count(width) + "\" height=\"" +
+                    count(height) + "\" viewBox=\"0 0 " + count(width) + " " + count(height) +
+                    "\" role=\"img\"><title>Efficienza" + std::string(intervals ? " con l'intervallo al 95 %" : "") +
+                    " di ogni robot</title>\n";
+  const int bottom = top + row_height * static_cast<int>(rows.size());
+  for (int tick = 0; tick <= 100; tick += 25) {
+    svg += "<line x1=\"" + x(tick) + "\" y1=\"" + count(top) + "\" x2=\"" + x(tick) + "\" y2=\"" + count(bottom) +
+           "\" stroke=\"#d5dbe2\"/><text x=\"" + x(tick) + "\" y=\"" + count(bottom + 17) +
+           "\" text-anchor=\"middle\">" + count(tick) + " %</text>\n";
+  }
+  for (std::size_t p = 0; p < rows.size(); ++p) {
+    const Ranked& row = rows[p];
+    const int y = top + row_height * static_cast<int>(p);
+    const std::string mid = count(y + row_height / 2);
+    svg += "<text x=\"" + count(label - 8) + "\" y=\"" + count(y + row_height / 2 + 4) + "\" text-anchor=\"end\">" +
+           count(static_cast<long long>(p) + 1) + ". " + name_of(row.robot) + "</text>";
+    if (!row.played) {
+      svg += "\n";
+      continue;
+    }
+    const double e = static_cast<double>(efficiency(row.robot));
+    svg += "<rect x=\"" + count(label) + "\" y=\"" + count(y + 5) + "\" width=\"" + fixed(scale * e / 100.0, 1) +
+           "\" height=\"" + count(row_height - 10) + "\" fill=\"#3b6fb6\"/>";
+    double end = e;
+    if (intervals && row.interval.known) {
+      const std::string low = x(row.interval.low), high = x(row.interval.high);
+      svg += "<path d=\"M" + low + " " + mid + "H" + high + "M" + low + " " + count(y + 6) + "V" + count(y + row_height - 6) +
+             "M" + high + " " + count(y + 6) + "V" + count(y + row_height - 6) +
+             "\" stroke=\"#1d232b\" stroke-width=\"1.5\" fill=\"none\"/>";
+      end = row.interval.high;
+    }
+    svg += "<text x=\"" + fixed(label + scale * end / 100.0 + 6, 1) + "\" y=\"" + count(y + row_height / 2 + 4) +
+           "\">" + two(e) + "</text>\n";
+  }
+  svg += "</svg>";
+  std::string html = "<section id=\"grafico\"><h2>Efficienza</h2><div class=\"largo\">" + svg + "</div>";
+  if (intervals) html += "<p class=\"nota\">I baffi sono gli intervalli al 95 %.</p>";
+  return html + "</section>\n";
+}
+
+std::string pair_cell(const Pair& pair) {
+  if (ts.f2f) {
+    if (pair.matches == 0) return "<td></td>";
+    return "<td>" + count(pair.wins) + " / " + count(pair.ties) + " / " + count(pair.matches - pair.wins - pair.ties) +
+           "</td>";
+  }
+  if (pair.both == 0) return "<td></td>";
+  return "<td>" + count((pair.more * 100 + pair.both / 2) / pair.both) + " % (" + count(pair.more) + " su " +
+         count(pair.both) + ")</td>";
+}
+
+std::string head_to_head_section(const std::vector<Ranked>& rows, const PageStats& stats) {
+  std::string html = "<section id=\"confronti\"><h2>Confronti diretti</h2><p class=\"nota\">";
+  html += ts.f2f ? "In ogni casella: vinte / patte / perse del robot della riga contro il robot della colonna "
+                   "(le colonne sono numerate come le posizioni in classifica)."
+                 : "In ogni casella: quante volte, nelle esecuzioni del motore in cui hanno giocato entrambi, "
+                   "il robot della riga ha finito con pi&ugrave; punti del robot della colonna (le colonne sono "
+                   "numerate come le posizioni in classifica).";
+  html += "</p><div class=\"largo\"><table><thead><tr><th class=\"nome\">Robot</th>";
+  for (std::size_t c = 0; c < rows.size(); ++c)
+    html += "<th title=\"" + name_of(rows[c].robot) + "\">" + count(static_cast<long long>(c) + 1) + "</th>";
+  html += "</tr></thead><tbody>\n";
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    html += "<tr><th class=\"nome\">" + count(static_cast<long long>(r) + 1) + ". " + name_of(rows[r].robot) + "</th>";
+    for (std::size_t c = 0; c < rows.size(); ++c)
+      html += r == c ? "<td class=\"diag\">&mdash;</td>" : pair_cell(stats.pairs[rows[r].robot][rows[c].robot]);
+    html += "</tr>\n";
+  }
+  return html + "</tbody></table></div></section>\n";
+}
+
+const char* const kMethod =
+    "Intervallo al 95 %: ogni esecuzione del motore registrata nell'archivio d&agrave; al robot "
+    "un'efficienza (i suoi punti sul massimo che poteva fare in quell'esecuzione). La loro media m, "
+    "pesata con le partite n<sub>i</sub> di ciascuna, &egrave; l'efficienza della classifica; l'errore "
+    "standard &egrave; la radice di &Sigma; n<sub>i</sub> (e<sub>i</sub> &minus; m)<sup>2</sup> / ((k &minus; 1) N), "
+    "con e<sub>i</sub> l'efficienza dell'esecuzione i, k le esecuzioni e N le partite in tutto; l'intervallo "
+    "&egrave; m pi&ugrave; o meno t volte l'errore standard, con t il quantile al 97,5 % della t di Student "
+    "con k &minus; 1 gradi di libert&agrave;, ristretto a 0&ndash;100. Con una sola esecuzione non si calcola. "
+    "Un robot il cui intervallo si sovrappone a quello del successivo in classifica &egrave; "
+    "&laquo;non ancora separato&raquo;: la differenza tra i due pu&ograve; ancora essere dovuta al caso.";
+}  // namespace
+
+std::string html_escape(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = text_sequence(text, i);
+    if (length == 0) {
+      out += "&#xFFFD;";
+      ++i;
+      continue;
+    }
+    switch (text[i]) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out.append(text, i, length);
+    }
+    i += length;
+  }
+  return out;
+}
+
+std::string page_html(const PageView& view) {
+  const std::string name = html_escape(ts.dirstring);
+  const std::string missing = missing_archive(view);
+  const bool from_archive = missing.empty();
+  const std::vector<Ranked> rows = ranked(from_archive ? view.stats : nullptr);
+  std::string html =
+      "<!DOCTYPE html>\n<html lang=\"it\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+      "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">\n"
+      "<title>Torneo " + name + ": risultati</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n";
+  html += "<header><h1>Torneo " + name + "</h1><p class=\"stato\">" + status_line(view) + "</p></header>\n";
+  html += "<main>\n" + progress_section(view);
+  html += standings_section(view, rows, from_archive);
+  if (!from_archive) html += "<p class=\"nota\">" + missing + "</p>\n";
+  html += chart_section(rows, from_archive);
+  if (from_archive) html += head_to_head_section(rows, *view.stats);
+  html += "</main>\n<footer>";
+  if (from_archive) html += "<p class=\"nota\">" + std::string(kMethod) + "</p>";
+  html += "<p>Ultimo aggiornamento: " + html_escape(view.updated) + " &middot; " + html_escape(ts.versio) + " (" +
+          build::program + ")</p></footer>\n</body>\n</html>\n";
+  return html;
+}
+
+namespace {
+ArchiveTally tally;
+
+std::string now_text() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  char text[64];
+  if (now == static_cast<std::time_t>(-1) || !::localtime_r(&now, &local) ||
+      std::strftime(text, sizeof text, "%d/%m/%Y %H:%M:%S", &local) == 0)
+    return "-";
+  return text;
+}
+
+[[noreturn]] void page_failed() {
+  fatal("Errore nella scrittura della pagina dei risultati\n", ts.pagefile + ": " + std::strerror(errno));
+}
+}  // namespace
+
+void write_page(Count nr, bool ended) {
+  if (ts.pagefile.empty()) return;
+  PageView view;
+  view.nr = nr;
+  view.ended = ended;
+  view.pace = session_pace();
+  view.updated = now_text();
+  view.archive = ts.archive;
+  PageStats stats;
+  if (!ts.archive.empty()) {
+    read_archive(tally, ts.archive);
+    if (tally.readable) {
+      stats = tally_stats(tally);
+      view.stats = &stats;
+    }
+  }
+  if (!write_output(ts.pagefile, page_html(view))) page_failed();
+}
+
+void check_page_file() {
+  if (!ts.pagefile.empty() && !platform::writable(ts.pagefile)) page_failed();
+}

@@ -1,0 +1,273 @@
+// The results page: the archive's records, the interval, the runs gathered
+// per combination, and the page's text.
+#include "results/page.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "results/csv_reader.h"
+#include "results/page_stats.h"
+#include "unit_support.h"
+
+namespace {
+
+const char* const kHeader =
+    "time,mode,matches_per_run,matches_per_combination,entry,run,robot_1,source_1,wins_1,ties_1,"
+    "robot_2,source_2,wins_2,ties_2,robot_3,source_3,wins_3,ties_3,robot_4,source_4,wins_4,ties_4,"
+    "log_offset,log_length\n";
+
+TEST(CsvReader, QuotedFieldsLineEndsAndATornLastRecord) {
+  const std::string text = "a,\"b,c\",\"say \"\"hi\"\"\"\r\n\"two\nlines\",,x\nlast,torn";
+  const CsvRead read = read_csv(text);
+  ASSERT_EQ(read.records.size(), 2u);
+  EXPECT_EQ(read.records[0], (CsvRecord{"a", "b,c", "say \"hi\""}));
+  EXPECT_EQ(read.records[1], (CsvRecord{"two\nlines", "", "x"}));
+  EXPECT_EQ(read.used, text.find("last"));
+  // A line end inside quotes does not end the record: still torn.
+  EXPECT_TRUE(read_csv("a,\"open\n").records.empty());
+  EXPECT_EQ(read_csv("a,\"open\n").used, 0u);
+  // A CR without its LF ends nothing either.
+  EXPECT_TRUE(read_csv("a,b\r").records.empty());
+}
+
+TEST(Interval, HandComputedCase) {
+  // Three runs of 10, 10 and 20 matches with 5, 3 and 8 wins and no tie
+  // (3 points a win): efficiencies 50, 30 and 40, weighted mean
+  // (500 + 300 + 800) / 40 = 40. Squared spread 10 x 100 + 10 x 100 + 0
+  // = 2000, over (3 - 1) x 40: 25, a standard error of 5; t for 2
+  // degrees of freedom is 4.303: 40 -+ 21.515.
+  RobotRuns r;
+  const struct {
+    long long matches, wins;
+  } runs[] = {{10, 5}, {10, 3}, {20, 8}};
+  for (const auto& run : runs) {
+    const double e = run.wins * 100.0 / run.matches;
+    r.matches += run.matches;
+    r.wins += run.wins;
+    r.runs += 1;
+    r.sum += run.matches * e;
+    r.sum_sq += run.matches * e * e;
+  }
+  const Interval i = interval(r);
+  ASSERT_TRUE(i.known);
+  EXPECT_NEAR(i.mean, 40.0, 1e-9);
+  EXPECT_NEAR(i.low, 18.485, 1e-9);
+  EXPECT_NEAR(i.high, 61.515, 1e-9);
+  // One run has no spread to measure.
+  RobotRuns one;
+  one.matches = 10;
+  one.runs = 1;
+  one.sum = 10 * 50.0;
+  one.sum_sq = 10 * 2500.0;
+  EXPECT_FALSE(interval(one).known);
+  // Cut to 0..100.
+  RobotRuns wide;
+  wide.matches = 2;
+  wide.runs = 2;
+  wide.sum = 100;
+  wide.sum_sq = 10000;
+  EXPECT_EQ(interval(wide).low, 0.0);
+  EXPECT_EQ(interval(wide).high, 100.0);
+}
+
+TEST(Interval, StudentT) {
+  EXPECT_DOUBLE_EQ(t975(1), 12.706);
+  EXPECT_DOUBLE_EQ(t975(30), 2.042);
+  EXPECT_NEAR(t975(40), 2.021, 1e-9);
+  EXPECT_NEAR(t975(50), 2.009, 0.002);
+  EXPECT_NEAR(t975(1000000), 1.960, 0.001);
+  for (long long df = 1; df < 500; ++df) EXPECT_GE(t975(df), t975(df + 1)) << df;
+}
+
+class Page : public unit::StateTest {
+ protected:
+  void robots(const std::vector<std::string>& names) {
+    ts.numrob = static_cast<Int>(names.size());
+    ts.limrob = ts.numrob;
+    for (std::size_t i = 0; i < names.size(); ++i) ts.srob[i] = names[i] + " ";
+  }
+  // The score table as the archive's rows make it; then the rows again,
+  // now against it.
+  PageStats standings_from(const std::string& rows) {
+    const PageStats stats = read(rows);
+    for (int r = 0; r < ts.numrob; ++r)
+      ts.data[r] = {static_cast<std::int32_t>(stats.robots[r].matches), static_cast<std::int32_t>(stats.robots[r].wins),
+                    static_cast<std::int32_t>(stats.robots[r].ties)};
+    return read(rows);
+  }
+  PageStats read(const std::string& rows) {
+    ArchiveTally tally;
+    read_archive_text(tally, kHeader + rows);
+    EXPECT_TRUE(tally.readable);
+    return tally_stats(tally);
+  }
+};
+
+// A duel row: entry, run, two robots with wins and ties, of n matches.
+std::string duel(int n, int entry, int run, const char* a, int wa, int ta, const char* b, int wb, int tb) {
+  return ",2," + std::to_string(n) + "," + std::to_string(n) + "," + std::to_string(entry) + "," + std::to_string(run) +
+         "," + a + ",," + std::to_string(wa) + "," + std::to_string(ta) + "," + b + ",," + std::to_string(wb) + "," +
+         std::to_string(tb) + ",,,,,,,,,,\n";
+}
+
+TEST_F(Page, FaceToFaceHeadToHeadAddsUpToEachPairsMatches) {
+  ts.f2f = true;
+  ts.numinc = 5;
+  robots({"alfa.r", "beta.r", "gamma.r"});
+  const std::string rows = duel(5, 1, 1, "alfa.r", 3, 1, "beta.r", 1, 1) +
+                           duel(5, 2, 1, "gamma.r", 0, 0, "alfa.r", 5, 0) +
+                           duel(5, 3, 1, "beta.r", 2, 2, "\"gamma.r\"", 1, 2) +
+                           // another tournament's robot, mode and matches: not this one's
+                           duel(5, 1, 1, "alfa.r", 5, 0, "delta.r", 0, 0) +
+                           ",4,5,5,1,1,alfa.r,,1,0,beta.r,,1,0,gamma.r,,1,0,delta.r,,1,0,,\n" +
+                           duel(3, 1, 1, "alfa.r", 3, 0, "beta.r", 0, 0) +
+                           // torn: never read
+                           duel(5, 4, 1, "alfa.r", 0, 0, "beta.r", 5, 0).substr(0, 20);
+  const PageStats stats = standings_from(rows);
+  EXPECT_EQ(stats.robots[0].matches, 10);
+  EXPECT_EQ(stats.robots[0].wins, 8);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) {
+      if (r == c) continue;
+      const Pair& p = stats.pairs[r][c];
+      EXPECT_EQ(p.matches, 5) << r << " vs " << c;
+      // The row's losses are the column's wins, and the ties are shared.
+      EXPECT_EQ(p.matches - p.wins - p.ties, stats.pairs[c][r].wins) << r << " vs " << c;
+      EXPECT_EQ(p.ties, stats.pairs[c][r].ties);
+    }
+  EXPECT_EQ(stats.pairs[0][1].wins, 3);
+  EXPECT_EQ(stats.pairs[0][1].ties, 1);
+  const std::string html = page_html(PageView{0, true, {}, "01/01/2025 10:00:00", "t.csv", &stats});
+  EXPECT_NE(html.find("<td>3 / 1 / 1</td>"), std::string::npos);
+  EXPECT_NE(html.find("<td>1 / 1 / 3</td>"), std::string::npos);
+}
+
+TEST_F(Page, XModeCountsEachCombinationsLastWholeGroup) {
+  ts.numinc = 1;
+  ts.rep = 3;
+  robots({"a.r", "b.r", "c.r", "d.r", "e.r"});
+  const auto row = [](int entry, int run, int wa, int wb) {
+    return ",4,1,3," + std::to_string(entry) + "," + std::to_string(run) + ",a.r,," + std::to_string(wa) +
+           ",0,b.r,,0,0,c.r,," + std::to_string(wb) + ",0,d.r,,0,1,,\n";
+  };
+  // Entry 1 of a tournament that died after two runs, then played whole;
+  // then a combination in progress at the end.
+  const std::string rows = row(1, 1, 1, 0) + row(1, 2, 1, 0) + row(1, 1, 0, 1) + row(1, 2, 0, 1) + row(1, 3, 0, 0) +
+                           ",4,1,3,2,1,a.r,,1,0,b.r,,0,0,c.r,,0,0,e.r,,0,0,,\n";
+  const PageStats stats = read(rows);
+  EXPECT_EQ(stats.robots[0].matches, 4);  // 3 of the whole group, 1 in progress
+  EXPECT_EQ(stats.robots[0].wins, 1);
+  EXPECT_EQ(stats.robots[0].runs, 4);
+  EXPECT_EQ(stats.robots[2].wins, 2);
+  EXPECT_EQ(stats.robots[3].ties, 3);
+  EXPECT_EQ(stats.robots[4].matches, 1);
+  // c.r ended two runs with more points than a.r, a.r one.
+  EXPECT_EQ(stats.pairs[2][0].more, 2);
+  EXPECT_EQ(stats.pairs[0][2].more, 1);
+  EXPECT_EQ(stats.pairs[0][2].both, 4);
+}
+
+// A four-robot row of n matches a run: the robots with their wins, no tie.
+std::string four(int n, int entry, const std::vector<std::string>& names, const std::vector<int>& wins) {
+  std::string row = ",4," + std::to_string(n) + "," + std::to_string(n) + "," + std::to_string(entry) + ",1";
+  for (std::size_t p = 0; p < 4; ++p) row += "," + names[p] + ",," + std::to_string(wins[p]) + ",0";
+  return row + ",,\n";
+}
+
+TEST_F(Page, ReadingInPiecesGivesWhatReadingWholeGives) {
+  ts.numinc = 2;
+  robots({"a.r", "b.r", "c.r", "d.r", "e.r"});
+  // The five combinations of five robots, each without one of them.
+  const std::vector<std::string> all = {"a.r", "b.r", "c.r", "d.r", "\"e.r\""};
+  std::string text = kHeader;
+  for (int e = 0; e < 5; ++e) {
+    std::vector<std::string> names;
+    for (int r = 0; r < 5; ++r)
+      if (r != e) names.push_back(all[r]);
+    text += four(2, e + 1, names, {e % 3, 0, 1, 0});
+  }
+  const auto same = [](const ArchiveTally& x, const ArchiveTally& y) {
+    const PageStats a = tally_stats(x), b = tally_stats(y);
+    for (int r = 0; r < 5; ++r) {
+      EXPECT_EQ(a.robots[r].matches, b.robots[r].matches) << r;
+      EXPECT_EQ(a.robots[r].wins, b.robots[r].wins) << r;
+      EXPECT_DOUBLE_EQ(a.robots[r].sum_sq, b.robots[r].sum_sq) << r;
+    }
+  };
+  ArchiveTally whole;
+  read_archive_text(whole, text);
+  EXPECT_EQ(tally_stats(whole).robots[0].matches, 8);
+  ArchiveTally pieces;
+  for (std::size_t cut : {std::size_t{5}, std::size_t{300}, std::size_t{333}, text.size() - 7, text.size()})
+    read_archive_text(pieces, text.substr(0, cut));
+  same(whole, pieces);
+  // A file cut back, or another file, is read again from its start.
+  const std::string cut = text.substr(0, text.find(",4,2,2,4,"));
+  read_archive_text(pieces, cut);
+  ArchiveTally fresh;
+  read_archive_text(fresh, cut);
+  same(fresh, pieces);
+  EXPECT_EQ(tally_stats(pieces).robots[4].matches, 6);
+}
+
+TEST_F(Page, StandingsEfficiencyAndIntervalsAndSeparation) {
+  ts.numinc = 10;
+  robots({"a.r", "b.r", "c.r", "d.r", "e.r"});
+  // a.r far ahead in every run; the others close together.
+  const std::string rows = four(10, 1, {"a.r", "b.r", "c.r", "d.r"}, {8, 1, 1, 0}) +
+                           four(10, 2, {"a.r", "b.r", "c.r", "e.r"}, {9, 0, 1, 0}) +
+                           four(10, 3, {"a.r", "b.r", "d.r", "e.r"}, {7, 1, 0, 1}) +
+                           four(10, 4, {"a.r", "c.r", "d.r", "e.r"}, {8, 0, 1, 1});
+  const PageStats stats = standings_from(rows);
+  ASSERT_TRUE(stats.matches_standings);
+  const std::string html = page_html(PageView{0, true, {}, "01/01/2025 10:00:00", "t.csv", &stats});
+  // The standings' efficiency, as the results file prints it.
+  EXPECT_NE(html.find("<td>40</td><td>32</td><td>0</td><td>8</td><td>96</td><td>80.00</td>"), std::string::npos);
+  // 80, 90, 70, 80: a standard error of 4.08, t for 3 degrees 3.182.
+  EXPECT_NE(html.find("<td>67.01 &ndash; 92.99</td><td class=\"nome\">separato</td>"), std::string::npos);
+  EXPECT_NE(html.find("non ancora separato"), std::string::npos);
+  EXPECT_EQ(html.find("<script"), std::string::npos);
+  EXPECT_NE(html.find("t di Student"), std::string::npos);
+  // A score table the archive does not make: no interval is shown.
+  ts.data[1][kWon] += 1;
+  const PageStats off = read(rows);
+  EXPECT_FALSE(off.matches_standings);
+  const std::string apart = page_html(PageView{0, true, {}, "01/01/2025 10:00:00", "t.csv", &off});
+  EXPECT_NE(apart.find("non corrisponde alla classifica"), std::string::npos);
+  EXPECT_EQ(apart.find("intervallo al 95 %</th>"), std::string::npos);
+}
+
+TEST_F(Page, WithoutArchiveStandingsProgressAndWhatNeedsIt) {
+  ts.numinc = 3;
+  ts.dirstring = "finale<2>";
+  robots({"a&b.r", "<i>.r", "caf\xe9.r", "ok\xc3\xa9.r"});
+  ts.data[0] = {3, 2, 1};
+  ts.data[1] = {3, 0, 1};
+  ts.c = 0;
+  const std::string html = page_html(PageView{4, false, {90, 3, 12, 4}, "01/01/2025 10:00:00", "", nullptr});
+  EXPECT_NE(html.find("richiedono l'archivio dei risultati (-a=FILE"), std::string::npos);
+  EXPECT_NE(html.find("Torneo finale&lt;2&gt;"), std::string::npos);
+  EXPECT_NE(html.find(">a&amp;b.r<"), std::string::npos);
+  EXPECT_NE(html.find(">&lt;i&gt;.r<"), std::string::npos);
+  EXPECT_NE(html.find(">caf&#xFFFD;.r<"), std::string::npos);
+  EXPECT_NE(html.find(">ok\xc3\xa9.r<"), std::string::npos);
+  EXPECT_NE(html.find("Risultati dopo 1 incontri su 4 (25 %)"), std::string::npos);
+  EXPECT_NE(html.find("<dd>1 su 4 (25 %)</dd>"), std::string::npos);  // entries
+  EXPECT_NE(html.find("<dd>1 su 12 (8 %)</dd>"), std::string::npos);  // matches: 6 robot matches, 4 to a match
+  EXPECT_NE(html.find("Trascorso 0:01:30  -  "), std::string::npos);
+  EXPECT_NE(html.find("mancano circa 0:04:30"), std::string::npos);
+  EXPECT_EQ(html.find("Confronti diretti"), std::string::npos);
+}
+
+TEST(HtmlEscape, TextThatIsNoText) {
+  EXPECT_EQ(html_escape("a'\"<>&"), "a&#39;&quot;&lt;&gt;&amp;");
+  EXPECT_EQ(html_escape("\x01\x7f"), "&#xFFFD;&#xFFFD;");
+  EXPECT_EQ(html_escape("\xc2\x85"), "&#xFFFD;&#xFFFD;");           // a C1 control
+  EXPECT_EQ(html_escape("\xed\xa0\x80"), "&#xFFFD;&#xFFFD;&#xFFFD;");  // a surrogate
+  EXPECT_EQ(html_escape("\xe2\x82\xac \xf0\x9f\xa4\x96"), "\xe2\x82\xac \xf0\x9f\xa4\x96");
+  EXPECT_EQ(html_escape("\xe2\x82"), "&#xFFFD;&#xFFFD;");
+}
+
+}  // namespace
