@@ -12,6 +12,7 @@
 #include "platform/records.h"
 #include "qzl/state.h"
 #include "results/archive.h"
+#include "results/refresh.h"
 #include "results/standings.h"
 #include "run/schedule.h"
 

@@ -9,6 +9,7 @@
 #include "results/archive.h"
 #include "results/match_log.h"
 #include "results/page.h"
+#include "results/refresh.h"
 #include "results/standings.h"
 #include "run/checkpoint.h"
 #include "run/engine.h"

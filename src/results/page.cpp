@@ -23,7 +23,6 @@ std::string fixed(double value, int decimals) {
 
 std::string two(double value) { return fixed(value, 2); }
 
-std::string count(long long value) { return std::to_string(value); }
 
 // The robot's engine name, without its trailing blank, for HTML.
 std::string name_of(int robot) {
@@ -90,20 +89,20 @@ Progress progress_of(const PageView& view) {
 }
 
 std::string percent(long long done, long long total) {
-  return total > 0 ? " (" + count(done * 100 / total) + " %)" : "";
+  return total > 0 ? " (" + std::to_string(done * 100 / total) + " %)" : "";
 }
 
 std::string progress_section(const PageView& view) {
   const Progress p = progress_of(view);
   std::string mode = ts.f2f ? "Face2Face: due robot per incontro" : "quattro robot per incontro";
-  mode += ", " + count(static_cast<long long>(ts.numinc) * ts.rep) + " partite per incontro";
+  mode += ", " + std::to_string(static_cast<long long>(ts.numinc) * ts.rep) + " partite per incontro";
   if (ts.rep > 1) mode += ", una esecuzione del motore per partita";
   std::string html = "<section id=\"avanzamento\"><h2>Avanzamento</h2><dl>";
   html += "<dt>Modalit&agrave;</dt><dd>" + mode + "</dd>";
-  html += "<dt>Punti</dt><dd>" + count(ts.win) + " per una vittoria, " + count(ts.pari) + " per un pareggio</dd>";
-  html += "<dt>Incontri giocati</dt><dd>" + count(p.entries_done) + " su " + count(p.entries_total) +
+  html += "<dt>Punti</dt><dd>" + std::to_string(ts.win) + " per una vittoria, " + std::to_string(ts.pari) + " per un pareggio</dd>";
+  html += "<dt>Incontri giocati</dt><dd>" + std::to_string(p.entries_done) + " su " + std::to_string(p.entries_total) +
           percent(p.entries_done, p.entries_total) + "</dd>";
-  html += "<dt>Partite giocate</dt><dd>" + count(p.matches_done) + " su " + count(p.matches_total) +
+  html += "<dt>Partite giocate</dt><dd>" + std::to_string(p.matches_done) + " su " + std::to_string(p.matches_total) +
           percent(p.matches_done, p.matches_total) + "</dd>";
   if (!view.ended)
     html += "<dt>Tempo</dt><dd>" +
@@ -126,8 +125,8 @@ std::string missing_archive(const PageView& view) {
   if (!view.stats) return "L'archivio dei risultati " + name + " non si legge: intervalli e confronti diretti non mostrati.";
   if (!view.stats->matches_standings)
     return "L'archivio dei risultati " + name + " non corrisponde alla classifica (" +
-           count(view.stats->archive_matches) + " partite dei robot nell'archivio, " +
-           count(view.stats->standings_matches) + " nella classifica): intervalli e confronti diretti non mostrati.";
+           std::to_string(view.stats->archive_matches) + " partite dei robot nell'archivio, " +
+           std::to_string(view.stats->standings_matches) + " nella classifica): intervalli e confronti diretti non mostrati.";
   return {};
 }
 
@@ -172,15 +171,15 @@ std::string standings_section(const PageView& view, const std::vector<Ranked>& r
     const auto& d = ts.data[row.robot];
     const bool joined = row.apart_known && !row.apart;
     html += joined ? "<tr class=\"unito\">" : "<tr>";
-    html += "<td>" + count(static_cast<long long>(p) + 1) + "</td><td class=\"nome\">" + name_of(row.robot) + "</td>";
+    html += "<td>" + std::to_string(static_cast<long long>(p) + 1) + "</td><td class=\"nome\">" + name_of(row.robot) + "</td>";
     if (!row.played) {
       html += intervals ? "<td></td><td></td><td></td><td></td><td></td><td></td><td></td><td></td></tr>\n"
                         : "<td></td><td></td><td></td><td></td><td></td><td></td></tr>\n";
       continue;
     }
     const double points = static_cast<double>(ts.win) * d[kWon] + static_cast<double>(ts.pari) * d[kTied];
-    html += "<td>" + count(d[kPlayed]) + "</td><td>" + count(d[kWon]) + "</td><td>" + count(d[kTied]) + "</td><td>" +
-            count(static_cast<long long>(d[kPlayed]) - d[kWon] - d[kTied]) + "</td><td>" + fixed(points, 0) +
+    html += "<td>" + std::to_string(d[kPlayed]) + "</td><td>" + std::to_string(d[kWon]) + "</td><td>" + std::to_string(d[kTied]) + "</td><td>" +
+            std::to_string(static_cast<long long>(d[kPlayed]) - d[kWon] - d[kTied]) + "</td><td>" + fixed(points, 0) +
             "</td><td>" + two(static_cast<double>(efficiency(row.robot))) + "</td>";
     if (intervals) {
       html += "<td>" + (row.interval.known ? two(row.interval.low) + " &ndash; " + two(row.interval.high) : "&mdash;") +
@@ -200,38 +199,38 @@ std::string chart_section(const std::vector<Ranked>& rows, bool intervals) {
   const int width = label + scale + right;
   const int height = top + row_height * static_cast<int>(rows.size()) + axis;
   const auto x = [&](double e) { return fixed(label + scale * e / 100.0, 1); };
-  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + count(width) + "\" height=\"" +
-                    count(height) + "\" viewBox=\"0 0 " + count(width) + " " + count(height) +
+  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) + "\" height=\"" +
+                    std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(width) + " " + std::to_string(height) +
                     "\" role=\"img\"><title>Efficienza" + std::string(intervals ? " con l'intervallo al 95 %" : "") +
                     " di ogni robot</title>\n";
   const int bottom = top + row_height * static_cast<int>(rows.size());
   for (int tick = 0; tick <= 100; tick += 25) {
-    svg += "<line x1=\"" + x(tick) + "\" y1=\"" + count(top) + "\" x2=\"" + x(tick) + "\" y2=\"" + count(bottom) +
-           "\" stroke=\"#d5dbe2\"/><text x=\"" + x(tick) + "\" y=\"" + count(bottom + 17) +
-           "\" text-anchor=\"middle\">" + count(tick) + " %</text>\n";
+    svg += "<line x1=\"" + x(tick) + "\" y1=\"" + std::to_string(top) + "\" x2=\"" + x(tick) + "\" y2=\"" + std::to_string(bottom) +
+           "\" stroke=\"#d5dbe2\"/><text x=\"" + x(tick) + "\" y=\"" + std::to_string(bottom + 17) +
+           "\" text-anchor=\"middle\">" + std::to_string(tick) + " %</text>\n";
   }
   for (std::size_t p = 0; p < rows.size(); ++p) {
     const Ranked& row = rows[p];
     const int y = top + row_height * static_cast<int>(p);
-    const std::string mid = count(y + row_height / 2);
-    svg += "<text x=\"" + count(label - 8) + "\" y=\"" + count(y + row_height / 2 + 4) + "\" text-anchor=\"end\">" +
-           count(static_cast<long long>(p) + 1) + ". " + name_of(row.robot) + "</text>";
+    const std::string mid = std::to_string(y + row_height / 2);
+    svg += "<text x=\"" + std::to_string(label - 8) + "\" y=\"" + std::to_string(y + row_height / 2 + 4) + "\" text-anchor=\"end\">" +
+           std::to_string(static_cast<long long>(p) + 1) + ". " + name_of(row.robot) + "</text>";
     if (!row.played) {
       svg += "\n";
       continue;
     }
     const double e = static_cast<double>(efficiency(row.robot));
-    svg += "<rect x=\"" + count(label) + "\" y=\"" + count(y + 5) + "\" width=\"" + fixed(scale * e / 100.0, 1) +
-           "\" height=\"" + count(row_height - 10) + "\" fill=\"#3b6fb6\"/>";
+    svg += "<rect x=\"" + std::to_string(label) + "\" y=\"" + std::to_string(y + 5) + "\" width=\"" + fixed(scale * e / 100.0, 1) +
+           "\" height=\"" + std::to_string(row_height - 10) + "\" fill=\"#3b6fb6\"/>";
     double end = e;
     if (intervals && row.interval.known) {
       const std::string low = x(row.interval.low), high = x(row.interval.high);
-      svg += "<path d=\"M" + low + " " + mid + "H" + high + "M" + low + " " + count(y + 6) + "V" + count(y + row_height - 6) +
-             "M" + high + " " + count(y + 6) + "V" + count(y + row_height - 6) +
+      svg += "<path d=\"M" + low + " " + mid + "H" + high + "M" + low + " " + std::to_string(y + 6) + "V" + std::to_string(y + row_height - 6) +
+             "M" + high + " " + std::to_string(y + 6) + "V" + std::to_string(y + row_height - 6) +
              "\" stroke=\"#1d232b\" stroke-width=\"1.5\" fill=\"none\"/>";
       end = row.interval.high;
     }
-    svg += "<text x=\"" + fixed(label + scale * end / 100.0 + 6, 1) + "\" y=\"" + count(y + row_height / 2 + 4) +
+    svg += "<text x=\"" + fixed(label + scale * end / 100.0 + 6, 1) + "\" y=\"" + std::to_string(y + row_height / 2 + 4) +
            "\">" + two(e) + "</text>\n";
   }
   svg += "</svg>";
@@ -243,12 +242,12 @@ std::string chart_section(const std::vector<Ranked>& rows, bool intervals) {
 std::string pair_cell(const Pair& pair) {
   if (ts.f2f) {
     if (pair.matches == 0) return "<td></td>";
-    return "<td>" + count(pair.wins) + " / " + count(pair.ties) + " / " + count(pair.matches - pair.wins - pair.ties) +
+    return "<td>" + std::to_string(pair.wins) + " / " + std::to_string(pair.ties) + " / " + std::to_string(pair.matches - pair.wins - pair.ties) +
            "</td>";
   }
   if (pair.both == 0) return "<td></td>";
-  return "<td>" + count((pair.more * 100 + pair.both / 2) / pair.both) + " % (" + count(pair.more) + " su " +
-         count(pair.both) + ")</td>";
+  return "<td>" + std::to_string((pair.more * 100 + pair.both / 2) / pair.both) + " % (" + std::to_string(pair.more) + " su " +
+         std::to_string(pair.both) + ")</td>";
 }
 
 std::string head_to_head_section(const std::vector<Ranked>& rows, const PageStats& stats) {
@@ -260,10 +259,10 @@ std::string head_to_head_section(const std::vector<Ranked>& rows, const PageStat
                    "numerate come le posizioni in classifica).";
   html += "</p><div class=\"largo\"><table><thead><tr><th class=\"nome\">Robot</th>";
   for (std::size_t c = 0; c < rows.size(); ++c)
-    html += "<th title=\"" + name_of(rows[c].robot) + "\">" + count(static_cast<long long>(c) + 1) + "</th>";
+    html += "<th title=\"" + name_of(rows[c].robot) + "\">" + std::to_string(static_cast<long long>(c) + 1) + "</th>";
   html += "</tr></thead><tbody>\n";
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    html += "<tr><th class=\"nome\">" + count(static_cast<long long>(r) + 1) + ". " + name_of(rows[r].robot) + "</th>";
+    html += "<tr><th class=\"nome\">" + std::to_string(static_cast<long long>(r) + 1) + ". " + name_of(rows[r].robot) + "</th>";
     for (std::size_t c = 0; c < rows.size(); ++c)
       html += r == c ? "<td class=\"diag\">&mdash;</td>" : pair_cell(stats.pairs[rows[r].robot][rows[c].robot]);
     html += "</tr>\n";

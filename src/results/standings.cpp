@@ -12,7 +12,6 @@
 #include "platform/files.h"
 #include "platform/robots.h"
 #include "platform/screen.h"
-#include "results/page.h"
 
 float efficiency(int robot) {
   const auto& d = ts.data[robot];
@@ -75,9 +74,6 @@ std::string row(int position, int robot) {
 const char* const kColumns = "Pos -   Robot - partite - vinte - patte - perse -    punti -   eff.%\n";
 }  // namespace
 
-namespace {
-// The standings text, a line each: the title (nr 0 selects the final one),
-// the column heads and up to maxrow rows.
 std::vector<std::string> standings_lines(int maxrow, Count nr) {
   std::vector<std::string> lines;
   lines.push_back(title_line(nr));
@@ -86,7 +82,6 @@ std::vector<std::string> standings_lines(int maxrow, Count nr) {
   for (int p = 0; p < ts.numrob && p < maxrow; ++p) lines.push_back(row(p + 1, order[p]));
   return lines;
 }
-}  // namespace
 
 void stampa(std::FILE* fp, int maxrow, Count nr) {
   for (const auto& line : standings_lines(maxrow, nr)) std::fputs(line.c_str(), fp);
@@ -115,46 +110,3 @@ bool write_output(const std::string& path, const std::string& text) {
   return ok;
 }
 
-namespace {
-// Writes the results file; false when it cannot be written whole.
-bool write_results(int maxrow, Count nr) {
-  std::string text;
-  for (const auto& line : standings_lines(maxrow, nr)) text += line;
-  return write_output(ts.fileout, text);
-}
-
-std::string reason() { return std::strerror(errno); }
-
-void run_counter() {
-  if (!ts.extcount.empty()) platform::run_counter(platform::quiet_counter(ts.extcount));
-}
-}  // namespace
-
-void check_results_file() {
-  if (!platform::writable(ts.fileout)) fatal("Errore nella scrittura dei risultati\n", ts.fileout + ": " + reason());
-}
-
-void aggiorna(Count nr) {
-  leave_tournament_dir();
-  run_counter();
-  if (ts.isfileout && !write_results(100, nr))
-    fatal("Errore nella scrittura dei risultati\n", ts.fileout + ": " + reason());
-  write_page(nr, false);
-  if (!ts.quiet) stampaw(nr);
-  enter_tournament_dir();
-}
-
-void finale(Count nr) {
-  leave_tournament_dir();
-  run_counter();
-  console::clear();
-  console::refresh();
-  console::leave();
-  if (!write_results(100, nr)) fatal("\nRisultati non salvati!\n", ts.fileout + ": " + reason());
-  write_page(nr, true);
-  if (!ts.quiet) {
-    stampa(stdout, 24, nr);
-    std::printf("\n\n I risultati sono stati salvati nel file %s\n", ts.fileout.c_str());
-  }
-  enter_tournament_dir();
-}

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "qzl/state.h"
 
@@ -25,17 +26,11 @@ std::string title_line(Count nr);
 void stampa(std::FILE* fp, int maxrow, Count nr);
 // The standings on the screen, during the run.
 void stampaw(Count nr);
+// The standings text, a line each (line ends included): the title, the
+// column heads and up to maxrow rows; nr 0 selects the final title.
+std::vector<std::string> standings_lines(int maxrow, Count nr);
 // Writes an output file whole (the results file, the results page): a
 // regular file is replaced by a new one renamed over it, so that a crash
 // never leaves it cut short; anything else (a device, a pipe) is written
 // in place. False with errno set.
 bool write_output(const std::string& path, const std::string& text);
-// Stops the start when the results file cannot be written, before any
-// engine run (an existing file is left as it is).
-void check_results_file();
-// The periodic update of the standings.
-void aggiorna(Count nr);
-// The results at the end: nr 0 for a tournament played to its end; a
-// tournament stopped before it, of nr entries in this run, keeps the
-// running title.
-void finale(Count nr);

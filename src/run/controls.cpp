@@ -9,6 +9,7 @@
 #include "platform/signals.h"
 #include "results/archive.h"
 #include "results/match_log.h"
+#include "results/refresh.h"
 #include "results/standings.h"
 #include "run/checkpoint.h"
 #include "run/time_row.h"

@@ -4,6 +4,7 @@
 
 #include "platform/robots.h"
 #include "results/report.h"
+#include "results/refresh.h"
 #include "results/standings.h"
 #include "run/checkpoint.h"
 #include "run/controls.h"

@@ -23,6 +23,7 @@
 #include "platform/screen.h"
 #include "platform/signals.h"
 #include "results/report.h"
+#include "results/refresh.h"
 #include "results/standings.h"
 #include "run/checkpoint.h"
 #include "run/controls.h"

@@ -1,0 +1,61 @@
+// The refreshes of the standings: the counting program, the results file,
+// the results page and the screen, from the start directory; and the
+// results at the end.
+#include "results/refresh.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/fatal.h"
+#include "core/places.h"
+#include "platform/files.h"
+#include "platform/robots.h"
+#include "platform/screen.h"
+#include "results/page.h"
+#include "results/standings.h"
+
+namespace {
+// Writes the results file; false when it cannot be written whole.
+bool write_results(int maxrow, Count nr) {
+  std::string text;
+  for (const auto& line : standings_lines(maxrow, nr)) text += line;
+  return write_output(ts.fileout, text);
+}
+
+std::string reason() { return std::strerror(errno); }
+
+void run_counter() {
+  if (!ts.extcount.empty()) platform::run_counter(platform::quiet_counter(ts.extcount));
+}
+}  // namespace
+
+void check_results_file() {
+  if (!platform::writable(ts.fileout)) fatal("Errore nella scrittura dei risultati\n", ts.fileout + ": " + reason());
+}
+
+void aggiorna(Count nr) {
+  leave_tournament_dir();
+  run_counter();
+  if (ts.isfileout && !write_results(100, nr))
+    fatal("Errore nella scrittura dei risultati\n", ts.fileout + ": " + reason());
+  write_page(nr, false);
+  if (!ts.quiet) stampaw(nr);
+  enter_tournament_dir();
+}
+
+void finale(Count nr) {
+  leave_tournament_dir();
+  run_counter();
+  console::clear();
+  console::refresh();
+  console::leave();
+  if (!write_results(100, nr)) fatal("\nRisultati non salvati!\n", ts.fileout + ": " + reason());
+  write_page(nr, true);
+  if (!ts.quiet) {
+    stampa(stdout, 24, nr);
+    std::printf("\n\n I risultati sono stati salvati nel file %s\n", ts.fileout.c_str());
+  }
+  enter_tournament_dir();
+}
