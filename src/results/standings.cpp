@@ -3,14 +3,10 @@
 #include "results/standings.h"
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "core/fatal.h"
-#include "core/places.h"
 #include "platform/files.h"
-#include "platform/robots.h"
 #include "platform/screen.h"
 
 float efficiency(int robot) {
