@@ -470,14 +470,22 @@ tmux_wait_for() {
 }
 
 # tmux_wait_row ROW TEXT [SECONDS]: waits until screen row ROW (from 0),
-# trailing blanks removed, is exactly TEXT.
-tmux_wait_row() {
-  local deadline=$((SECONDS + ${3:-20}))
+# trailing blanks removed, is exactly TEXT; tmux_wait_row_match ROW ERE
+# [SECONDS]: until it matches ERE as a whole. The row is left in $ROW_TEXT.
+tmux_wait_row() { wait_row exact "$@"; }
+tmux_wait_row_match() { wait_row match "$@"; }
+wait_row() {
+  local how=$1 row=$2 want=$3 deadline=$((SECONDS + ${4:-20}))
   while [ $SECONDS -lt $deadline ]; do
-    [ "$(tmux_row "$1")" = "$2" ] && return 0
+    ROW_TEXT=$(tmux_row "$row")
+    if [ "$how" = exact ]; then
+      [ "$ROW_TEXT" = "$want" ] && return 0
+    elif [[ $ROW_TEXT =~ ^$want$ ]]; then
+      return 0
+    fi
     sleep 0.05
   done
-  fail "row $1 never showed [$2]"
+  fail "row $row never showed [$want]; it is [$ROW_TEXT]"
   tmux_screen >&2
   return 1
 }

@@ -12,20 +12,6 @@ ESTIMATE="$PACE  -  [0-9]+,[0-9] incontri/(min|ora)  -  mancano circa [0-9]+:[0-
 # now_ms: the clock in milliseconds.
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-# wait_row_match ROW ERE [SECONDS]: waits until screen row ROW (from 0),
-# trailing blanks removed, matches ERE as a whole; the row in $ROW_TEXT.
-wait_row_match() {
-  local deadline=$((SECONDS + ${3:-10}))
-  while [ $SECONDS -lt $deadline ]; do
-    ROW_TEXT=$(tmux_row "$1")
-    [[ $ROW_TEXT =~ ^$2$ ]] && return 0
-    sleep 0.05
-  done
-  fail "row $1 never matched [$2]; it is [$ROW_TEXT]"
-  tmux_screen >&2
-  return 1
-}
-
 # wait_row_change ROW TEXT [SECONDS]: waits until screen row ROW is no
 # longer TEXT; the new row in $ROW_TEXT.
 wait_row_change() {
@@ -74,14 +60,14 @@ start_tournament() {
 in_case slowed
 start_tournament
 # Run 1 in flight: the time played, and no estimate before an entry is done.
-wait_row_match 24 "$PACE"
+tmux_wait_row_match 24 "$PACE"
 expect_advancing "run 1 in flight"
 expect_eq "$(gate_runs)" 1 "run 1 still in flight"
 gate_release 1
 gate_wait_run 2
 tmux_wait_for "In corso: Match 2 su 15"
 # One entry done: the pace and the time left.
-wait_row_match 24 "$ESTIMATE"
+tmux_wait_row_match 24 "$ESTIMATE"
 expect_advancing "run 2 in flight"
 expect_eq "$(tmux_row 23)" " In corso: Match 2 su 15" "the progress line above the time row"
 # S: the request line at once, while run 2 still plays.
@@ -106,14 +92,14 @@ tmux_end
 # --- a remote command and Q, in X mode: what comes after the match -----------
 in_case xmode
 start_tournament -x
-wait_row_match 24 "$PACE"
+tmux_wait_row_match 24 "$PACE"
 "$QZL" agg torneo >/dev/null
 tmux_wait_row 24 " Aggiornamento richiesto: al termine della partita in corso" 3
 gate_release 1
 gate_wait_run 2
 # The refresh came after run 1, and the row went back to the time.
 tmux_wait_row 0 " Risultati dopo 1 incontri su 15 (6 %):"
-wait_row_match 24 "$PACE"
+tmux_wait_row_match 24 "$PACE"
 tmux_keys q
 tmux_wait_row 24 " Abbandono richiesto: al termine della partita in corso, senza salvare" 2
 gate_release all
@@ -128,7 +114,7 @@ tmux_end
 # keeps the final title ----------------------------------------------------------
 in_case parallel
 start_tournament -j=3
-wait_row_match 24 "$PACE"
+tmux_wait_row_match 24 "$PACE"
 expect_advancing "-j=3, three runs in flight"
 gate_release all
 tmux_wait_exit
@@ -153,7 +139,7 @@ for run in 1 2 3; do
 done
 gate_wait_run 4
 tmux_wait_row 0 " Risultati dopo 3 incontri su 5 (60 %):"
-wait_row_match 24 "$ESTIMATE"
+tmux_wait_row_match 24 "$ESTIMATE"
 screen=$(tmux_lines)
 readme=$QZL_SOURCE/README.md
 # The block is the text between the marker and the next fence after "```text".
