@@ -32,8 +32,6 @@ void leave_tournament_dir() {
     fatal("\nImpossibile tornare alla directory di partenza\n", reason());
 }
 
-bool in_tournament_dir() { return ts.inside; }
-
 void check_tournament_dir() {
   if (platform::same_dir(ts.start_dir_fd, ts.dirstring, ts.tournament_dir_fd)) return;
   fatal("\nLa directory " + ts.dirstring + " del torneo e' stata spostata o sostituita\n",

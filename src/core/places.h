@@ -18,8 +18,6 @@ void hold_places();
 // Into the tournament directory, and back to the start directory.
 void enter_tournament_dir();
 void leave_tournament_dir();
-// Whether the current directory is the tournament directory.
-bool in_tournament_dir();
 // A tournament directory renamed or replaced while the program plays is a
 // fatal error: it is looked at after every entry.
 void check_tournament_dir();

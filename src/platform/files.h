@@ -22,7 +22,6 @@ bool put_file(const std::string& path, const std::string& text);
 // link, a pipe) is removed and ignored, without waiting on it.
 std::FILE* open_command_file(const std::string& path);
 bool remove_file(const std::string& path);
-bool change_dir(const std::string& path);
 // The tournament directory, readable, writable and searchable by everybody.
 bool make_dir(const std::string& path);
 bool remove_dir(const std::string& path);

@@ -52,8 +52,7 @@ void poll(Count k) {
     exitmode = ExitMode::save;
     return;
   }
-  bool found = remote_command("cmnd", true, k) ||
-               remote_command(std::string(build::parent) + "cmnd", false, k);
+  bool found = remote_command(kCommandFiles[0], true, k) || remote_command(kCommandFiles[1], false, k);
   // The DOS build looks at the keyboard in every poll, unless told to quit;
   // the Linux one when no command file was there and a screen is on.
   if (build::dos ? exitmode != ExitMode::quit : !found && !ts.quiet) key_request(k);

@@ -1,6 +1,7 @@
 // The controls both players share: requests from the keys, signals and
 // remote command files, the progress line and the closing sequence.
 #pragma once
+#include <array>
 #include <string>
 
 #include "qzl/state.h"
@@ -8,6 +9,10 @@
 // How the tournament is to end, once a request has come in.
 enum class ExitMode { playing, quit, save };
 extern ExitMode exitmode;
+
+// The remote command files a running tournament looks for: the tournament
+// directory's own, then the start directory's (for every tournament there).
+inline const std::array<std::string, 2> kCommandFiles = {"cmnd", std::string(build::parent) + "cmnd"};
 
 // The first word of a remote command file, at most kCommandWordChars long.
 std::string read_command_word(const std::string& path);

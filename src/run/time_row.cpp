@@ -42,7 +42,7 @@ std::string word_text(const std::string& word) {
 std::string request() {
   if (exitmode == ExitMode::save || platform::stop_requested()) return kSave;
   if (exitmode == ExitMode::quit) return quit_text();
-  for (const std::string& path : {std::string("cmnd"), std::string(build::parent) + "cmnd"})
+  for (const std::string& path : kCommandFiles)
     if (platform::readable(path)) return word_text(read_command_word(path));
   const int key = console::peek_key();
   if (key < 0) return {};

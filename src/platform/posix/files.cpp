@@ -15,8 +15,6 @@
 namespace platform {
 bool remove_file(const std::string& path) { return ::unlink(host_path(path).c_str()) == 0; }
 
-bool change_dir(const std::string& path) { return ::chdir(host_path(path).c_str()) == 0; }
-
 bool remove_dir(const std::string& path) { return ::rmdir(host_path(path).c_str()) == 0; }
 
 bool readable(const std::string& path) { return ::access(host_path(path).c_str(), R_OK) == 0; }
