@@ -189,6 +189,8 @@ LAUNCH_MODE=stubborn LAUNCH_FIRST=quit LAUNCH_WAIT=3 ENGINE_DELAY_MS=30000 qzl_b
 bg_wait 20
 expect_eq "$RC" 0 "quit through a stubborn launcher: status"
 expect_contains "$(termed)" "TERM run-2.d TERM run-3.d " "stubborn launchers got SIGTERM"
+expect_contains "$STDERR_FILE" "esecuzioni ancora attive 5 s dopo SIGTERM: chiuse con SIGKILL" \
+  "stubborn launchers: standard error"
 for pid in $(cat "$LAUNCH_LOG.pids" 2>/dev/null); do
   kill -0 "$pid" 2>/dev/null && { fail "stubborn launcher $pid not killed"; kill -KILL "$pid"; }
 done

@@ -115,15 +115,22 @@ held() {
   wait_for_path qzl.pid 30
 }
 
-# steps_left: the job steps of the held job still in squeue, after waiting
-# up to the grace of qzl (5 s) for them to go.
+# steps_left: the job steps of the held job still in squeue. Slurm ends a
+# cancelled step in its own time, slower on a loaded machine, so it waits up
+# to 30 s; a step whose launcher was lost would stay for the engine's minute.
+# What is left is shown with its elapsed time, and qzl's standard error on
+# the test's.
 steps_left() {
-  local deadline=$((SECONDS + 5)) steps
+  local deadline=$((SECONDS + 30)) steps
   while :; do
     steps=$(squeue -h -s -j "$(cat job)" -o %i 2>/dev/null)
     [ -z "$steps" ] || [ $SECONDS -ge $deadline ] && break
     sleep 0.1
   done
+  if [ -n "$steps" ]; then
+    squeue -s -j "$(cat job)" -o "%i %j %M" >&2
+    sed 's/^/qzl stderr: /' err.txt >&2
+  fi
   echo "$steps"
 }
 

@@ -63,6 +63,9 @@ void stop(const std::vector<int>& pids, std::vector<ProcStatus>* statuses = null
         if (!gone[i]) rest.push_back(pids[i]);
       signal_groups(rest, SIGKILL);
       killed = true;
+      // A launcher killed this way cannot end what it started elsewhere.
+      explain_at_exit("%zu esecuzioni ancora attive %d s dopo SIGTERM: chiuse con SIGKILL", rest.size(),
+                      kStopGraceSeconds);
     }
     for (std::size_t i = 0; i < pids.size(); ++i) {
       if (gone[i]) continue;
