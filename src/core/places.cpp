@@ -40,6 +40,8 @@ void check_tournament_dir() {
 
 std::string lock_file_name() { return ts.dirstring + ".lck"; }
 
+std::string log_file_name() { return ts.dirstring + ".log"; }
+
 void remove_tournament_dir() {
   if (!platform::same_dir(ts.start_dir_fd, ts.dirstring, ts.tournament_dir_fd)) return;
   if (platform::remove_dir(ts.dirstring)) platform::remove_file(lock_file_name());

@@ -11,6 +11,8 @@
 // removed before it, so that no kill at any instant leaves a directory of
 // the program's without its lock file.
 std::string lock_file_name();
+// The log of every engine report, beside the directory too (with -t).
+std::string log_file_name();
 
 // Holds the start directory and the tournament directory open; called
 // right after the tournament directory has been made or recovered.

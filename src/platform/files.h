@@ -11,7 +11,8 @@ namespace platform {
 // (CR LF line ends in the DOS build), 'b' a file of bytes. Where other
 // users may plant links: 'n' never follows a symbolic link (the program's
 // own names), 'o' follows one only when it belongs to the user running the
-// program (the user's own files: log, results).
+// program (the user's own files: log, results). No file stays open in the
+// programs the manager starts.
 std::FILE* open_file(const std::string& path, const char* mode);
 // Puts text into path whole, as a text file of the build: written to a
 // temporary file of its own in the same directory (no name another user
@@ -22,7 +23,7 @@ bool put_file(const std::string& path, const std::string& text);
 // link, a pipe) is removed and ignored, without waiting on it.
 std::FILE* open_command_file(const std::string& path);
 bool remove_file(const std::string& path);
-// The tournament directory, readable, writable and searchable by everybody.
+// The tournament directory, open to others as far as the user's umask allows.
 bool make_dir(const std::string& path);
 bool remove_dir(const std::string& path);
 // Flushes a file written with open_file to the disk.

@@ -1,7 +1,6 @@
 // The match log: a header, then every engine report byte for byte.
 #include "results/match_log.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "core/fatal.h"
+#include "core/places.h"
 #include "platform/explain.h"
 #include "platform/files.h"
 #include "platform/robots.h"
@@ -44,19 +44,17 @@ LogCopy append_report(int fd, std::FILE* log) {
 }
 
 namespace {
-std::string log_name() { return ts.dirstring + ".log"; }
-
 [[noreturn]] void cannot_create() {
   const int error = errno;
-  fatal("\n\nNon riesco a creare il file di log.\n", log_name() + ": " + std::strerror(error));
+  fatal("\n\nNon riesco a creare il file di log.\n", log_file_name() + ": " + std::strerror(error));
 }
 
 // A resumed tournament continues its log only if the log is still there.
 void check_continued_log() {
-  if (platform::readable(log_name())) return;
-  if (ts.quiet) fatal("File di log non trovato\n", log_name() + ": " + std::strerror(ENOENT));
+  if (platform::readable(log_file_name())) return;
+  if (ts.quiet) fatal("File di log non trovato\n", log_file_name() + ": " + std::strerror(ENOENT));
   console::print("\nIl file %s non e' stato trovato\n Digitare S per continuare senza il log degli incontri\n",
-                log_name().c_str());
+                log_file_name().c_str());
   console::refresh();
   int answer = console::read_char();
   if (answer == 'S' || answer == 's') {
@@ -72,7 +70,7 @@ namespace {
 // runs after it, which are played again.
 void match_saved_length() {
   auto cut = [](long long size) { return platform::cut_file(ts.flog, size); };
-  if (!cut_to_saved("di log " + log_name(), log_name(), platform::file_size(ts.flog), ts.saved_log_bytes, cut,
+  if (!cut_to_saved("di log " + log_file_name(), log_file_name(), platform::file_size(ts.flog), ts.saved_log_bytes, cut,
                     "quei resoconti"))
     cannot_create();
 }
@@ -93,10 +91,8 @@ bool cut_to_saved(const std::string& shown, const std::string& name, long long s
 void setup_log(long long total) {
   if (ts.log == LogMode::continued) check_continued_log();
   if (ts.log != LogMode::none) {
-    ts.flog = platform::open_file(log_name(), ts.log == LogMode::continued ? "abo" : "wbo");
+    ts.flog = platform::open_file(log_file_name(), ts.log == LogMode::continued ? "abo" : "wbo");
     if (!ts.flog) cannot_create();
-    // The engine and the counting program have no business with the handle.
-    if (int fd = fileno(ts.flog); fd >= 0) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     if (ts.log == LogMode::continued) match_saved_length();
     if (ts.log == LogMode::fresh) {
       std::fprintf(ts.flog, "Torneo gestito da %s di Orzalmi\n", ts.versio.c_str());

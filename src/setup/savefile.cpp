@@ -117,6 +117,8 @@ std::string write_save_file(Count k, const Played& played) {
   const std::string fresh = path + ".new";
   // The archive is on the disk up to the length the save file records.
   if (ts.farchive >= 0 && !platform::sync_records(ts.farchive)) return ts.archive + ": " + std::strerror(errno);
+  // So is the log: after a power cut the resume finds at least L= bytes.
+  if (played.log_bytes >= 0 && !platform::commit_file(ts.flog)) return log_file_name() + ": " + std::strerror(errno);
   std::FILE* fp = platform::open_file(fresh, "wtn");
   if (!fp) return fresh + ": " + std::strerror(errno);
   write_fields(fp, k, played);

@@ -32,7 +32,8 @@ std::FILE* host_fopen(const std::string& host, const std::string& mode) {
     errno = EPERM;
     return nullptr;
   }
-  if (!never) return std::fopen(host.c_str(), plain.c_str());
+  // No handle of the manager's reaches the engine or the counting program.
+  if (!never) return std::fopen(host.c_str(), (plain + 'e').c_str());
   int flags = O_NOFOLLOW | O_CLOEXEC;
   if (plain[0] == 'r') flags |= plain.find('+') != std::string::npos ? O_RDWR : O_RDONLY;
   if (plain[0] == 'w') flags |= O_WRONLY | O_CREAT | O_TRUNC;
