@@ -52,15 +52,17 @@ ROBOTS=$(ls robots/*.r)
 # started by qzl, but without the preloaded fixed time, under which srun
 # cannot launch a task.
 mkdir -p slurm-bin
+# Each file appears whole (written aside, then renamed), as the test reads
+# it the moment it exists.
 cat > slurm-bin/inside <<SH
 #!/bin/sh
-echo "\$SLURM_JOB_ID" > job
+echo "\$SLURM_JOB_ID" > job.new && mv job.new job
 FIXED_TIME=4242 LD_PRELOAD="$STANDINS/libfixed_time.so" \\
   ASAN_OPTIONS="\${ASAN_OPTIONS:-}\${ASAN_OPTIONS:+:}verify_asan_link_order=0" \\
   "$QZL" "\$@" >out.txt 2>err.txt &
-echo \$! > qzl.pid
+echo \$! > qzl.pid.new && mv qzl.pid.new qzl.pid
 wait \$!
-echo \$? > rc
+echo \$? > rc.new && mv rc.new rc
 i=0
 while [ ! -e release ] && [ \$i -lt 1200 ]; do sleep 0.05; i=\$((i + 1)); done
 SH
