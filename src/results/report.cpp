@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "core/fatal.h"
+#include "core/places.h"
 #include "platform/files.h"
 #include "platform/host_path.h"
 #include "qzl/state.h"
@@ -44,7 +45,7 @@ ReportTail load_report(const std::string& report, int robots, LogPlace& place) {
     if (copied == LogCopy::write_failed) {
       const int error = errno;
       ::close(fd);
-      fatal("Errore nella scrittura del log\n", ts.dirstring + ".log: " + std::strerror(error));
+      fatal("Errore nella scrittura del log\n", log_file_name() + ": " + std::strerror(error));
     }
     read_ok = copied == LogCopy::ok;
     if (place.offset >= 0) place.length = platform::file_size(ts.flog) - place.offset;

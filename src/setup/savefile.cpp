@@ -8,6 +8,7 @@
 
 #include "core/fatal.h"
 #include "core/places.h"
+#include "platform/explain.h"
 #include "platform/files.h"
 #include "platform/records.h"
 #include "platform/screen.h"
@@ -117,8 +118,12 @@ std::string write_save_file(Count k, const Played& played) {
   const std::string fresh = path + ".new";
   // The archive is on the disk up to the length the save file records.
   if (ts.farchive >= 0 && !platform::sync_records(ts.farchive)) return ts.archive + ": " + std::strerror(errno);
-  // So is the log: after a power cut the resume finds at least L= bytes.
-  if (played.log_bytes >= 0 && !platform::commit_file(ts.flog)) return log_file_name() + ": " + std::strerror(errno);
+  // So is the log, whose L= bytes were handed to the system when they were
+  // counted: after a power cut the resume finds them. A log that cannot be
+  // synced (the disk is failing) costs the save file nothing, as the resume
+  // refuses a log shorter than L= and keeps the save file.
+  if (played.log_bytes >= 0 && ts.flog && !platform::sync_records(fileno(ts.flog)))
+    platform::explain("%s: non scritto sul disco: %s", log_file_name().c_str(), std::strerror(errno));
   std::FILE* fp = platform::open_file(fresh, "wtn");
   if (!fp) return fresh + ": " + std::strerror(errno);
   write_fields(fp, k, played);

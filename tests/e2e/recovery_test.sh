@@ -34,6 +34,44 @@ expect_absent torneo "killed: directory removed at the end"
 expect_absent torneo.dat "killed: checkpoint removed at the end"
 expect_eq "$(grep -c '^Match      1:' torneo.log)" 15 "killed: every entry's report in the log once"
 
+# --- the log fills its file system midway: the save file keeps what was played --
+# As root, the log is a link to a file on a small file system of its own (a
+# tmpfs in a mount namespace of this case only), which fills up while the
+# tournament plays; the save file beside the link has room. With room again,
+# the resume ends as if the tournament had never stopped, its log cut back to
+# the save file's length and every entry's report in it once.
+reference 8 3 T
+reference_log=$(wc -c <torneo.log)
+in_case log-fills
+command_file torneo.rob 8 3 $(robots 8) -- T
+if [ "$(id -u)" = 0 ] && unshare -m true 2>/dev/null; then
+  mkdir small
+  ln -s small/torneo.log torneo.log
+  # Half the whole log, in pages.
+  unshare -m bash -c '
+    mount -t tmpfs -o size=$(( ($1 / 2 / 4096 + 1) * 4096 )) tmpfs small || exit 1
+    "$QZL" -q </dev/null >out1.txt 2>err1.txt; echo $? >rc1
+    cp torneo.dat saved.dat 2>/dev/null
+    wc -c <small/torneo.log >log1
+    mount -o remount,size=16m small || exit 1
+    "$QZL" -q </dev/null >out2.txt 2>err2.txt; echo $? >rc2
+    cp small/torneo.log whole.log' _ "$reference_log" || fail "log fills: no small file system"
+  expect_eq "$(cat rc1)" 255 "log fills: status"
+  expect_file_eq out1.txt $'Errore nella scrittura del log\n' "log fills: message"
+  expect_contains err1.txt "qzl: torneo.log: No space left on device" "log fills: cause"
+  expect_contains err1.txt "qzl: gli incontri completati sono salvati nel file torneo.dat" "log fills: kept"
+  saved_log=$(sed -n 's/^L=//p' saved.dat)
+  [ -n "$saved_log" ] && [ "$saved_log" -le "$(cat log1)" ] && [ "$saved_log" -gt 0 ] ||
+    fail "log fills: the save file counts $saved_log bytes of a log of $(cat log1)"
+  expect_eq "$(cat rc2)" 0 "log fills: resumed status"
+  expect_eq "$(cat torneo.sco)" "$REFERENCE" "log fills: results as if never interrupted"
+  expect_eq "$(grep -c '^Match      3:' whole.log)" 70 "log fills: every entry's report in the log once"
+  expect_eq "$(standings_from_log whole.log 3 1 r1.r r2.r r3.r r4.r r5.r r6.r r7.r r8.r)" "$REFERENCE" \
+    "log fills: the log makes the results"
+else
+  echo "not root, or no mount namespaces: the log that fills its file system is skipped" >&2
+fi
+
 # --- a resumed tournament keeps its save file until a newer one replaces it ----
 reference 6 1
 in_case resumed
