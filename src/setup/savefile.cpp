@@ -121,9 +121,13 @@ std::string write_save_file(Count k, const Played& played) {
   // So is the log, whose L= bytes were handed to the system when they were
   // counted: after a power cut the resume finds them. A log that cannot be
   // synced (the disk is failing) costs the save file nothing, as the resume
-  // refuses a log shorter than L= and keeps the save file.
-  if (played.log_bytes >= 0 && ts.flog && !platform::sync_records(fileno(ts.flog)))
-    platform::explain("%s: non scritto sul disco: %s", log_file_name().c_str(), std::strerror(errno));
+  // refuses a log shorter than L= and keeps the save file. Said once, when
+  // the program ends, off the screen.
+  static bool told = false;
+  if (played.log_bytes >= 0 && ts.flog && !platform::sync_records(fileno(ts.flog)) && !told) {
+    told = true;
+    platform::explain_at_exit("%s: non scritto sul disco: %s", log_file_name().c_str(), std::strerror(errno));
+  }
   std::FILE* fp = platform::open_file(fresh, "wtn");
   if (!fp) return fresh + ": " + std::strerror(errno);
   write_fields(fp, k, played);
