@@ -40,7 +40,8 @@ struct Reaped {
 Reaped wait_any();
 // Stops children started with spawn_async and reaps them: SIGTERM to each
 // one's process group first, so that a launcher can end what it started on
-// another machine, and SIGKILL to those still there kStopGraceSeconds later.
+// another machine, again every second to those still there, and SIGKILL to
+// those still there kStopGraceSeconds later.
 inline constexpr int kStopGraceSeconds = 5;
 void stop_children(const std::vector<int>& pids);
 // Stops every child still running, the same way (the abort exit).

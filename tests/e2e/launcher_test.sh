@@ -18,6 +18,9 @@ export LAUNCH_LOG
 #             in $LAUNCH_LOG.term, stops it and exits, as srun does
 #   stubborn  logs SIGTERM the same way but goes on until it is killed;
 #             its process id is in $LAUNCH_LOG.pids
+#   deaf      runs the rest deaf to SIGTERM; logs SIGTERM the same way and
+#             stops the rest on the second one only, as srun does when the
+#             first comes while it creates its job step
 # With LAUNCH_FIRST=quit or fail, the run in run-1.d waits until
 # LAUNCH_WAIT runs have logged (and so set their traps), then asks qzl to
 # quit and runs the rest at once, without the engine's delay, or exits with
@@ -33,6 +36,7 @@ case ${LAUNCH_MODE:-} in
   stubborn)
     echo $$ >> "$LAUNCH_LOG.pids"
     trap 'echo "TERM $dir" >> "$LAUNCH_LOG.term"' TERM ;;
+  deaf) trap 'echo "TERM $dir" >> "$LAUNCH_LOG.term"; [ -f "$LAUNCH_LOG.$dir" ] && { kill -KILL $child 2>/dev/null; wait; exit 143; }; : > "$LAUNCH_LOG.$dir"' TERM ;;
 esac
 line=$dir
 for a in "$@"; do line="$line	$a"; done
@@ -47,6 +51,12 @@ if [ -n "${LAUNCH_FIRST:-}" ] && [ "$dir" = run-1.d ]; then
 fi
 case ${LAUNCH_MODE:-} in
   exit) exit 7 ;;
+  deaf)
+    # The task is out of the signal's reach, as srun's is on its node.
+    (trap '' TERM; exec "$@") &
+    child=$!
+    while kill -0 $child 2>/dev/null; do wait $child; done
+    exit 0 ;;
   term)
     "$@" &
     child=$!
@@ -194,6 +204,16 @@ expect_contains "$STDERR_FILE" "esecuzioni ancora attive 5 s dopo SIGTERM: chius
 for pid in $(cat "$LAUNCH_LOG.pids" 2>/dev/null); do
   kill -0 "$pid" 2>/dev/null && { fail "stubborn launcher $pid not killed"; kill -KILL "$pid"; }
 done
+
+# A launcher that misses the first SIGTERM is told again, and ends before
+# the grace is out.
+rm -f "$LAUNCH_LOG" "$LAUNCH_LOG".*
+LAUNCH_MODE=deaf LAUNCH_FIRST=quit LAUNCH_WAIT=3 ENGINE_DELAY_MS=30000 qzl_bg -q -j=3 -e=launch
+bg_wait 20
+expect_eq "$RC" 0 "quit through a deaf launcher: status"
+expect_eq "$(grep -c 'TERM run-2.d' "$LAUNCH_LOG.term")" 2 "a deaf launcher got SIGTERM twice"
+expect_eq "$(cat "$STDERR_FILE")" "" "deaf launchers: nothing killed"
+no_engine_left "deaf launchers"
 
 # A second signal stops the runs in flight the same way, one run or several.
 for j in 1 3; do

@@ -47,20 +47,26 @@ void signal_groups(const std::vector<int>& pids, int sig) {
       explain("processo %d: segnale %d non inviato: %s", pid, sig, std::strerror(errno));
 }
 
-// Stops the children: SIGTERM, the grace, SIGKILL; each one reaped, its
-// status in statuses when given.
+// Stops the children: SIGTERM, repeated every second of the grace, then
+// SIGKILL; each one reaped, its status in statuses when given. The repeat is
+// for launchers: srun drops a SIGTERM that comes while it is still creating
+// its job step, and then waits for its task as if nothing had come.
 void stop(const std::vector<int>& pids, std::vector<ProcStatus>* statuses = nullptr) {
-  signal_groups(pids, SIGTERM);
   std::vector<bool> gone(pids.size(), false);
+  auto still_there = [&] {
+    std::vector<int> rest;
+    for (std::size_t i = 0; i < pids.size(); ++i)
+      if (!gone[i]) rest.push_back(pids[i]);
+    return rest;
+  };
   if (statuses) statuses->assign(pids.size(), ProcStatus{});
   std::size_t left = pids.size();
   const timespec pause{0, 10 * 1000 * 1000};
   bool killed = false;
   for (int tick = 0; left > 0; ++tick) {
+    if (tick < kStopGraceSeconds * 100 && tick % 100 == 0) signal_groups(still_there(), SIGTERM);
     if (!killed && tick >= kStopGraceSeconds * 100) {
-      std::vector<int> rest;
-      for (std::size_t i = 0; i < pids.size(); ++i)
-        if (!gone[i]) rest.push_back(pids[i]);
+      const std::vector<int> rest = still_there();
       signal_groups(rest, SIGKILL);
       killed = true;
       // A launcher killed this way cannot end what it started elsewhere.
