@@ -80,6 +80,31 @@ expect_contains "$SCRATCH/.tmux-stty" " icanon" "terminal left with line editing
 tm kill-server
 resume_to_end "Ctrl-C"
 
+# In a terminal, with the time row: two Ctrl-C stop an engine run that
+# outlives SIGTERM, with SIGKILL after the grace.
+mkdir -p deaf-bin
+cat > deaf-bin/crobots <<'SH'
+#!/bin/sh
+trap '' TERM
+echo $$ > "$DEAF_PID"
+exec sleep 120
+SH
+chmod +x deaf-bin/crobots
+DEAF_PID="$SCRATCH/deaf.pid"
+export DEAF_PID
+tmux_start env PATH="$SCRATCH/deaf-bin:$PATH" "$QZL"
+tmux_wait_for "Premi un tasto"
+tmux_keys x
+wait_for_path "$DEAF_PID"
+tmux_keys C-c
+sleep 0.2
+tmux_keys C-c
+tmux_wait_exit 30
+expect_eq "$RC" 255 "two Ctrl-C in a terminal: status"
+kill -0 "$(cat "$DEAF_PID")" 2>/dev/null && { fail "two Ctrl-C in a terminal: the engine run was not stopped"; kill -KILL "$(cat "$DEAF_PID")"; }
+tm kill-server
+rm -rf torneo
+
 # Before the loop (the banner screen): a signal ends with 255 and restores
 # the terminal.
 tmux_start "$QZL" nonexistent

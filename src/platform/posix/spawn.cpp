@@ -243,15 +243,15 @@ std::optional<ProcStatus> wait_child_for(int pid, int timeout_ms, bool keys) {
     if (fd >= 0) ::close(fd);
     ended = waitpid(pid, &status, WNOHANG);
   }
-  if (ended == 0 || (ended < 0 && errno == EINTR)) return std::nullopt;
-  remove_running_child(pid);
-  if (ended < 0) {
-    ProcStatus st;
-    st.started = st.exited = true;
-    st.code = -1;
-    return st;
+  if (ended == 0 || (ended < 0 && errno == EINTR)) {
+    // A second signal stops the run, as in wait_child.
+    if (!abort_requested()) return std::nullopt;
+    std::vector<ProcStatus> statuses;
+    stop({pid}, &statuses);
+    return statuses.front();
   }
-  return decode(status);
+  remove_running_child(pid);
+  return ended < 0 ? wait_failed() : decode(status);
 }
 
 
