@@ -35,14 +35,13 @@ void start_checkpoints(Count k) {
   if (on()) on_abort(keep_on_abort);
 }
 
-void entry_completed(Count k) {
+void entry_completed(Count k, bool refresh) {
   check_tournament_dir();
   if (!on()) return;
   last = played_now();
   const bool first = !completed;
   completed = true;
   const Clock::time_point now = Clock::now();
-  const bool refresh = (ts.c + 1) % ts.matches == 0;
   if (!first && !refresh && now - written < std::chrono::seconds(checkpoint_interval())) return;
   leave_tournament_dir();
   if (const std::string cause = write_save_file(k, last); !cause.empty()) fatal("Errore nel salvataggio!\n", cause);

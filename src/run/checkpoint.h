@@ -7,9 +7,9 @@
 // Before the first entry of a run of k entries.
 void start_checkpoints(Count k);
 // After each completed entry: the save file after the first entry, then at
-// most once per interval and at every refresh. The tournament directory is
-// looked at here too.
-void entry_completed(Count k);
+// most once per interval and at every refresh (when refresh is true). The
+// tournament directory is looked at here too.
+void entry_completed(Count k, bool refresh);
 // A save request after the current entry: the save file now, and nothing
 // rewrites it from then on.
 void save_requested(Count k);

@@ -19,9 +19,8 @@ ExitMode exitmode = ExitMode::playing;
 
 namespace {
 
-void act_on(int request) {
-  if (request == 'S' || request == 's') exitmode = ExitMode::save;
-  if (request == 'Q' || request == 'q') exitmode = ExitMode::quit;
+void act_on(ExitMode request) {
+  if (request != ExitMode::playing) exitmode = request;
 }
 
 // A remote command file: the standings are refreshed, then "save" or
@@ -31,19 +30,30 @@ bool remote_command(const std::string& path, bool remove_after, Count k) {
   aggiorna(k);
   std::string word = read_command_word(path);
   if (remove_after) platform::remove_file(path);
-  if (word == "save") exitmode = ExitMode::save;
-  if (word == "quit") exitmode = ExitMode::quit;
+  act_on(word_request(word));
   return true;
 }
 
-void key_request(Count k) {
+void look_at_keys(Count k) {
   int key = console::poll_key();
   if (key < 0) return;
   aggiorna(k);
-  act_on(key);
+  act_on(key_request(key));
 }
 
 }  // namespace
+
+ExitMode key_request(int key) {
+  if (key == 'S' || key == 's') return ExitMode::save;
+  if (key == 'Q' || key == 'q') return ExitMode::quit;
+  return ExitMode::playing;
+}
+
+ExitMode word_request(const std::string& word) {
+  if (word == "save") return ExitMode::save;
+  if (word == "quit") return ExitMode::quit;
+  return ExitMode::playing;
+}
 
 void poll(Count k) {
   // Ctrl-C, kill or a closed terminal: a save, as the S key asks for.
@@ -55,8 +65,19 @@ void poll(Count k) {
   bool found = remote_command(kCommandFiles[0], true, k) || remote_command(kCommandFiles[1], false, k);
   // The DOS build looks at the keyboard in every poll, unless told to quit;
   // the Linux one when no command file was there and a screen is on.
-  if (build::dos ? exitmode != ExitMode::quit : !found && !ts.quiet) key_request(k);
+  if (build::dos ? exitmode != ExitMode::quit : !found && !ts.quiet) look_at_keys(k);
   show_time();
+}
+
+bool entry_ended(Count k) {
+  if (exitmode != ExitMode::playing) {
+    if (exitmode == ExitMode::save) save_requested(k);
+    return false;
+  }
+  const bool refresh = (ts.c + 1) % ts.matches == 0;
+  entry_completed(k, refresh);
+  if (refresh) aggiorna(k);
+  return true;
 }
 
 void show_progress(Count k) {

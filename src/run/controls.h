@@ -16,8 +16,17 @@ inline const std::array<std::string, 2> kCommandFiles = {"cmnd", std::string(bui
 
 // The first word of a remote command file, at most kCommandWordChars long.
 std::string read_command_word(const std::string& path);
+// What a key, or the word of a command file, asks for: playing means a
+// refresh of the standings only.
+ExitMode key_request(int key);
+ExitMode word_request(const std::string& word);
 // Looks for a request after an engine run: signal, command file, key.
 void poll(Count k);
+// After each entry, played whole or cut short by a request: false when a
+// request ends the tournament, after the save file of a save request;
+// otherwise the entry is completed (checkpoint, and the refresh after every
+// ts.matches entries), true.
+bool entry_ended(Count k);
 // The progress line of entry c.
 void show_progress(Count k);
 // The closing sequence after the loop, however it ended: the final

@@ -3,10 +3,9 @@
 #include "run/loop.h"
 
 #include "platform/robots.h"
+#include "results/pace.h"
 #include "results/report.h"
-#include "results/refresh.h"
 #include "results/standings.h"
-#include "run/checkpoint.h"
 #include "run/controls.h"
 #include "run/engine.h"
 #include "run/time_row.h"
@@ -24,20 +23,15 @@ void play(Count k) {
         analisif2f(platform::kReportFile, entry);
       else
         analisi(platform::kReportFile, entry);
-      count_run();
+      count_session_run();
       ++rp;
       if (exitmode == ExitMode::playing) {
         poll(k);
         if (exitmode == ExitMode::quit) break;
       }
     }
-    if (exitmode != ExitMode::playing) {
-      complete = rp == ts.rep && static_cast<Count>(ts.c) + 1 == k;
-      if (exitmode == ExitMode::save) save_requested(k);
-      break;
-    }
-    entry_completed(k);
-    if ((ts.c + 1) % ts.matches == 0) aggiorna(k);
+    complete = rp == ts.rep && static_cast<Count>(ts.c) + 1 == k;
+    if (!entry_ended(k)) break;
   }
   close_tournament(k, complete);
 }

@@ -22,10 +22,9 @@
 #include "platform/robots.h"
 #include "platform/screen.h"
 #include "platform/signals.h"
+#include "results/pace.h"
 #include "results/report.h"
-#include "results/refresh.h"
 #include "results/standings.h"
-#include "run/checkpoint.h"
 #include "run/controls.h"
 #include "run/engine.h"
 #include "run/schedule.h"
@@ -209,7 +208,7 @@ void play_parallel(Count k) {
     Run run = std::move(window.front());
     window.pop_front();
     commit(run);
-    count_run();
+    count_session_run();
     if (exitmode == ExitMode::playing) {
       poll(k);
       if (exitmode == ExitMode::save) stop_runs(true);
@@ -220,13 +219,8 @@ void play_parallel(Count k) {
     }
     if (++rp < ts.rep) continue;
     rp = 0;
-    if (exitmode != ExitMode::playing) {
-      complete = static_cast<Count>(ts.c) + 1 == k;
-      if (exitmode == ExitMode::save) save_requested(k);
-      break;
-    }
-    entry_completed(k);
-    if ((ts.c + 1) % ts.matches == 0) aggiorna(k);
+    complete = static_cast<Count>(ts.c) + 1 == k;
+    if (!entry_ended(k)) break;
     ++ts.c;
   }
   stop_runs(false);

@@ -30,9 +30,9 @@ std::string after_run(const char* what) {
 std::string quit_text() { return after_run("Abbandono richiesto:") + ", senza salvare"; }
 std::string refresh_text() { return after_run("Aggiornamento richiesto:"); }
 
-std::string word_text(const std::string& word) {
-  if (word == "save") return kSave;
-  if (word == "quit") return quit_text();
+std::string request_text(ExitMode request) {
+  if (request == ExitMode::save) return kSave;
+  if (request == ExitMode::quit) return quit_text();
   return refresh_text();
 }
 
@@ -40,15 +40,12 @@ std::string word_text(const std::string& word) {
 // a signal, the command file of the tournament directory, the one of the
 // start directory, a key.
 std::string request() {
-  if (exitmode == ExitMode::save || platform::stop_requested()) return kSave;
-  if (exitmode == ExitMode::quit) return quit_text();
+  if (platform::stop_requested()) return kSave;
+  if (exitmode != ExitMode::playing) return request_text(exitmode);
   for (const std::string& path : kCommandFiles)
-    if (platform::readable(path)) return word_text(read_command_word(path));
+    if (platform::readable(path)) return request_text(word_request(read_command_word(path)));
   const int key = console::peek_key();
-  if (key < 0) return {};
-  if (key == 'S' || key == 's') return kSave;
-  if (key == 'Q' || key == 'q') return quit_text();
-  return refresh_text();
+  return key < 0 ? std::string() : request_text(key_request(key));
 }
 
 int ms_to_next_draw() {
@@ -64,7 +61,6 @@ void start_clock(Count k) {
   show_time();
 }
 
-void count_run() { count_session_run(); }
 
 void show_time() {
   if (!running || !console::has_time_row()) return;

@@ -13,8 +13,6 @@
 
 // The session's clock starts with its loop: k entries of rep runs each.
 void start_clock(Count k);
-// One more engine run of this session is in the score table.
-void count_run();
 // Draws the time row when a second has passed or the request has changed.
 void show_time();
 // The time row's text with no request waiting is pace_text (results/pace.h).

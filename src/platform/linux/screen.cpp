@@ -142,8 +142,7 @@ void show_standings(const std::vector<std::string>& rows) {
 void show_progress(long current, long total) {
   if (!started) return;
   progress_text = "In corso: Match " + std::to_string(current) + " su " + std::to_string(total);
-  ::move(23, 1);
-  printw("%s", progress_text.c_str());
+  draw_row(23, progress_text);
   ::refresh();
 }
 
