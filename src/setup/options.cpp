@@ -25,14 +25,6 @@ void set_matches(const std::string& line) {
   if (ts.matches == 0) ts.matches = 100;
 }
 
-void set_fileout(const std::string& line) {
-  if (!has_equals(line)) return;
-  std::string name = after_equals(line);
-  if (auto cr = name.find('\r'); cr != std::string::npos) name.erase(cr);
-  if (auto lf = name.find('\n'); lf != std::string::npos) name.erase(lf);
-  ts.fileout = name;
-  ts.isfileout = 1;
-}
 
 // K=n: seconds between checkpoints (0: none), unless -k gave them.
 void set_checkpoints(const std::string& line) {
@@ -55,6 +47,12 @@ void set_named_file(const std::string& line, std::string& field, bool named) {
   if (!has_equals(line) || named) return;
   field = after_equals(line);
   if (auto end = field.find_first_of("\r\n"); end != std::string::npos) field.erase(end);
+}
+
+void set_fileout(const std::string& line) {
+  if (!has_equals(line)) return;
+  set_named_file(line, ts.fileout, false);
+  ts.isfileout = 1;
 }
 
 // The counting command keeps its line end; the log set-up removes it.
