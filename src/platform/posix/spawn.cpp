@@ -115,8 +115,10 @@ bool redirect_to(int target, const char* path, int flags) {
 // manager (a manager killed outright leaves no engine running), in a
 // process group of its own so that a Ctrl-C typed at the terminal reaches
 // the manager only, with the stop signals at their defaults and none
-// blocked. Why it could not start goes back through report.
-[[noreturn]] void become(char* const* args, const Redirect& redirect, const char* dir, pid_t parent, int report) {
+// blocked. Why it could not start is left in exec_error, which the manager
+// reads once the child has exec'd or ended (vfork holds it until then).
+[[noreturn]] void become(char* const* args, const Redirect& redirect, const char* dir, pid_t parent,
+                         volatile int* exec_error) {
   ::setpgid(0, 0);
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (::getppid() != parent) ::_exit(127);
@@ -131,8 +133,7 @@ bool redirect_to(int target, const char* path, int flags) {
       redirect_to(1, redirect.out, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW) &&
       redirect_to(2, redirect.err, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW))
     ::execvp(args[0], args);
-  const int error = errno;
-  (void)!::write(report, &error, sizeof error);
+  *exec_error = errno;
   ::_exit(127);
 }
 
@@ -141,8 +142,7 @@ Started start(const std::vector<std::string>& argv, const Redirect& redirect, co
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
 
-  int report[2];
-  if (::pipe2(report, O_CLOEXEC) != 0) return Started{-1, errno};
+  volatile int exec_error = 0;
   const pid_t parent = ::getpid();
   // No handler of the manager may run in the child: every signal waits
   // until the child has set its own.
@@ -152,26 +152,15 @@ Started start(const std::vector<std::string>& argv, const Redirect& redirect, co
   // vfork, as posix_spawn does, so that a start costs no copy of the
   // manager's memory.
   const pid_t pid = ::vfork();
-  if (pid == 0) become(args.data(), redirect, dir, parent, report[1]);
+  if (pid == 0) become(args.data(), redirect, dir, parent, &exec_error);
   const int fork_error = errno;
   ::sigprocmask(SIG_SETMASK, &before, nullptr);
-  ::close(report[1]);
-  if (pid < 0) {
-    ::close(report[0]);
-    return Started{-1, fork_error};
-  }
-  ::setpgid(pid, pid);  // set on both sides, so that neither waits for the other
+  if (pid < 0) return Started{-1, fork_error};
   add_running_child(pid);
-  // The report pipe closes at exec: a word on it is the reason exec failed.
-  int error = 0;
-  ssize_t n;
-  while ((n = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
-  }
-  ::close(report[0]);
-  if (n != static_cast<ssize_t>(sizeof error)) return Started{pid, 0};
+  if (exec_error == 0) return Started{pid, 0};
   wait_child(pid);
   remove_running_child(pid);
-  return Started{-1, error};
+  return Started{-1, exec_error};
 }
 }  // namespace
 
