@@ -32,11 +32,13 @@ bool commit_file(std::FILE* fp);
 bool replace_file(const std::string& from, const std::string& to);
 // Whether a file exists and can be opened for reading.
 bool readable(const std::string& path);
-// Whether path is a regular file; false too when it is missing.
-bool regular_file(const std::string& path);
+// Whether a new file may be renamed over path: it is missing, or is itself
+// a regular file (a link is not, not even to one).
+bool replaceable(const std::string& path);
 // Whether path can be written without losing what it holds: an existing
 // file is opened for writing and left as it is, a new one is made and
-// removed again. False with errno set.
+// removed again; another user's link is refused, as 'o' refuses it. False
+// with errno set.
 bool writable(const std::string& path);
 // The size of an open regular file, or -1 (for a device too).
 long long file_size(std::FILE* fp);

@@ -88,9 +88,10 @@ void stampaw(Count nr) { console::show_standings(standings_lines(build::screen_r
 bool write_output(const std::string& path, const std::string& text) {
   // A regular file is replaced whole: path.new (never through a link) is
   // written, put on the disk and renamed over it, so that a crash never
-  // leaves it cut short and the next write reuses the name. A device or a
-  // pipe is written in place.
-  const bool replace = platform::regular_file(path) || !platform::readable(path);
+  // leaves it cut short and the next write reuses the name. Anything else
+  // is written in place: a device, a pipe, and the user's own link, whose
+  // target is the file the user asked for.
+  const bool replace = platform::replaceable(path);
   const std::string target = replace ? path + ".new" : path;
   std::FILE* fp = platform::open_file(target, replace ? "wtn" : "wto");
   if (!fp) return false;

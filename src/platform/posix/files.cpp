@@ -19,6 +19,14 @@ bool remove_dir(const std::string& path) { return ::rmdir(host_path(path).c_str(
 
 bool readable(const std::string& path) { return ::access(host_path(path).c_str(), R_OK) == 0; }
 
+namespace {
+// Whether host is a symbolic link that another user owns ('o' refuses it).
+bool others_link(const std::string& host) {
+  struct stat st;
+  return ::lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && st.st_uid != ::geteuid();
+}
+}  // namespace
+
 std::FILE* host_fopen(const std::string& host, const std::string& mode) {
   std::string plain;
   bool never = false, own = false;
@@ -27,8 +35,7 @@ std::FILE* host_fopen(const std::string& host, const std::string& mode) {
     else if (m == 'o') own = true;
     else plain += m;
   }
-  struct stat st;
-  if (own && ::lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && st.st_uid != ::geteuid()) {
+  if (own && others_link(host)) {
     errno = EPERM;
     return nullptr;
   }
@@ -82,13 +89,19 @@ std::FILE* open_command_file(const std::string& path) {
   return fp;
 }
 
-bool regular_file(const std::string& path) {
+bool replaceable(const std::string& path) {
   struct stat st;
-  return ::stat(host_path(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (::lstat(host_path(path).c_str(), &st) != 0) return errno == ENOENT;
+  return S_ISREG(st.st_mode);
 }
 
 bool writable(const std::string& path) {
   const std::string host = host_path(path);
+  // Written as open_file's 'o' writes it: never through another user's link.
+  if (others_link(host)) {
+    errno = EPERM;
+    return false;
+  }
   int fd = ::open(host.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd >= 0) return ::close(fd) == 0;
   if (errno != ENOENT) return false;
