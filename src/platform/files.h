@@ -2,6 +2,7 @@
 // build's own form (the DOS build uses '\\'); these calls reach the host files.
 #pragma once
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,10 +15,20 @@ namespace platform {
 // program (the user's own files: log, results). No file stays open in the
 // programs the manager starts.
 std::FILE* open_file(const std::string& path, const char* mode);
+// Writes a text file of the program whole: path + ".new" (never through a
+// link) is filled by write, put on the disk and renamed over path, so that
+// a crash never leaves path cut short and a failure never costs the file
+// before it; path.new is removed again when a step fails. One process
+// writes these names, so the fixed name is reused. False with errno set,
+// and failed (when given) names the file whose step failed: path.new, or
+// path for the rename.
+bool write_whole(const std::string& path, const std::function<void(std::FILE*)>& write,
+                 std::string* failed = nullptr);
 // Puts text into path whole, as a text file of the build: written to a
 // temporary file of its own in the same directory (no name another user
 // could plant beforehand), then renamed over path, so that no reader ever
-// sees part of it and two writers never share a file. False with errno set.
+// sees part of it and two writers never share a file (senders of commands
+// may race). False with errno set.
 bool put_file(const std::string& path, const std::string& text);
 // A command file for reading, or nullptr. Anything but a regular file (a
 // link, a pipe) is removed and ignored, without waiting on it.

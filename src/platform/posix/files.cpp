@@ -52,6 +52,24 @@ std::FILE* host_fopen(const std::string& host, const std::string& mode) {
   return fp;
 }
 
+bool write_whole(const std::string& path, const std::function<void(std::FILE*)>& write, std::string* failed) {
+  const std::string fresh = path + ".new";
+  std::FILE* fp = open_file(fresh, "wtn");
+  if (!fp) {
+    if (failed) *failed = fresh;
+    return false;
+  }
+  write(fp);
+  bool written = commit_file(fp);
+  written = std::fclose(fp) == 0 && written;
+  if (written && replace_file(fresh, path)) return true;
+  const int error = errno;
+  if (failed) *failed = written ? path : fresh;
+  remove_file(fresh);
+  errno = error;
+  return false;
+}
+
 bool put_file(const std::string& path, const std::string& text) {
   const std::string host = host_path(path);
   std::string temp = host + ".XXXXXX";
