@@ -41,14 +41,15 @@ ReportTail load_report(const std::string& report, int robots, LogPlace& place) {
   bool read_ok = read_report_tail(fd, static_cast<std::size_t>(4 * robots) + kTrailer.size(), tail);
   if (read_ok && ts.log != LogMode::none && ts.flog) {
     if (ts.farchive >= 0) place.offset = platform::file_size(ts.flog);
-    LogCopy copied = append_report(fd, ts.flog);
+    long long bytes = 0;
+    LogCopy copied = append_report(fd, ts.flog, &bytes);
     if (copied == LogCopy::write_failed) {
       const int error = errno;
       ::close(fd);
       fatal("Errore nella scrittura del log\n", log_file_name() + ": " + std::strerror(error));
     }
     read_ok = copied == LogCopy::ok;
-    if (place.offset >= 0) place.length = platform::file_size(ts.flog) - place.offset;
+    if (place.offset >= 0) place.length = bytes;
   }
   ::close(fd);
   if (!read_ok) fatal("Errore nel caricamento di L\n", shown(report) + ": lettura non riuscita");
