@@ -74,12 +74,9 @@ void read_results(const std::string& report, const signed char* entry, int robot
   if (!result_block_ok(tail, robots)) disqualified(report, -1, robots);
   const int position = disqualified_position(tail, entry, robots);
   if (position >= 0) disqualified(report, entry[position], robots);
-  if (ts.farchive >= 0) {
-    std::array<RunResult, 4> results{};
-    for (int j = 0; j < robots; ++j) results[j] = result_of(tail, j, robots);
-    archive_run(entry, results, robots, place);
-  }
-  count_results(tail, entry, robots);
+  const std::array<RunResult, 4> results = results_of(tail, robots);
+  archive_run(entry, results, robots, place);
+  count_results(results, entry, robots);
 }
 }  // namespace
 
@@ -142,14 +139,23 @@ RunResult result_of(const ReportTail& tail, int position, int robots) {
   return {getval(from_end(tail, wins_back)), getval(from_end(tail, wins_back - 1))};
 }
 
-void count_results(const ReportTail& tail, const signed char* entry, int robots) {
+std::array<RunResult, 4> results_of(const ReportTail& tail, int robots) {
+  std::array<RunResult, 4> results{};
+  for (int j = 0; j < robots; ++j) results[j] = result_of(tail, j, robots);
+  return results;
+}
+
+void count_results(const std::array<RunResult, 4>& results, const signed char* entry, int robots) {
   for (int j = 0; j < robots; ++j) {
     const int r = entry[j];
-    const RunResult result = result_of(tail, j, robots);
     ts.data[r][kPlayed] += ts.numinc;
-    ts.data[r][kWon] += result.wins;
-    ts.data[r][kTied] += result.ties;
+    ts.data[r][kWon] += results[j].wins;
+    ts.data[r][kTied] += results[j].ties;
   }
+}
+
+void count_results(const ReportTail& tail, const signed char* entry, int robots) {
+  count_results(results_of(tail, robots), entry, robots);
 }
 
 void analisi(const std::string& report, const signed char* entry) { read_results(report, entry, 4); }
