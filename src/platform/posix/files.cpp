@@ -11,6 +11,7 @@
 
 #include "platform/files.h"
 #include "platform/host_path.h"
+#include "platform/records.h"
 
 namespace platform {
 bool remove_file(const std::string& path) { return ::unlink(host_path(path).c_str()) == 0; }
@@ -130,14 +131,13 @@ bool writable(const std::string& path) {
 }
 
 long long file_size(std::FILE* fp) {
+  // One fstat serves the S_ISREG test and the size; records_size would take a second.
   struct stat st;
   if (std::fflush(fp) != 0 || ::fstat(fileno(fp), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
   return static_cast<long long>(st.st_size);
 }
 
-bool cut_file(std::FILE* fp, long long size) {
-  return std::fflush(fp) == 0 && ::ftruncate(fileno(fp), static_cast<off_t>(size)) == 0;
-}
+bool cut_file(std::FILE* fp, long long size) { return std::fflush(fp) == 0 && cut_records(fileno(fp), size); }
 
 int open_dir(const std::string& path) {
   return ::open(host_path(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
