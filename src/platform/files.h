@@ -78,9 +78,8 @@ enum class Lock {
   failed,  // it could not be made or locked (errno set)
 };
 // Takes the lock at path, making the file when there is none; kept until
-// the process ends or release_lock.
+// the process ends or takes another.
 Lock take_lock(const std::string& path);
-void release_lock();
 
 struct FileCloser {
   void operator()(std::FILE* fp) const { if (fp) std::fclose(fp); }

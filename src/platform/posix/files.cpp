@@ -172,7 +172,12 @@ bool is_dir(const std::string& path) {
 
 namespace {
 int lock_fd = -1;
+
+void release_lock() {
+  if (lock_fd >= 0) ::close(lock_fd);
+  lock_fd = -1;
 }
+}  // namespace
 
 Lock take_lock(const std::string& path) {
   const std::string host = host_path(path);
@@ -198,11 +203,6 @@ Lock take_lock(const std::string& path) {
   release_lock();
   lock_fd = fd;
   return made ? Lock::made : Lock::taken;
-}
-
-void release_lock() {
-  if (lock_fd >= 0) ::close(lock_fd);
-  lock_fd = -1;
 }
 
 bool commit_file(std::FILE* fp) {
