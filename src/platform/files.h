@@ -2,6 +2,7 @@
 // build's own form (the DOS build uses '\\'); these calls reach the host files.
 #pragma once
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,10 +15,20 @@ namespace platform {
 // program (the user's own files: log, results). No file stays open in the
 // programs the manager starts.
 std::FILE* open_file(const std::string& path, const char* mode);
+// Writes a text file of the program whole: path + ".new" (never through a
+// link) is filled by write, put on the disk and renamed over path, so that
+// a crash never leaves path cut short and a failure never costs the file
+// before it; path.new is removed again when a step fails. One process
+// writes these names, so the fixed name is reused. False with errno set,
+// and failed (when given) names the file whose step failed: path.new, or
+// path for the rename.
+bool write_whole(const std::string& path, const std::function<void(std::FILE*)>& write,
+                 std::string* failed = nullptr);
 // Puts text into path whole, as a text file of the build: written to a
 // temporary file of its own in the same directory (no name another user
 // could plant beforehand), then renamed over path, so that no reader ever
-// sees part of it and two writers never share a file. False with errno set.
+// sees part of it and two writers never share a file (senders of commands
+// may race). False with errno set.
 bool put_file(const std::string& path, const std::string& text);
 // A command file for reading, or nullptr. Anything but a regular file (a
 // link, a pipe) is removed and ignored, without waiting on it.
@@ -32,11 +43,13 @@ bool commit_file(std::FILE* fp);
 bool replace_file(const std::string& from, const std::string& to);
 // Whether a file exists and can be opened for reading.
 bool readable(const std::string& path);
-// Whether path is a regular file; false too when it is missing.
-bool regular_file(const std::string& path);
+// Whether a new file may be renamed over path: it is missing, or is itself
+// a regular file (a link is not, not even to one).
+bool replaceable(const std::string& path);
 // Whether path can be written without losing what it holds: an existing
 // file is opened for writing and left as it is, a new one is made and
-// removed again. False with errno set.
+// removed again; another user's link is refused, as 'o' refuses it. False
+// with errno set.
 bool writable(const std::string& path);
 // The size of an open regular file, or -1 (for a device too).
 long long file_size(std::FILE* fp);
@@ -65,9 +78,8 @@ enum class Lock {
   failed,  // it could not be made or locked (errno set)
 };
 // Takes the lock at path, making the file when there is none; kept until
-// the process ends or release_lock.
+// the process ends or takes another.
 Lock take_lock(const std::string& path);
-void release_lock();
 
 struct FileCloser {
   void operator()(std::FILE* fp) const { if (fp) std::fclose(fp); }

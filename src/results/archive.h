@@ -21,7 +21,7 @@ struct LogPlace {
 // length. Returns the entries left to play.
 Count setup_archive(bool nuovo, Count k);
 // The row of the run of entry c just read, with the results of its
-// positions: written whole, or the abort exit.
+// positions: written whole, or the abort exit; nothing without an archive.
 void archive_run(const signed char* entry, const std::array<RunResult, 4>& results, int robots, LogPlace place);
 // At the end: the archive on the disk, and closed.
 void close_archive();

@@ -29,7 +29,7 @@ char* copy_block() {
 }
 }  // namespace
 
-LogCopy append_report(int fd, std::FILE* log) {
+LogCopy append_report(int fd, std::FILE* log, long long* bytes) {
   static char* const buf = copy_block();
   off_t at = 0;
   for (;;) {
@@ -40,6 +40,7 @@ LogCopy append_report(int fd, std::FILE* log) {
       return LogCopy::write_failed;
     at += n;
   }
+  if (bytes) *bytes = static_cast<long long>(at);
   return std::fflush(log) == 0 ? LogCopy::ok : LogCopy::write_failed;
 }
 

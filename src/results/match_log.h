@@ -8,8 +8,9 @@
 
 enum class LogCopy { ok, read_failed, write_failed };
 
-// Appends every byte of the report at fd to the log and flushes it.
-LogCopy append_report(int fd, std::FILE* log);
+// Appends every byte of the report at fd to the log and flushes it; bytes
+// (when given) takes the count copied.
+LogCopy append_report(int fd, std::FILE* log, long long* bytes = nullptr);
 // Checks, opens and heads the log; total is the header's match count.
 void setup_log(long long total);
 // The counting command without its line end, as the user wrote it (it

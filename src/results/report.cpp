@@ -41,14 +41,15 @@ ReportTail load_report(const std::string& report, int robots, LogPlace& place) {
   bool read_ok = read_report_tail(fd, static_cast<std::size_t>(4 * robots) + kTrailer.size(), tail);
   if (read_ok && ts.log != LogMode::none && ts.flog) {
     if (ts.farchive >= 0) place.offset = platform::file_size(ts.flog);
-    LogCopy copied = append_report(fd, ts.flog);
+    long long bytes = 0;
+    LogCopy copied = append_report(fd, ts.flog, &bytes);
     if (copied == LogCopy::write_failed) {
       const int error = errno;
       ::close(fd);
       fatal("Errore nella scrittura del log\n", log_file_name() + ": " + std::strerror(error));
     }
     read_ok = copied == LogCopy::ok;
-    if (place.offset >= 0) place.length = platform::file_size(ts.flog) - place.offset;
+    if (place.offset >= 0) place.length = bytes;
   }
   ::close(fd);
   if (!read_ok) fatal("Errore nel caricamento di L\n", shown(report) + ": lettura non riuscita");
@@ -73,12 +74,9 @@ void read_results(const std::string& report, const signed char* entry, int robot
   if (!result_block_ok(tail, robots)) disqualified(report, -1, robots);
   const int position = disqualified_position(tail, entry, robots);
   if (position >= 0) disqualified(report, entry[position], robots);
-  if (ts.farchive >= 0) {
-    std::array<RunResult, 4> results{};
-    for (int j = 0; j < robots; ++j) results[j] = result_of(tail, j, robots);
-    archive_run(entry, results, robots, place);
-  }
-  count_results(tail, entry, robots);
+  const std::array<RunResult, 4> results = results_of(tail, robots);
+  archive_run(entry, results, robots, place);
+  count_results(results, entry, robots);
 }
 }  // namespace
 
@@ -141,14 +139,23 @@ RunResult result_of(const ReportTail& tail, int position, int robots) {
   return {getval(from_end(tail, wins_back)), getval(from_end(tail, wins_back - 1))};
 }
 
-void count_results(const ReportTail& tail, const signed char* entry, int robots) {
+std::array<RunResult, 4> results_of(const ReportTail& tail, int robots) {
+  std::array<RunResult, 4> results{};
+  for (int j = 0; j < robots; ++j) results[j] = result_of(tail, j, robots);
+  return results;
+}
+
+void count_results(const std::array<RunResult, 4>& results, const signed char* entry, int robots) {
   for (int j = 0; j < robots; ++j) {
     const int r = entry[j];
-    const RunResult result = result_of(tail, j, robots);
     ts.data[r][kPlayed] += ts.numinc;
-    ts.data[r][kWon] += result.wins;
-    ts.data[r][kTied] += result.ties;
+    ts.data[r][kWon] += results[j].wins;
+    ts.data[r][kTied] += results[j].ties;
   }
+}
+
+void count_results(const ReportTail& tail, const signed char* entry, int robots) {
+  count_results(results_of(tail, robots), entry, robots);
 }
 
 void analisi(const std::string& report, const signed char* entry) { read_results(report, entry, 4); }

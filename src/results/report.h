@@ -35,5 +35,9 @@ struct RunResult {
 };
 // The wins and ties of the robot at position in the result block.
 RunResult result_of(const ReportTail& tail, int position, int robots);
+// The results of the first `robots` positions.
+std::array<RunResult, 4> results_of(const ReportTail& tail, int robots);
+// Adds the results of a run to the robots of entry.
+void count_results(const std::array<RunResult, 4>& results, const signed char* entry, int robots);
 // Adds the result block to the robots of entry.
 void count_results(const ReportTail& tail, const signed char* entry, int robots);

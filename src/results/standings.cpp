@@ -2,7 +2,6 @@
 // pass produces.
 #include "results/standings.h"
 
-#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -86,23 +85,16 @@ void stampa(std::FILE* fp, int maxrow, Count nr) {
 void stampaw(Count nr) { console::show_standings(standings_lines(build::screen_rows, nr)); }
 
 bool write_output(const std::string& path, const std::string& text) {
-  // A regular file is replaced whole: path.new (never through a link) is
-  // written, put on the disk and renamed over it, so that a crash never
-  // leaves it cut short and the next write reuses the name. A device or a
-  // pipe is written in place.
-  const bool replace = platform::regular_file(path) || !platform::readable(path);
-  const std::string target = replace ? path + ".new" : path;
-  std::FILE* fp = platform::open_file(target, replace ? "wtn" : "wto");
+  auto put = [&](std::FILE* fp) { std::fputs(text.c_str(), fp); };
+  // A regular file is replaced whole (write_whole), so that a crash never
+  // leaves it cut short and the next write reuses the name. Anything else
+  // is written in place: a device, a pipe, and the user's own link, whose
+  // target is the file the user asked for.
+  if (platform::replaceable(path)) return platform::write_whole(path, put);
+  std::FILE* fp = platform::open_file(path, "wto");
   if (!fp) return false;
-  std::fputs(text.c_str(), fp);
-  bool ok = replace ? platform::commit_file(fp) : std::ferror(fp) == 0;
-  ok = std::fclose(fp) == 0 && ok;
-  if (replace) ok = ok && platform::replace_file(target, path);
-  if (!ok && replace) {
-    const int error = errno;
-    platform::remove_file(target);
-    errno = error;
-  }
-  return ok;
+  put(fp);
+  const bool ok = std::ferror(fp) == 0;
+  return std::fclose(fp) == 0 && ok;
 }
 

@@ -30,7 +30,7 @@ void stampaw(Count nr);
 // column heads and up to maxrow rows; nr 0 selects the final title.
 std::vector<std::string> standings_lines(int maxrow, Count nr);
 // Writes an output file whole (the results file, the results page): a
-// regular file is replaced by a new one renamed over it, so that a crash
-// never leaves it cut short; anything else (a device, a pipe) is written
-// in place. False with errno set.
+// regular file (or a missing one) is replaced by a new one renamed over
+// it, so that a crash never leaves it cut short; anything else (a device, a
+// pipe, the user's own link) is written in place. False with errno set.
 bool write_output(const std::string& path, const std::string& text);

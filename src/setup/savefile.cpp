@@ -115,7 +115,6 @@ std::string write_save_file(Count k, const Played& played) {
   // A new file beside the old one, renamed over it only once it is on disk:
   // a failed save never costs the previous one.
   const std::string path = save_file_name();
-  const std::string fresh = path + ".new";
   // The archive is on the disk up to the length the save file records.
   if (ts.farchive >= 0 && !platform::sync_records(ts.farchive)) return ts.archive + ": " + std::strerror(errno);
   // So is the log, whose L= bytes were handed to the system when they were
@@ -128,15 +127,9 @@ std::string write_save_file(Count k, const Played& played) {
     told = true;
     platform::explain_at_exit("%s: non scritto sul disco: %s", log_file_name().c_str(), std::strerror(errno));
   }
-  std::FILE* fp = platform::open_file(fresh, "wtn");
-  if (!fp) return fresh + ": " + std::strerror(errno);
-  write_fields(fp, k, played);
-  bool written = platform::commit_file(fp);
-  written = std::fclose(fp) == 0 && written;
-  if (written && platform::replace_file(fresh, path)) return {};
-  const std::string cause = (written ? path : fresh) + ": " + std::strerror(errno);
-  platform::remove_file(fresh);
-  return cause;
+  std::string failed;
+  if (platform::write_whole(path, [&](std::FILE* fp) { write_fields(fp, k, played); }, &failed)) return {};
+  return failed + ": " + std::strerror(errno);
 }
 
 void save(Count k) {

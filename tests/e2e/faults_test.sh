@@ -93,6 +93,27 @@ expect_eq "$(cat "$SCRATCH/err.txt")" "qzl: nodir/x: No such file or directory" 
 expect_absent "$SCRATCH/argv" "D=nodir/x: no engine run"
 expect_exists torneo "D=nodir/x: tournament directory kept"
 
+# --- The results file and the page are the user's own links ---------------
+# Written through, as the program always did: the links stay, their targets
+# hold the standings and the page, and no new file is left beside them.
+in_case own-links
+command_file torneo.rob 5 1 $(robots 5) -- M=1
+mkdir plain elsewhere
+cp -r robots torneo.rob plain/
+(cd plain && with_fixed_time 1000 "$QZL" -q -g=torneo.html >/dev/null 2>&1 </dev/null)
+echo old >elsewhere/torneo.sco
+echo old >elsewhere/torneo.html
+ln -s elsewhere/torneo.sco torneo.sco
+ln -s "$CASE_DIR/elsewhere/torneo.html" torneo.html
+with_fixed_time 1000 run_qzl_split -q -g=torneo.html
+expect_eq "$RC" 0 "own links: status"
+expect_eq "$(readlink torneo.sco)" elsewhere/torneo.sco "own links: the results file is still the link"
+expect_eq "$(readlink torneo.html)" "$CASE_DIR/elsewhere/torneo.html" "own links: the page is still the link"
+expect_eq "$(cmp elsewhere/torneo.sco plain/torneo.sco && echo same)" same "own links: the standings in the target"
+expect_eq "$(cmp elsewhere/torneo.html plain/torneo.html && echo same)" same "own links: the page in the target"
+expect_absent torneo.sco.new "own links: no new results file left"
+expect_absent torneo.html.new "own links: no new page left"
+
 # --- The log on a full file system ----------------------------------------
 in_case full-new
 command_file torneo.rob 4 1 $(robots 4) -- T

@@ -52,7 +52,8 @@ for planted in torneo.log:link torneo.sco:link torneo.dat:link torneo.dat.new:li
   command_file torneo.rob 5 1 $(robots 5) -- T M=1
   echo keep > victim
   plant "$name" "$kind"
-  timeout 30 "$QZL" -q -k=0 </dev/null >"$SCRATCH/out" 2>"$SCRATCH/err"
+  rm -f "$SCRATCH/argv"
+  ENGINE_ARGV_LOG="$SCRATCH/argv" timeout 30 "$QZL" -q -k=0 </dev/null >"$SCRATCH/out" 2>"$SCRATCH/err"
   rc=$?
   [ "$rc" = 124 ] && fail "$what: the program waited on it"
   expect_eq "$(cat victim)" keep "$what: nothing written through it"
@@ -60,6 +61,12 @@ for planted in torneo.log:link torneo.sco:link torneo.dat:link torneo.dat.new:li
     cmnd)
       expect_eq "$rc" 0 "$what: the tournament plays on"
       expect_absent cmnd "$what: removed unread"
+      ;;
+    torneo.sco)
+      # Written through the user's own links only: refused before any run.
+      expect_eq "$rc" 255 "$what: status"
+      expect_eq "$(cat "$SCRATCH/err")" "qzl: torneo.sco: Operation not permitted" "$what: the cause"
+      expect_absent "$SCRATCH/argv" "$what: no engine run"
       ;;
     *) [ "$rc" = 0 ] || expect_exists "$SCRATCH/err" "$what: a cause" ;;
   esac

@@ -11,6 +11,7 @@
 
 #include "platform/files.h"
 #include "platform/host_path.h"
+#include "platform/records.h"
 
 namespace platform {
 bool remove_file(const std::string& path) { return ::unlink(host_path(path).c_str()) == 0; }
@@ -18,6 +19,14 @@ bool remove_file(const std::string& path) { return ::unlink(host_path(path).c_st
 bool remove_dir(const std::string& path) { return ::rmdir(host_path(path).c_str()) == 0; }
 
 bool readable(const std::string& path) { return ::access(host_path(path).c_str(), R_OK) == 0; }
+
+namespace {
+// Whether host is a symbolic link that another user owns ('o' refuses it).
+bool others_link(const std::string& host) {
+  struct stat st;
+  return ::lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && st.st_uid != ::geteuid();
+}
+}  // namespace
 
 std::FILE* host_fopen(const std::string& host, const std::string& mode) {
   std::string plain;
@@ -27,8 +36,7 @@ std::FILE* host_fopen(const std::string& host, const std::string& mode) {
     else if (m == 'o') own = true;
     else plain += m;
   }
-  struct stat st;
-  if (own && ::lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && st.st_uid != ::geteuid()) {
+  if (own && others_link(host)) {
     errno = EPERM;
     return nullptr;
   }
@@ -43,6 +51,24 @@ std::FILE* host_fopen(const std::string& host, const std::string& mode) {
   std::FILE* fp = ::fdopen(fd, plain.c_str());
   if (!fp) ::close(fd);
   return fp;
+}
+
+bool write_whole(const std::string& path, const std::function<void(std::FILE*)>& write, std::string* failed) {
+  const std::string fresh = path + ".new";
+  std::FILE* fp = open_file(fresh, "wtn");
+  if (!fp) {
+    if (failed) *failed = fresh;
+    return false;
+  }
+  write(fp);
+  bool written = commit_file(fp);
+  written = std::fclose(fp) == 0 && written;
+  if (written && replace_file(fresh, path)) return true;
+  const int error = errno;
+  if (failed) *failed = written ? path : fresh;
+  remove_file(fresh);
+  errno = error;
+  return false;
 }
 
 bool put_file(const std::string& path, const std::string& text) {
@@ -82,13 +108,19 @@ std::FILE* open_command_file(const std::string& path) {
   return fp;
 }
 
-bool regular_file(const std::string& path) {
+bool replaceable(const std::string& path) {
   struct stat st;
-  return ::stat(host_path(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (::lstat(host_path(path).c_str(), &st) != 0) return errno == ENOENT;
+  return S_ISREG(st.st_mode);
 }
 
 bool writable(const std::string& path) {
   const std::string host = host_path(path);
+  // Written as open_file's 'o' writes it: never through another user's link.
+  if (others_link(host)) {
+    errno = EPERM;
+    return false;
+  }
   int fd = ::open(host.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd >= 0) return ::close(fd) == 0;
   if (errno != ENOENT) return false;
@@ -99,14 +131,13 @@ bool writable(const std::string& path) {
 }
 
 long long file_size(std::FILE* fp) {
+  // One fstat serves the S_ISREG test and the size; records_size would take a second.
   struct stat st;
   if (std::fflush(fp) != 0 || ::fstat(fileno(fp), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
   return static_cast<long long>(st.st_size);
 }
 
-bool cut_file(std::FILE* fp, long long size) {
-  return std::fflush(fp) == 0 && ::ftruncate(fileno(fp), static_cast<off_t>(size)) == 0;
-}
+bool cut_file(std::FILE* fp, long long size) { return std::fflush(fp) == 0 && cut_records(fileno(fp), size); }
 
 int open_dir(const std::string& path) {
   return ::open(host_path(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -141,7 +172,12 @@ bool is_dir(const std::string& path) {
 
 namespace {
 int lock_fd = -1;
+
+void release_lock() {
+  if (lock_fd >= 0) ::close(lock_fd);
+  lock_fd = -1;
 }
+}  // namespace
 
 Lock take_lock(const std::string& path) {
   const std::string host = host_path(path);
@@ -167,11 +203,6 @@ Lock take_lock(const std::string& path) {
   release_lock();
   lock_fd = fd;
   return made ? Lock::made : Lock::taken;
-}
-
-void release_lock() {
-  if (lock_fd >= 0) ::close(lock_fd);
-  lock_fd = -1;
 }
 
 bool commit_file(std::FILE* fp) {
