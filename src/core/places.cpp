@@ -3,9 +3,12 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/fatal.h"
+#include "platform/explain.h"
 #include "platform/files.h"
+#include "platform/robots.h"
 #include "qzl/state.h"
 
 namespace {
@@ -36,6 +39,28 @@ void check_tournament_dir() {
   if (platform::same_dir(ts.start_dir_fd, ts.dirstring, ts.tournament_dir_fd)) return;
   fatal("\nLa directory " + ts.dirstring + " del torneo e' stata spostata o sostituita\n",
         ts.dirstring + ": non e' piu' la directory in cui si gioca il torneo");
+}
+
+bool tournament_file(const std::string& name) {
+  const std::string key = platform::file_name_key(name);
+  // cmnd.new is what senders of earlier versions wrote aside.
+  for (const char* made : {platform::kReportFile, "cmnd", "cmnd.new", "c.exe"})
+    if (key == platform::file_name_key(made)) return true;
+  return platform::put_file_temporary(name, "cmnd");
+}
+
+std::string work_dir_name(std::size_t slot) { return "run-" + std::to_string(slot + 1) + ".d"; }
+
+bool is_work_dir_name(const std::string& name) {
+  return name.size() > 6 && name.starts_with("run-") && name.ends_with(".d");
+}
+
+void remove_tournament_files() {
+  std::vector<std::string> names;
+  if (!platform::list_dir(".", names))
+    platform::explain("%s: %s", ts.dirstring.c_str(), reason().c_str());
+  for (const auto& name : names)
+    if (tournament_file(name) && platform::file_name_key(name) != "c.exe") platform::remove_file(name);
 }
 
 std::string lock_file_name() { return ts.dirstring + ".lck"; }

@@ -3,6 +3,7 @@
 // moves between them by descriptor, so that nothing is ever written or
 // deleted anywhere else, even when the directory is renamed behind its back.
 #pragma once
+#include <cstddef>
 #include <string>
 
 // The tournament's lock file, beside its directory: held by the process
@@ -13,6 +14,16 @@
 std::string lock_file_name();
 // The log of every engine report, beside the directory too (with -t).
 std::string log_file_name();
+
+// What a tournament makes in its directory besides its robots: the
+// engine's report, the command file and what a sender that died left of
+// one, the DOS engine copy; and the work directories of parallel runs.
+bool tournament_file(const std::string& name);
+std::string work_dir_name(std::size_t slot);
+bool is_work_dir_name(const std::string& name);
+// Removes those files, but the engine copy, from the tournament directory,
+// the current one.
+void remove_tournament_files();
 
 // Holds the start directory and the tournament directory open; called
 // right after the tournament directory has been made or recovered.

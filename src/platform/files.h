@@ -30,6 +30,9 @@ bool write_whole(const std::string& path, const std::function<void(std::FILE*)>&
 // sees part of it and two writers never share a file (senders of commands
 // may race). False with errno set.
 bool put_file(const std::string& path, const std::string& text);
+// Whether name is the temporary file of a put_file for file, a name in the
+// same directory: what a writer killed before its rename leaves behind.
+bool put_file_temporary(const std::string& name, const std::string& file);
 // A command file for reading, or nullptr. Anything but a regular file (a
 // link, a pipe) is removed and ignored, without waiting on it.
 std::FILE* open_command_file(const std::string& path);

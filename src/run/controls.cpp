@@ -91,7 +91,7 @@ void close_tournament(Count k, bool complete) {
   // After the final results: a failure there keeps the archive in the save file.
   close_archive();
   // What the tournament made in its directory, and then the directory.
-  for (const char* made : {platform::kReportFile, "cmnd", "cmnd.new"}) platform::remove_file(made);
+  remove_tournament_files();
   platform::discard_engine();
   for (int i = 0; i < ts.numrob; ++i) platform::remove_robot_entry("", ts.srob[i]);
   leave_tournament_dir();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/fatal.h"
+#include "core/places.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/robots.h"
@@ -52,8 +53,6 @@ std::int32_t next_entry = 0;
 Int next_rep = 0;
 std::array<signed char, 4> carry{};  // the order the entry's last dispatched run left
 
-std::string slot_dir(std::size_t slot) { return "run-" + std::to_string(slot + 1) + ".d"; }
-
 // Each work directory holds a link to every robot of the tournament; there
 // are as many as the window has places, and no more than the runs to play.
 void make_work_dirs(Count k) {
@@ -62,7 +61,7 @@ void make_work_dirs(Count k) {
   busy.assign(static_cast<std::size_t>(runs < places ? runs : places), false);
   const std::vector<std::string> names(ts.srob.begin(), ts.srob.begin() + ts.numrob);
   for (std::size_t s = 0; s < busy.size(); ++s) {
-    const std::string dir = slot_dir(s);
+    const std::string dir = work_dir_name(s);
     if (!platform::make_work_dir(dir, names)) {
       const int error = errno;
       fatal("Errore nell'apertura dei files\n",
@@ -73,7 +72,7 @@ void make_work_dirs(Count k) {
 
 void remove_work_dirs() {
   for (std::size_t s = 0; s < busy.size(); ++s) {
-    const std::string dir = slot_dir(s);
+    const std::string dir = work_dir_name(s);
     platform::remove_file(dir + "/" + platform::kReportFile);
     for (int i = 0; i < ts.numrob; ++i) platform::remove_robot_entry(dir, ts.srob[i]);
     platform::remove_dir(dir);
@@ -124,7 +123,7 @@ void dispatch(Count k) {
     run.cmd = engine_command(carry.data());
     for (run.slot = 0; busy[run.slot];) ++run.slot;
     busy[run.slot] = true;
-    const platform::Started started = platform::start_engine(run.cmd, slot_dir(run.slot));
+    const platform::Started started = platform::start_engine(run.cmd, work_dir_name(run.slot));
     run.pid = started.pid;
     run.status.error = started.error;
     if (run.pid < 0)
@@ -187,7 +186,7 @@ void commit(Run& run) {
     stop_runs(false);
     run_failed(text, status);
   }
-  const std::string report = slot_dir(run.slot) + "/" + platform::kReportFile;
+  const std::string report = work_dir_name(run.slot) + "/" + platform::kReportFile;
   if (ts.f2f)
     analisif2f(report, entry);
   else

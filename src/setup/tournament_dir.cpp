@@ -102,18 +102,13 @@ void place(int i) {
 
 // Whether name is one a run of this tournament makes in its directory.
 bool own_entry(const std::string& name) {
-  for (const char* made : {platform::kReportFile, "cmnd", "cmnd.new", "c.exe"})
-    if (same_name(name, made)) return true;
+  if (tournament_file(name)) return true;
   for (int i = 0; i < ts.numrob; ++i) {
     const std::string placed = platform::engine_base(platform::robot_file(ts.rob[i]));
     const std::string engine = engine_name_of(ts.rob[i]);
     if (same_name(name, placed) || same_name(name + " ", engine)) return true;
   }
   return false;
-}
-
-bool work_dir_name(const std::string& name) {
-  return name.size() > 6 && name.starts_with("run-") && name.ends_with(".d");
 }
 
 std::string inside(const std::string& dir, const std::string& name) { return dir + build::separator + name; }
@@ -128,7 +123,7 @@ void recover_left_dir() {
     if (!platform::list_dir(dir, names)) directory_taken(dir + ": " + std::strerror(errno));
     for (const auto& name : names) {
       const std::string path = inside(dir, name);
-      if (dir == ts.dirstring && work_dir_name(name) && platform::is_dir(path)) {
+      if (dir == ts.dirstring && is_work_dir_name(name) && platform::is_dir(path)) {
         dirs.push_back(path);
       } else if (own_entry(name) && !platform::is_dir(path)) {
         files.push_back(path);
@@ -139,8 +134,10 @@ void recover_left_dir() {
   };
   look(ts.dirstring);
   for (std::size_t d = 0; d < dirs.size(); ++d) look(dirs[d]);
-  for (const auto& file : files) platform::remove_file(file);
-  for (const auto& dir : dirs) platform::remove_dir(dir);
+  for (const auto& file : files)
+    if (!platform::remove_file(file) && errno != ENOENT) directory_taken(file + ": " + std::strerror(errno));
+  for (const auto& dir : dirs)
+    if (!platform::remove_dir(dir) && errno != ENOENT) directory_taken(dir + ": " + std::strerror(errno));
   platform::explain("%s: directory lasciata da un'esecuzione interrotta, ripulita", ts.dirstring.c_str());
 }
 

@@ -25,6 +25,8 @@ wait "$BG_PID" 2>/dev/null
 gate_release all
 expect_exists torneo.dat "killed: checkpoint"
 expect_exists torneo.lck "killed: directory left with its lock file"
+# What a sender killed before its rename leaves of a command file.
+echo save > torneo/cmnd.k3Pq9Z
 run_qzl_split -q
 expect_eq "$RC" 0 "killed: restart status"
 expect_eq "$(cat torneo.sco)" "$REFERENCE" "killed: results as if never interrupted"
@@ -33,6 +35,16 @@ expect_contains "$STDERR_FILE" "qzl: torneo: directory lasciata da un'esecuzione
 expect_absent torneo "killed: directory removed at the end"
 expect_absent torneo.dat "killed: checkpoint removed at the end"
 expect_eq "$(grep -c '^Match      1:' torneo.log)" 15 "killed: every entry's report in the log once"
+
+# --- a sender's leftover in a tournament that plays on: removed at the end ------
+in_case leftover
+command_file torneo.rob 5 1 $(robots 5)
+qzl_held_at 1 -q
+echo quit > torneo/cmnd.Zz81aB
+gate_release all
+bg_wait
+expect_eq "$RC" 0 "sender's leftover: status"
+expect_absent torneo "sender's leftover: directory removed at the end"
 
 # --- the log fills its file system midway: the save file keeps what was played --
 # As root, the log is a link to a file on a small file system of its own (a

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +23,9 @@ bool remove_dir(const std::string& path) { return ::rmdir(host_path(path).c_str(
 bool readable(const std::string& path) { return ::access(host_path(path).c_str(), R_OK) == 0; }
 
 namespace {
+// put_file's temporary name: the file's own and mkstemp's six characters.
+const char* const kTemporarySuffix = ".XXXXXX";
+
 // Whether host is a symbolic link that another user owns ('o' refuses it).
 bool others_link(const std::string& host) {
   struct stat st;
@@ -73,15 +78,15 @@ bool write_whole(const std::string& path, const std::function<void(std::FILE*)>&
 
 bool put_file(const std::string& path, const std::string& text) {
   const std::string host = host_path(path);
-  std::string temp = host + ".XXXXXX";
+  std::string temp = host + kTemporarySuffix;
   int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;
   // The file as open_file would make it, not only for its owner.
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
+  bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
   const std::string bytes = file_text(text);
-  bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  ok = ok && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
   ok = ::fsync(fd) == 0 && ok;
   ok = ::close(fd) == 0 && ok;
   if (ok && ::rename(temp.c_str(), host.c_str()) == 0) return true;
@@ -89,6 +94,14 @@ bool put_file(const std::string& path, const std::string& text) {
   ::unlink(temp.c_str());
   errno = error;
   return false;
+}
+
+bool put_file_temporary(const std::string& name, const std::string& file) {
+  const std::string suffix = kTemporarySuffix;
+  if (name.size() != file.size() + suffix.size()) return false;
+  if (name.compare(0, file.size() + 1, file + ".") != 0) return false;
+  // mkstemp's letters and digits in place of the X's.
+  return std::all_of(name.end() - 6, name.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
 std::FILE* open_command_file(const std::string& path) {
