@@ -43,9 +43,7 @@ void entry_completed(Count k, bool refresh) {
   completed = true;
   const Clock::time_point now = Clock::now();
   if (!first && !refresh && now - written < std::chrono::seconds(checkpoint_interval())) return;
-  leave_tournament_dir();
-  if (const std::string cause = write_save_file(k, last); !cause.empty()) fatal("Errore nel salvataggio!\n", cause);
-  enter_tournament_dir();
+  save_played(k, last);
   written = now;
 }
 

@@ -132,11 +132,14 @@ std::string write_save_file(Count k, const Played& played) {
   return failed + ": " + std::strerror(errno);
 }
 
-void save(Count k) {
+void save_played(Count k, const Played& played) {
   leave_tournament_dir();
-  if (const std::string cause = write_save_file(k, played_now()); !cause.empty())
-    fatal("Errore nel salvataggio!\n", cause);
+  if (const std::string cause = write_save_file(k, played); !cause.empty()) fatal("Errore nel salvataggio!\n", cause);
   enter_tournament_dir();
+}
+
+void save(Count k) {
+  save_played(k, played_now());
   if (!ts.quiet) {
     const std::string saved = "\n\n Situazione salvata nel file  " + ts.dirstring + ".dat\n";
     console::say(saved.c_str());

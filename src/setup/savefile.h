@@ -26,6 +26,9 @@ Played played_now();
 // Writes the save file, from the start directory, for the k entries of this
 // run as played describes them; when it cannot, the cause ("path: reason").
 std::string write_save_file(Count k, const Played& played);
+// From the tournament directory: the save file of played, or the abort
+// exit with "Errore nel salvataggio!".
+void save_played(Count k, const Played& played);
 // A save request, after the current entry: the save file, or the abort
 // exit with "Errore nel salvataggio!".
 void save(Count k);
