@@ -11,6 +11,7 @@
 
 #include "core/fatal.h"
 #include "platform/files.h"
+#include "results/report.h"
 #include "results/standings.h"
 
 namespace {
@@ -24,12 +25,8 @@ std::string fixed(double value, int decimals) {
 std::string two(double value) { return fixed(value, 2); }
 
 
-// The robot's engine name, without its trailing blank, for HTML.
-std::string name_of(int robot) {
-  std::string name = ts.srob[robot];
-  if (!name.empty() && name.back() == ' ') name.pop_back();
-  return html_escape(name);
-}
+// The robot's engine name, for HTML.
+std::string name_of(int robot) { return html_escape(engine_name(robot)); }
 
 // The length of the UTF-8 sequence at s[i] that HTML text may hold, or 0.
 std::size_t text_sequence(const std::string& s, std::size_t i) {
