@@ -3,8 +3,12 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/files.h"
 #include "platform/robots.h"
+#include "qzl/state.h"
+#include "results/report.h"
 #include "text/csv.h"
+#include "text/digest.h"
 #include "text/words.h"
 
 namespace {
@@ -112,4 +116,23 @@ ArchiveScan scan_archive(std::string_view content, const ArchiveTerms* terms) {
     if (terms) take_row(sets, *terms, fields);
   scan.sets = std::move(sets.complete);
   return scan;
+}
+
+std::optional<std::string> source_fingerprint(int robot) {
+  const std::string path = ts.dirstring + build::separator + platform::robot_file(ts.srob[robot]);
+  platform::FilePtr fp(platform::open_file(path, "rb"));
+  if (!fp) return std::nullopt;
+  return sha256_hex(fp.get());
+}
+
+ArchiveTerms tournament_terms(std::vector<std::string> sources) {
+  ArchiveTerms terms;
+  terms.robots = entry_width();
+  // X mode asks for ts.numinc single-match runs; once they are set up, for
+  // ts.rep runs of ts.numinc (one) match each.
+  terms.per_combination = ts.rep == 0 ? ts.numinc : static_cast<long long>(ts.numinc) * ts.rep;
+  terms.x = ts.rep != 1;
+  for (int r = 0; r < ts.numrob; ++r) terms.names.push_back(platform::file_name_key(engine_name(r)));
+  terms.sources = std::move(sources);
+  return terms;
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,3 +68,11 @@ struct ArchiveSets {
 // Takes one row into its combination's set when it fits the terms and the
 // combination has no complete set yet.
 void take_row(ArchiveSets& sets, const ArchiveTerms& terms, const std::vector<std::string>& fields);
+
+// The fingerprint of the source the engine compiles for robot: its file in
+// the tournament directory (for a .pr robot the preprocessor's output),
+// read from the start directory. None when it cannot be read.
+std::optional<std::string> source_fingerprint(int robot);
+// What this tournament asks of an archived combination, given its robots'
+// fingerprints; before or after the X mode's runs are set up.
+ArchiveTerms tournament_terms(std::vector<std::string> sources);

@@ -11,6 +11,7 @@
 
 #include "core/fatal.h"
 #include "platform/files.h"
+#include "results/archive_rows.h"
 #include "results/report.h"
 #include "results/standings.h"
 
@@ -337,6 +338,18 @@ std::string now_text() {
   return text;
 }
 
+// The fingerprints of the robots' sources, which this tournament's rows
+// carry; none when one cannot be read.
+std::vector<std::string> robot_sources() {
+  std::vector<std::string> sources;
+  for (int r = 0; r < ts.numrob; ++r) {
+    auto source = source_fingerprint(r);
+    if (!source) return {};
+    sources.push_back(std::move(*source));
+  }
+  return sources;
+}
+
 [[noreturn]] void page_failed() {
   fatal("Errore nella scrittura della pagina dei risultati\n", ts.pagefile + ": " + std::strerror(errno));
 }
@@ -352,7 +365,8 @@ void write_page(Count nr, bool ended) {
   view.archive = ts.archive;
   PageStats stats;
   if (!ts.archive.empty()) {
-    read_archive(tally, ts.archive);
+    if (tally.sources.empty()) tally.sources = robot_sources();
+    if (!tally.sources.empty()) read_archive(tally, ts.archive);
     if (tally.readable) {
       stats = tally_stats(tally);
       view.stats = &stats;
