@@ -124,20 +124,19 @@ void read_archive(ArchiveTally& tally, const std::string& path) {
     restart(tally);
     return;
   }
+  // Only the bytes of the header row read so far, to compare; then the
+  // rest from where the last read ended (from the start when it starts again).
+  std::string start(tally.header.size(), '\0');
+  start.resize(std::fread(start.data(), 1, start.size(), fp.get()));
+  check_start(tally, start, static_cast<std::size_t>(size));
+  if (!tally.header.empty() && !tally.readable) return;  // no archive: nothing more to read
+  if (std::fseek(fp.get(), static_cast<long>(tally.offset), SEEK_SET) != 0) {
+    restart(tally);
+    return;
+  }
   std::string bytes;
   char buffer[65536];
   std::size_t got;
-  // The header line first; then the rest, from where the last read ended.
-  while (bytes.find('\n') == std::string::npos && (got = std::fread(buffer, 1, sizeof buffer, fp.get())) > 0)
-    bytes.append(buffer, got);
-  check_start(tally, std::string_view(bytes).substr(0, tally.header.size()), static_cast<std::size_t>(size));
-  if (tally.offset > 0) {
-    bytes.clear();
-    if (std::fseek(fp.get(), static_cast<long>(tally.offset), SEEK_SET) != 0) {
-      restart(tally);
-      return;
-    }
-  }
   while ((got = std::fread(buffer, 1, sizeof buffer, fp.get())) > 0) bytes.append(buffer, got);
   if (std::ferror(fp.get())) {
     restart(tally);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,35 @@ TEST_F(Page, ReadingInPiecesGivesWhatReadingWholeGives) {
   read_archive_text(fresh, cut);
   same(fresh, pieces);
   EXPECT_EQ(tally_stats(pieces).robots[4].matches, 6);
+}
+
+TEST_F(Page, AFileIsReadOnFromWhereTheLastReadEnded) {
+  ts.numinc = 2;
+  robots({"a.r", "b.r", "c.r", "d.r", "e.r"});
+  const std::string one = four(2, 1, {"a.r", "b.r", "c.r", "d.r"}, {2, 0, 0, 0});
+  const std::string two = four(2, 2, {"a.r", "b.r", "c.r", "e.r"}, {1, 0, 0, 0});
+  unit::ScratchDir dir;
+  const std::string path = dir.file("t.csv", kHeader + one);
+  ArchiveTally t = tally();
+  read_archive(t, path);
+  EXPECT_EQ(tally_stats(t).robots[0].wins, 2);
+  dir.file("t.csv", kHeader + one + two);
+  read_archive(t, path);
+  EXPECT_EQ(tally_stats(t).robots[0].wins, 3);
+  // Another header row of the same length: no archive, though the file grew.
+  std::string other = kHeader + one + two + one;
+  other[0] = 'T';
+  dir.file("t.csv", other);
+  read_archive(t, path);
+  EXPECT_FALSE(t.readable);
+  // An archive again, read from its start.
+  dir.file("t.csv", kHeader + two + one);
+  read_archive(t, path);
+  EXPECT_TRUE(t.readable);
+  EXPECT_EQ(tally_stats(t).robots[0].wins, 3);
+  ASSERT_EQ(std::remove(path.c_str()), 0);
+  read_archive(t, path);
+  EXPECT_FALSE(t.readable);
 }
 
 TEST_F(Page, CountsTheSetTheStandingsCountWithTheRobotsSources) {
