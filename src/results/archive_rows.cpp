@@ -3,18 +3,15 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/files.h"
 #include "platform/robots.h"
+#include "qzl/state.h"
+#include "results/report.h"
 #include "text/csv.h"
+#include "text/digest.h"
 #include "text/words.h"
 
 namespace {
-bool is_header(const std::vector<std::string>& fields) {
-  std::size_t at = 0;
-  std::vector<std::string> header;
-  const std::string line = std::string(kArchiveHeader) + "\n";
-  return csv::next_record(line, at, header) && fields == header;
-}
-
 std::optional<long long> number(const std::string& text, long long low, long long high) {
   auto value = parse_number(text);
   if (!value || *value < low || *value > high) return std::nullopt;
@@ -65,37 +62,42 @@ std::optional<Row> fitting_row(const std::vector<std::string>& f, const ArchiveT
   }
   return row;
 }
+}  // namespace
+
+bool is_archive_header(const std::vector<std::string>& fields) {
+  std::size_t at = 0;
+  std::vector<std::string> header;
+  const std::string line = std::string(kArchiveHeader) + "\n";
+  return csv::next_record(line, at, header) && fields == header;
+}
 
 // The runs of one entry are archived one after another, run 1 first: a set
 // is complete when its runs 1 to n follow each other for one entry.
-void collect_sets(std::string_view content, std::size_t at, const ArchiveTerms& terms, ArchiveScan& scan) {
-  if (terms.per_combination < 1 || static_cast<std::size_t>(terms.robots) > terms.names.size()) return;
+void take_row(ArchiveSets& sets, const ArchiveTerms& terms, const std::vector<std::string>& fields) {
+  if (terms.per_combination < 1 || static_cast<std::size_t>(terms.robots) > terms.names.size() ||
+      terms.sources.size() != terms.names.size())
+    return;
   const long long runs = terms.x ? terms.per_combination : 1;
-  struct Open {
-    long long entry = 0, next = 1;
-    std::vector<ArchivedRun> runs;
-  };
-  std::map<std::uint32_t, Open> open;
-  std::vector<std::string> fields;
-  while (csv::next_record(content, at, fields)) {
-    auto row = fitting_row(fields, terms, runs);
-    if (!row || scan.sets.count(row->combination)) continue;
-    Open& set = open[row->combination];
-    if (row->run == 1) {
-      set = Open{row->entry, 1, {}};
-    } else if (set.runs.empty() || set.entry != row->entry || set.next != row->run) {
-      set.runs.clear();
-      continue;
-    }
-    set.runs.push_back(row->counted);
-    set.next = row->run + 1;
-    if (static_cast<long long>(set.runs.size()) == runs) {
-      scan.sets[row->combination] = std::move(set.runs);
-      open.erase(row->combination);
-    }
+  auto row = fitting_row(fields, terms, runs);
+  if (!row) return;
+  sets.growing = 0;
+  if (sets.complete.count(row->combination)) return;
+  ArchiveSets::Open& set = sets.open[row->combination];
+  if (row->run == 1) {
+    set = ArchiveSets::Open{row->entry, 1, {}};
+  } else if (set.runs.empty() || set.entry != row->entry || set.next != row->run) {
+    set.runs.clear();
+    return;
   }
+  set.runs.push_back(row->counted);
+  set.next = row->run + 1;
+  if (static_cast<long long>(set.runs.size()) == runs) {
+    sets.complete[row->combination] = std::move(set.runs);
+    sets.open.erase(row->combination);
+    return;
+  }
+  sets.growing = row->combination;
 }
-}  // namespace
 
 ArchiveScan scan_archive(std::string_view content, const ArchiveTerms* terms) {
   ArchiveScan scan;
@@ -107,10 +109,30 @@ ArchiveScan scan_archive(std::string_view content, const ArchiveTerms* terms) {
     scan.ours = header.starts_with(content);
     return scan;
   }
-  if (!is_header(fields)) return scan;
+  if (!is_archive_header(fields)) return scan;
   scan.ours = true;
-  scan.complete = at;
-  for (std::size_t end = at; csv::next_record(content, end, fields);) scan.complete = end;
-  if (terms) collect_sets(content, at, *terms, scan);
+  ArchiveSets sets;
+  for (scan.complete = at; csv::next_record(content, at, fields); scan.complete = at)
+    if (terms) take_row(sets, *terms, fields);
+  scan.sets = std::move(sets.complete);
   return scan;
+}
+
+std::optional<std::string> source_fingerprint(int robot) {
+  const std::string path = ts.dirstring + build::separator + platform::robot_file(ts.srob[robot]);
+  platform::FilePtr fp(platform::open_file(path, "rb"));
+  if (!fp) return std::nullopt;
+  return sha256_hex(fp.get());
+}
+
+ArchiveTerms tournament_terms(std::vector<std::string> sources) {
+  ArchiveTerms terms;
+  terms.robots = entry_width();
+  // X mode asks for ts.numinc single-match runs; once they are set up, for
+  // ts.rep runs of ts.numinc (one) match each.
+  terms.per_combination = ts.rep == 0 ? ts.numinc : static_cast<long long>(ts.numinc) * ts.rep;
+  terms.x = ts.rep != 1;
+  for (int r = 0; r < ts.numrob; ++r) terms.names.push_back(platform::file_name_key(engine_name(r)));
+  terms.sources = std::move(sources);
+  return terms;
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,3 +49,30 @@ struct ArchiveScan {
 
 // Reads an archive's content; the sets only when terms are given.
 ArchiveScan scan_archive(std::string_view content, const ArchiveTerms* terms);
+
+// Whether a record is the header row.
+bool is_archive_header(const std::vector<std::string>& fields);
+
+// The sets of runs as rows are taken one after another, in the archive's
+// order: the combinations' first complete sets, and the sets still open.
+struct ArchiveSets {
+  struct Open {
+    long long entry = 0, next = 1;
+    std::vector<ArchivedRun> runs;
+  };
+  std::map<std::uint32_t, std::vector<ArchivedRun>> complete;
+  std::map<std::uint32_t, Open> open;
+  // The combination of the last row taken when its set is open, else 0.
+  std::uint32_t growing = 0;
+};
+// Takes one row into its combination's set when it fits the terms and the
+// combination has no complete set yet.
+void take_row(ArchiveSets& sets, const ArchiveTerms& terms, const std::vector<std::string>& fields);
+
+// The fingerprint of the source the engine compiles for robot: its file in
+// the tournament directory (for a .pr robot the preprocessor's output),
+// read from the start directory. None when it cannot be read.
+std::optional<std::string> source_fingerprint(int robot);
+// What this tournament asks of an archived combination, given its robots'
+// fingerprints; before or after the X mode's runs are set up.
+ArchiveTerms tournament_terms(std::vector<std::string> sources);

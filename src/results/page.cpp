@@ -11,6 +11,8 @@
 
 #include "core/fatal.h"
 #include "platform/files.h"
+#include "results/archive_rows.h"
+#include "results/report.h"
 #include "results/standings.h"
 
 namespace {
@@ -24,12 +26,8 @@ std::string fixed(double value, int decimals) {
 std::string two(double value) { return fixed(value, 2); }
 
 
-// The robot's engine name, without its trailing blank, for HTML.
-std::string name_of(int robot) {
-  std::string name = ts.srob[robot];
-  if (!name.empty() && name.back() == ' ') name.pop_back();
-  return html_escape(name);
-}
+// The robot's engine name, for HTML.
+std::string name_of(int robot) { return html_escape(engine_name(robot)); }
 
 // The length of the UTF-8 sequence at s[i] that HTML text may hold, or 0.
 std::size_t text_sequence(const std::string& s, std::size_t i) {
@@ -340,6 +338,18 @@ std::string now_text() {
   return text;
 }
 
+// The fingerprints of the robots' sources, which this tournament's rows
+// carry; none when one cannot be read.
+std::vector<std::string> robot_sources() {
+  std::vector<std::string> sources;
+  for (int r = 0; r < ts.numrob; ++r) {
+    auto source = source_fingerprint(r);
+    if (!source) return {};
+    sources.push_back(std::move(*source));
+  }
+  return sources;
+}
+
 [[noreturn]] void page_failed() {
   fatal("Errore nella scrittura della pagina dei risultati\n", ts.pagefile + ": " + std::strerror(errno));
 }
@@ -355,7 +365,8 @@ void write_page(Count nr, bool ended) {
   view.archive = ts.archive;
   PageStats stats;
   if (!ts.archive.empty()) {
-    read_archive(tally, ts.archive);
+    if (tally.sources.empty()) tally.sources = robot_sources();
+    if (!tally.sources.empty()) read_archive(tally, ts.archive);
     if (tally.readable) {
       stats = tally_stats(tally);
       view.stats = &stats;

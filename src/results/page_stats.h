@@ -5,14 +5,11 @@
 #pragma once
 #include <array>
 #include <cstddef>
-#include <cstdint>
-#include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "qzl/state.h"
-#include "results/csv_reader.h"
+#include "results/archive_rows.h"
 
 // One robot's engine runs: matches, wins and ties in all, the runs, and
 // the sums over runs of matches x efficiency and of matches x efficiency
@@ -46,33 +43,16 @@ struct Pair {
   long long more = 0, both = 0;
 };
 
-// One run of a combination of this tournament, as the archive holds it:
-// robot indices of the tournament in command-line order, wins and ties.
-struct ArchiveRun {
-  long long entry = 0, run = 0;
-  int width = 0;
-  std::array<int, 4> robot{};
-  std::array<long long, 4> wins{}, ties{};
-};
-
-// The runs of one entry: one run, or in X mode one per match.
-struct RunGroup {
-  std::uint32_t combination = 0;  // the robots, one bit each
-  long long entry = 0, first_run = 0, last_run = 0, count = 0;
-  int width = 0;
-  std::array<int, 4> robot{};
-  std::array<RobotRuns, 4> runs{};
-  std::array<std::array<Pair, 4>, 4> pairs{};  // by position in the group
-};
-
 // The archive as read so far.
 struct ArchiveTally {
-  std::string header;         // its first line, as it was read
-  std::vector<int> columns;   // where each needed column is, or -1
+  // The fingerprint of each robot's source, which its rows must carry;
+  // given by the reader, and kept when the tally starts again.
+  std::vector<std::string> sources;
+  std::string header;         // the header row's bytes, as they were read
   std::size_t offset = 0;     // bytes read, up to the last whole row
-  bool readable = false;      // the file was there with a header that fits
-  std::map<std::uint32_t, RunGroup> groups;  // per combination, its last whole group
-  std::optional<RunGroup> open;              // the last group, perhaps still growing
+  bool readable = false;      // the file was there, headed by the header row
+  ArchiveTerms terms;         // this tournament's, taken with the header row
+  ArchiveSets sets;           // the runs of each combination
 };
 
 // Reads what was appended to the archive at path since the last call (the
@@ -89,6 +69,7 @@ struct PageStats {
   bool matches_standings = false;
   long long archive_matches = 0, standings_matches = 0;  // robot matches, summed
 };
-// Every combination counts with its last whole group of runs, and the
-// group still growing at the end of the archive counts too.
+// Every combination of the schedule counts with the runs the standings
+// count: its first complete set with the robots' sources, as a new
+// tournament credits it, or the set still growing at the end of the archive.
 PageStats tally_stats(const ArchiveTally& tally);

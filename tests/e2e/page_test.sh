@@ -177,6 +177,30 @@ wrong=$(printf '%s\n' "$cells" | awk -v results="$(awk 'NR > 2 { print $4, $5 }'
 [ -z "$wrong" ] || fail "Face2Face head-to-head: $wrong"
 screenshot "$PWD/t.html" face2face 1350
 
+# --- a robot changed and changed back: the standings credit each
+# combination's first set of runs with the robots' sources, and the page
+# counts the same runs, not the later ones of the changed robot -------------
+if [ "$OWN_ARCHIVE" = 1 ]; then
+  in_case changed-back
+  command_file t.rob 5 3 $(robots 5)
+  quiet_tournament "changed back: first" -g=t.html -a=t.csv t
+  cp robots/r3.r r3.kept
+  make_robot robots/r3.r "main() { int x; x = 3 * 5; while (x) { x = x - 3; } } /* changed */"
+  run_qzl_split -q -g=t.html -a=t.csv t
+  expect_eq "$RC" 0 "changed back: the changed robot's tournament"
+  mv r3.kept robots/r3.r
+  run_qzl_split -q -g=t.html -a=t.csv t
+  expect_eq "$RC" 0 "changed back: status"
+  expect_file_eq "$STDOUT_FILE" $'Dall\'archivio t.csv: 5 combinazioni gia\' giocate, 0 da giocare\n' "changed back: credited"
+  valid_html t.html "changed back"
+  if grep -q "non corrisponde" t.html; then
+    fail "changed back: the page says: $(grep -o 'non corrisponde[^<]*' t.html)"
+  fi
+  text=$(page_text "$PWD/t.html")
+  expect_standings "$text" t.sco "changed back"
+  [ "$(interval_widths "$text" | wc -l)" = 5 ] || fail "changed back: not five intervals"
+fi
+
 # --- without the archive: standings and progress, and what needs -a ----------
 in_case no-archive
 command_file t.rob 5 2 $(robots 5)

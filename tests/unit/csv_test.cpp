@@ -57,6 +57,18 @@ TEST(CsvRecord, LineEndsAndEmptyFields) {
   EXPECT_EQ(records("ab\"c,d\"e\n"), (std::vector<Fields>{{"abc,de"}}));
 }
 
+TEST(CsvRecord, QuotedFieldsLineEndsAndATornLastRecord) {
+  const std::string text = "a,\"b,c\",\"say \"\"hi\"\"\"\r\n\"two\nlines\",,x\nlast,torn";
+  std::size_t end = 0;
+  EXPECT_EQ(records(text, &end), (std::vector<Fields>{{"a", "b,c", "say \"hi\""}, {"two\nlines", "", "x"}}));
+  EXPECT_EQ(end, text.find("last"));
+  // A line end inside quotes does not end the record: still torn.
+  EXPECT_TRUE(records("a,\"open\n", &end).empty());
+  EXPECT_EQ(end, 0u);
+  // A CR without its LF ends nothing either.
+  EXPECT_TRUE(records("a,b\r").empty());
+}
+
 TEST(CsvRecord, ATornLastRecordIsNotARecord) {
   const std::string whole = "h1,h2\r\n\"r,1\",2\r\n";
   // Cut anywhere inside the second record: its line end missing whole or in

@@ -1,13 +1,13 @@
-// The results page: the archive's records, the interval, the runs gathered
-// per combination, and the page's text.
+// The results page: the interval, the runs gathered per combination from
+// the archive's rows, and the page's text.
 #include "results/page.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "results/csv_reader.h"
 #include "results/page_stats.h"
 #include "unit_support.h"
 
@@ -17,20 +17,6 @@ const char* const kHeader =
     "time,mode,matches_per_run,matches_per_combination,entry,run,robot_1,source_1,wins_1,ties_1,"
     "robot_2,source_2,wins_2,ties_2,robot_3,source_3,wins_3,ties_3,robot_4,source_4,wins_4,ties_4,"
     "log_offset,log_length\n";
-
-TEST(CsvReader, QuotedFieldsLineEndsAndATornLastRecord) {
-  const std::string text = "a,\"b,c\",\"say \"\"hi\"\"\"\r\n\"two\nlines\",,x\nlast,torn";
-  const CsvRead read = read_csv(text);
-  ASSERT_EQ(read.records.size(), 2u);
-  EXPECT_EQ(read.records[0], (CsvRecord{"a", "b,c", "say \"hi\""}));
-  EXPECT_EQ(read.records[1], (CsvRecord{"two\nlines", "", "x"}));
-  EXPECT_EQ(read.used, text.find("last"));
-  // A line end inside quotes does not end the record: still torn.
-  EXPECT_TRUE(read_csv("a,\"open\n").records.empty());
-  EXPECT_EQ(read_csv("a,\"open\n").used, 0u);
-  // A CR without its LF ends nothing either.
-  EXPECT_TRUE(read_csv("a,b\r").records.empty());
-}
 
 TEST(Interval, HandComputedCase) {
   // Three runs of 10, 10 and 20 matches with 5, 3 and 8 wins and no tie
@@ -81,12 +67,24 @@ TEST(Interval, StudentT) {
   for (long long df = 1; df < 500; ++df) EXPECT_GE(t975(df), t975(df + 1)) << df;
 }
 
+// The fingerprint the rows below give every robot's source, unless they
+// name their own.
+const char* const kSource = "f0";
+
 class Page : public unit::StateTest {
  protected:
-  void robots(const std::vector<std::string>& names) {
+  // The robots, each with the source kSource unless given.
+  void robots(const std::vector<std::string>& names, const std::vector<std::string>& own = {}) {
     ts.numrob = static_cast<Int>(names.size());
     ts.limrob = ts.numrob;
     for (std::size_t i = 0; i < names.size(); ++i) ts.srob[i] = names[i] + " ";
+    sources = own.empty() ? std::vector<std::string>(names.size(), kSource) : own;
+  }
+  // A tally that reads the rows with the robots' sources.
+  ArchiveTally tally() const {
+    ArchiveTally t;
+    t.sources = sources;
+    return t;
   }
   // The score table as the archive's rows make it; then the rows again,
   // now against it.
@@ -98,18 +96,19 @@ class Page : public unit::StateTest {
     return read(rows);
   }
   PageStats read(const std::string& rows) {
-    ArchiveTally tally;
-    read_archive_text(tally, kHeader + rows);
-    EXPECT_TRUE(tally.readable);
-    return tally_stats(tally);
+    ArchiveTally t = tally();
+    read_archive_text(t, kHeader + rows);
+    EXPECT_TRUE(t.readable);
+    return tally_stats(t);
   }
+  std::vector<std::string> sources;
 };
 
 // A duel row: entry, run, two robots with wins and ties, of n matches.
 std::string duel(int n, int entry, int run, const char* a, int wa, int ta, const char* b, int wb, int tb) {
   return ",2," + std::to_string(n) + "," + std::to_string(n) + "," + std::to_string(entry) + "," + std::to_string(run) +
-         "," + a + ",," + std::to_string(wa) + "," + std::to_string(ta) + "," + b + ",," + std::to_string(wb) + "," +
-         std::to_string(tb) + ",,,,,,,,,,\n";
+         "," + a + "," + kSource + "," + std::to_string(wa) + "," + std::to_string(ta) + "," + b + "," + kSource + "," +
+         std::to_string(wb) + "," + std::to_string(tb) + ",,,,,,,,,,\n";
 }
 
 TEST_F(Page, FaceToFaceHeadToHeadAddsUpToEachPairsMatches) {
@@ -121,7 +120,7 @@ TEST_F(Page, FaceToFaceHeadToHeadAddsUpToEachPairsMatches) {
                            duel(5, 3, 1, "beta.r", 2, 2, "\"gamma.r\"", 1, 2) +
                            // another tournament's robot, mode and matches: not this one's
                            duel(5, 1, 1, "alfa.r", 5, 0, "delta.r", 0, 0) +
-                           ",4,5,5,1,1,alfa.r,,1,0,beta.r,,1,0,gamma.r,,1,0,delta.r,,1,0,,\n" +
+                           ",4,5,5,1,1,alfa.r,f0,1,0,beta.r,f0,1,0,gamma.r,f0,1,0,delta.r,f0,1,0,,\n" +
                            duel(3, 1, 1, "alfa.r", 3, 0, "beta.r", 0, 0) +
                            // torn: never read
                            duel(5, 4, 1, "alfa.r", 0, 0, "beta.r", 5, 0).substr(0, 20);
@@ -144,18 +143,18 @@ TEST_F(Page, FaceToFaceHeadToHeadAddsUpToEachPairsMatches) {
   EXPECT_NE(html.find("<td>1 / 1 / 3</td>"), std::string::npos);
 }
 
-TEST_F(Page, XModeCountsEachCombinationsLastWholeGroup) {
+TEST_F(Page, XModeCountsEachCombinationsWholeSetAndTheOneGrowing) {
   ts.numinc = 1;
   ts.rep = 3;
   robots({"a.r", "b.r", "c.r", "d.r", "e.r"});
   const auto row = [](int entry, int run, int wa, int wb) {
-    return ",4,1,3," + std::to_string(entry) + "," + std::to_string(run) + ",a.r,," + std::to_string(wa) +
-           ",0,b.r,,0,0,c.r,," + std::to_string(wb) + ",0,d.r,,0,1,,\n";
+    return ",4,1,3," + std::to_string(entry) + "," + std::to_string(run) + ",a.r,f0," + std::to_string(wa) +
+           ",0,b.r,f0,0,0,c.r,f0," + std::to_string(wb) + ",0,d.r,f0,0,1,,\n";
   };
   // Entry 1 of a tournament that died after two runs, then played whole;
   // then a combination in progress at the end.
   const std::string rows = row(1, 1, 1, 0) + row(1, 2, 1, 0) + row(1, 1, 0, 1) + row(1, 2, 0, 1) + row(1, 3, 0, 0) +
-                           ",4,1,3,2,1,a.r,,1,0,b.r,,0,0,c.r,,0,0,e.r,,0,0,,\n";
+                           ",4,1,3,2,1,a.r,f0,1,0,b.r,f0,0,0,c.r,f0,0,0,e.r,f0,0,0,,\n";
   const PageStats stats = read(rows);
   EXPECT_EQ(stats.robots[0].matches, 4);  // 3 of the whole group, 1 in progress
   EXPECT_EQ(stats.robots[0].wins, 1);
@@ -172,7 +171,7 @@ TEST_F(Page, XModeCountsEachCombinationsLastWholeGroup) {
 // A four-robot row of n matches a run: the robots with their wins, no tie.
 std::string four(int n, int entry, const std::vector<std::string>& names, const std::vector<int>& wins) {
   std::string row = ",4," + std::to_string(n) + "," + std::to_string(n) + "," + std::to_string(entry) + ",1";
-  for (std::size_t p = 0; p < 4; ++p) row += "," + names[p] + ",," + std::to_string(wins[p]) + ",0";
+  for (std::size_t p = 0; p < 4; ++p) row += "," + names[p] + "," + kSource + "," + std::to_string(wins[p]) + ",0";
   return row + ",,\n";
 }
 
@@ -196,20 +195,75 @@ TEST_F(Page, ReadingInPiecesGivesWhatReadingWholeGives) {
       EXPECT_DOUBLE_EQ(a.robots[r].sum_sq, b.robots[r].sum_sq) << r;
     }
   };
-  ArchiveTally whole;
+  ArchiveTally whole = tally();
   read_archive_text(whole, text);
   EXPECT_EQ(tally_stats(whole).robots[0].matches, 8);
-  ArchiveTally pieces;
+  ArchiveTally pieces = tally();
   for (std::size_t cut : {std::size_t{5}, std::size_t{300}, std::size_t{333}, text.size() - 7, text.size()})
     read_archive_text(pieces, text.substr(0, cut));
   same(whole, pieces);
   // A file cut back, or another file, is read again from its start.
   const std::string cut = text.substr(0, text.find(",4,2,2,4,"));
   read_archive_text(pieces, cut);
-  ArchiveTally fresh;
+  ArchiveTally fresh = tally();
   read_archive_text(fresh, cut);
   same(fresh, pieces);
   EXPECT_EQ(tally_stats(pieces).robots[4].matches, 6);
+}
+
+TEST_F(Page, AFileIsReadOnFromWhereTheLastReadEnded) {
+  ts.numinc = 2;
+  robots({"a.r", "b.r", "c.r", "d.r", "e.r"});
+  const std::string one = four(2, 1, {"a.r", "b.r", "c.r", "d.r"}, {2, 0, 0, 0});
+  const std::string two = four(2, 2, {"a.r", "b.r", "c.r", "e.r"}, {1, 0, 0, 0});
+  unit::ScratchDir dir;
+  const std::string path = dir.file("t.csv", kHeader + one);
+  ArchiveTally t = tally();
+  read_archive(t, path);
+  EXPECT_EQ(tally_stats(t).robots[0].wins, 2);
+  dir.file("t.csv", kHeader + one + two);
+  read_archive(t, path);
+  EXPECT_EQ(tally_stats(t).robots[0].wins, 3);
+  // Another header row of the same length: no archive, though the file grew.
+  std::string other = kHeader + one + two + one;
+  other[0] = 'T';
+  dir.file("t.csv", other);
+  read_archive(t, path);
+  EXPECT_FALSE(t.readable);
+  // An archive again, read from its start.
+  dir.file("t.csv", kHeader + two + one);
+  read_archive(t, path);
+  EXPECT_TRUE(t.readable);
+  EXPECT_EQ(tally_stats(t).robots[0].wins, 3);
+  ASSERT_EQ(std::remove(path.c_str()), 0);
+  read_archive(t, path);
+  EXPECT_FALSE(t.readable);
+}
+
+TEST_F(Page, CountsTheSetTheStandingsCountWithTheRobotsSources) {
+  ts.numinc = 2;
+  robots({"a.r", "b.r", "c.r", "d.r", "e.r"}, {"s0", "s1", "s2", "s3", "s4"});
+  // A run of a.r, b.r, c.r and d.r, d.r with that source and wins.
+  const auto abcd = [](int entry, const char* source, int wins) {
+    return ",4,2,2," + std::to_string(entry) + ",1,a.r,s0,1,0,b.r,s1,0,0,c.r,s2,0,1,d.r," + source + "," +
+           std::to_string(wins) + ",0,,\n";
+  };
+  // Played; played again with d.r changed; then d.r as it was: a new
+  // tournament credits the first set, whose sources are the robots' own.
+  const std::string rows = abcd(1, "s3", 1) + abcd(1, "s9", 0) +
+                           // e.r's source changed: not this tournament's
+                           ",4,2,2,2,1,a.r,s0,2,0,b.r,s1,0,0,c.r,s2,0,0,e.r,s8,0,0,,\n";
+  ts.data[0] = {2, 1, 0};
+  ts.data[1] = {2, 0, 0};
+  ts.data[2] = {2, 0, 1};
+  ts.data[3] = {2, 1, 0};
+  const PageStats stats = read(rows);
+  EXPECT_TRUE(stats.matches_standings);
+  EXPECT_EQ(stats.robots[3].wins, 1);
+  EXPECT_EQ(stats.robots[4].matches, 0);
+  const std::string html = page_html(PageView{0, true, {}, "01/01/2025 10:00:00", "t.csv", &stats});
+  EXPECT_EQ(html.find("non corrisponde"), std::string::npos);
+  EXPECT_NE(html.find("intervallo al 95 %</th>"), std::string::npos);
 }
 
 TEST_F(Page, StandingsEfficiencyAndIntervalsAndSeparation) {
