@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "core/fatal.h"
@@ -20,7 +21,6 @@
 #include "results/match_log.h"
 #include "results/report.h"
 #include "text/csv.h"
-#include "text/digest.h"
 
 namespace {
 std::array<std::string, kMaxRobots> groups;  // per robot: its quoted engine name and fingerprint
@@ -34,25 +34,13 @@ std::string reason() { return std::strerror(errno); }
   fatal("\nErrore nella scrittura dell'archivio " + ts.archive + "\n", ts.archive + ": " + reason());
 }
 
-// The fingerprint of the source the engine compiles: the file in the
-// tournament directory (for a .pr robot the preprocessor's output).
+// The fingerprint of the source the engine compiles, which the tournament
+// cannot do without.
 std::string fingerprint(int robot) {
-  const std::string path = ts.dirstring + build::separator + platform::robot_file(ts.srob[robot]);
-  platform::FilePtr fp(platform::open_file(path, "rb"));
-  std::optional<std::string> digest;
-  if (fp) digest = sha256_hex(fp.get());
-  if (!digest) fatal("Errore nell'apertura dei files\n", path + ": " + reason());
-  return *digest;
-}
-
-ArchiveTerms terms_now(const std::vector<std::string>& sources) {
-  ArchiveTerms terms;
-  terms.robots = entry_width();
-  terms.per_combination = ts.numinc;
-  terms.x = ts.rep == 0;
-  for (int r = 0; r < ts.numrob; ++r) terms.names.push_back(platform::file_name_key(engine_name(r)));
-  terms.sources = sources;
-  return terms;
+  if (std::optional<std::string> digest = source_fingerprint(robot)) return *digest;
+  const std::string why = reason();
+  fatal("Errore nell'apertura dei files\n",
+        ts.dirstring + build::separator + platform::robot_file(ts.srob[robot]) + ": " + why);
 }
 
 void add(std::int32_t& counter, long long value) {
@@ -150,7 +138,7 @@ Count setup_archive(bool nuovo, Count k) {
     write_failed();
   std::string content;
   if (!platform::read_records(ts.farchive, content)) write_failed();
-  const ArchiveTerms terms = terms_now(sources);
+  const ArchiveTerms terms = tournament_terms(sources);
   const ArchiveScan scan = scan_archive(content, nuovo ? &terms : nullptr);
   if (!scan.ours)
     fatal("\nIl file " + ts.archive + " non e' un archivio dei risultati\n",
