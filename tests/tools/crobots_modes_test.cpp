@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -176,6 +177,56 @@ TEST_F(EngineModes, DisqualifiedRobotsAreLeftOutAndTheOthersMoveUp) {
   EXPECT_EQ(none.exit_code, 1);
   EXPECT_EQ(none.out, line + line);
   EXPECT_EQ(none.err, "crobots: cannot play without at least 2 good robots.\n");
+}
+
+// Who survived each match, by name: what a reordered command line must
+// keep when the matches are the same.
+std::vector<std::vector<std::string>> winners(const std::string& out) {
+  std::vector<std::vector<std::string>> all;
+  for (auto& match : parse_report(out).matches) {
+    all.emplace_back();
+    for (auto& s : match.survivors) all.back().push_back(s.name);
+    std::sort(all.back().begin(), all.back().end());
+  }
+  return all;
+}
+
+// The clock's seconds are pinned by the preload library, as the real
+// engine's srand(time(NULL) & 0xffff) sees them.
+TEST_F(EngineModes, ClockSeedingReplaysAMatchOnlyInTheSameSecondAndOrder) {
+  write_file(dir / "arena/gamma.r", "main() { cannon(0, 700); }\n");
+  write_file(dir / "arena/delta.r", "main() { drive(90, 100); }\n");
+  const std::vector<std::string> order = {"-m20", "alpha.r", "beta.r", "gamma.r", "delta.r"};
+  const std::vector<std::string> reversed = {"-m20", "delta.r", "gamma.r", "beta.r", "alpha.r"};
+  const auto at = [&](std::string seeding, long long seconds, const std::vector<std::string>& args) {
+    Outcome out = run(engine({{"ENGINE_SEEDING", seeding},
+                              {"FIXED_TIME", std::to_string(seconds)},
+                              {"LD_PRELOAD", (stand_ins_dir() / "libfixed_time.so").string()},
+                              {"ASAN_OPTIONS", "verify_asan_link_order=0"}},
+                             args));
+    EXPECT_EQ(out.exit_code, 0) << out.err;
+    EXPECT_EQ(parse_report(out.out).matches.size(), 20u) << out.out;
+    return out.out;
+  };
+  const std::string first = at("clock", 1000, order);
+  EXPECT_EQ(at("clock", 1000, order), first) << "the same second and order";
+  EXPECT_EQ(at("clock", 1000 + 0x10000, order), first) << "only the low 16 bits of the seconds seed";
+  EXPECT_NE(winners(at("clock", 1001, order)), winners(first)) << "the next second";
+  EXPECT_NE(winners(at("clock", 1000, reversed)), winners(first)) << "another order";
+
+  // Seeded by the robots alone, neither the clock nor the order counts.
+  for (const std::string fixed : {"", "fixed"}) {
+    SCOPED_TRACE("ENGINE_SEEDING=" + fixed);
+    const std::string plain = at(fixed, 1000, order);
+    EXPECT_EQ(at(fixed, 1001, order), plain);
+    EXPECT_EQ(winners(at(fixed, 1001, reversed)), winners(plain));
+    EXPECT_NE(winners(plain), winners(first));
+  }
+
+  Outcome bad = run(engine({{"ENGINE_SEEDING", "time"}}));
+  EXPECT_EQ(bad.exit_code, 2);
+  EXPECT_EQ(bad.out, "");
+  EXPECT_NE(bad.err.find("ENGINE_SEEDING"), std::string::npos) << bad.err;
 }
 
 TEST_F(EngineModes, HangWaitsUntilKilled) {

@@ -42,18 +42,20 @@ long match_cycles(bool tie, long cycle_limit, Random& random) {
 
 }  // namespace
 
-Battle fight(const std::vector<Robot>& robots, long matches, long cycle_limit, std::uint64_t seed) {
+Battle fight(const std::vector<Robot>& robots, long matches, long cycle_limit, std::uint64_t seed, bool in_order) {
   const std::size_t n = robots.size();
   std::vector<std::uint64_t> source_hash(n);
   for (std::size_t i = 0; i < n; ++i) source_hash[i] = fnv1a(robots[i].source);
 
-  // Canonical order: by name, then by source, so the command-line order is lost.
+  // Canonical order: by name, then by source, so the command-line order is
+  // lost, unless it is to count.
   std::vector<std::size_t> order(n);
   std::iota(order.begin(), order.end(), 0);
-  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    if (robots[a].name != robots[b].name) return robots[a].name < robots[b].name;
-    return source_hash[a] < source_hash[b];
-  });
+  if (!in_order)
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      if (robots[a].name != robots[b].name) return robots[a].name < robots[b].name;
+      return source_hash[a] < source_hash[b];
+    });
 
   std::uint64_t set_key = mix(seed);
   std::vector<std::uint64_t> strength;

@@ -1,6 +1,7 @@
 // Deterministic match outcomes. They depend on the set of robots (names and
-// source texts), the match number and a seed, never on command-line order,
-// so a tournament's standings can be reproduced.
+// source texts), the match number and a seed and, only when `in_order`, on
+// the order the robots are given in; so a tournament's standings can be
+// reproduced.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,7 @@ struct Match {
 
 using Battle = std::vector<Match>;
 
-Battle fight(const std::vector<Robot>& robots, long matches, long cycle_limit, std::uint64_t seed);
+Battle fight(const std::vector<Robot>& robots, long matches, long cycle_limit, std::uint64_t seed,
+             bool in_order = false);
 
 }  // namespace engine

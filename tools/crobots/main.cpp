@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <thread>
 #include <unistd.h>
 
@@ -23,6 +24,38 @@ constexpr std::uint64_t default_word_bytes = 10ULL << 20;
 
 // The engine calls a robot by its file name without the directories.
 std::string engine_name(const std::string& file) { return file.substr(file.rfind('/') + 1); }
+
+// A failed compile leaves only the compiler's messages, which is how the
+// manager recognises it; the status stays 0 like the real engine's. A
+// disqualified robot compiles "wrongly" the real engine's way instead: it
+// is left out and the others move up into its position. False on a failed
+// compile; `lineup` gets the robots that play.
+bool compile_lineup(const std::vector<std::string>& files, const Settings& settings, std::vector<Robot>& lineup) {
+  bool compiled = true;
+  for (const auto& file : files) {
+    Compiled result = compile_robot(file);
+    if (result.error) {
+      std::printf("%s\n", result.error->c_str());
+      compiled = false;
+      continue;
+    }
+    Robot robot{engine_name(file), std::move(result.source)};
+    if (std::find(settings.disqualified.begin(), settings.disqualified.end(), robot.name) !=
+        settings.disqualified.end())
+      write_disqualified();
+    else
+      lineup.push_back(std::move(robot));
+  }
+  return compiled;
+}
+
+// The seed of this run's matches. The real engine seeds once per run from
+// the clock's whole seconds & 0xffff, and then the order of the robots on
+// the command line changes the matches too.
+std::uint64_t run_seed(const Settings& settings) {
+  if (settings.seeding != Seeding::clock) return settings.seed;
+  return (settings.seed << 16) + (static_cast<std::uint64_t>(std::time(nullptr)) & 0xffff);
+}
 
 }  // namespace
 
@@ -49,27 +82,8 @@ int main(int argc, char** argv) {
   for (const auto& file : options->robots) names.push_back(engine_name(file));
   if (auto delay = delay_for(*settings, names)) std::this_thread::sleep_for(std::chrono::milliseconds(*delay));
 
-  // A failed compile leaves only the compiler's messages, which is how the
-  // manager recognises it; the status stays 0 like the real engine's.
-  // A disqualified robot compiles "wrongly" the real engine's way instead:
-  // it is left out and the others move up into its position.
   std::vector<Robot> lineup;
-  bool compiled = true;
-  for (const auto& file : options->robots) {
-    Compiled result = compile_robot(file);
-    if (result.error) {
-      std::printf("%s\n", result.error->c_str());
-      compiled = false;
-      continue;
-    }
-    Robot robot{engine_name(file), std::move(result.source)};
-    if (std::find(settings->disqualified.begin(), settings->disqualified.end(), robot.name) !=
-        settings->disqualified.end())
-      write_disqualified();
-    else
-      lineup.push_back(std::move(robot));
-  }
-  if (!compiled) return finish_output() ? 0 : 1;
+  if (!compile_lineup(options->robots, *settings, lineup)) return finish_output() ? 0 : 1;
   if (lineup.empty()) {
     finish_output();
     std::fprintf(stderr, "crobots: cannot play without at least 2 good robots.\n");
@@ -81,7 +95,8 @@ int main(int argc, char** argv) {
     lineup.push_back(lineup[0]);
   }
 
-  Battle battle = fight(lineup, options->matches, options->cycle_limit, settings->seed);
+  Battle battle = fight(lineup, options->matches, options->cycle_limit, run_seed(*settings),
+                        settings->seeding == Seeding::clock);
   if (settings->mode == Mode::huge) write_filler(settings->bytes.value_or(default_huge_bytes));
   std::FILE* banners = settings->banner == Banner::v1_2 ? stdout : settings->banner == Banner::v1_1 ? stderr : nullptr;
   if (banners) std::fputs("\nMatch play starting.\n", banners);

@@ -52,6 +52,23 @@ std::optional<Banner> parse_banner(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<Seeding> parse_seeding(std::string_view name) {
+  if (name.empty() || name == "fixed") return Seeding::fixed;
+  if (name == "clock") return Seeding::clock;
+  return std::nullopt;
+}
+
+// A choice by name from the environment, unset being the empty name; an
+// unknown name is reported and fails.
+template <class Choice>
+bool env_choice(const char* variable, std::optional<Choice> (*parse)(std::string_view), Choice& out) {
+  const char* name = std::getenv(variable);
+  auto choice = parse(name ? name : "");
+  if (!choice) std::fprintf(stderr, "crobots: unknown %s %s\n", variable, name);
+  if (choice) out = *choice;
+  return choice.has_value();
+}
+
 // A comma-separated list; empty items are skipped.
 std::vector<std::string> split_list(std::string_view text) {
   std::vector<std::string> items;
@@ -98,20 +115,10 @@ std::optional<std::uint64_t> count_run(const char* path) {
 
 std::optional<Settings> read_settings() {
   Settings settings;
-  const char* mode_name = std::getenv("ENGINE_MODE");
-  auto mode = parse_mode(mode_name ? mode_name : "");
-  if (!mode) {
-    std::fprintf(stderr, "crobots: unknown ENGINE_MODE %s\n", mode_name);
+  Mode mode = Mode::normal;
+  if (!env_choice("ENGINE_MODE", parse_mode, mode) || !env_choice("ENGINE_BANNER", parse_banner, settings.banner) ||
+      !env_choice("ENGINE_SEEDING", parse_seeding, settings.seeding))
     return std::nullopt;
-  }
-
-  const char* banner_name = std::getenv("ENGINE_BANNER");
-  auto banner = parse_banner(banner_name ? banner_name : "");
-  if (!banner) {
-    std::fprintf(stderr, "crobots: unknown ENGINE_BANNER %s\n", banner_name);
-    return std::nullopt;
-  }
-  settings.banner = *banner;
   if (const char* names = std::getenv("ENGINE_DISQUALIFY")) settings.disqualified = split_list(names);
 
   // Without a counter every run counts as run 1.
@@ -123,7 +130,7 @@ std::optional<Settings> read_settings() {
       !env_number("ENGINE_SEED", seed))
     return std::nullopt;
 
-  if (!fail_at || *fail_at == run) settings.mode = *mode;
+  if (!fail_at || *fail_at == run) settings.mode = mode;
   // Runs of one lineup only can be slowed down (delay_for): with a fixed
   // schedule that is one known entry, whatever order the runs start in.
   if (const char* names = std::getenv("ENGINE_DELAY_ROBOTS")) {
@@ -132,7 +139,7 @@ std::optional<Settings> read_settings() {
   }
   // With ENGINE_MODE=slow the delay belongs to the slow runs only; otherwise
   // it slows every run down (a slow but correct engine).
-  if (*mode == Mode::slow && settings.mode != Mode::slow)
+  if (mode == Mode::slow && settings.mode != Mode::slow)
     settings.delay_ms.reset();
   else if ((settings.mode == Mode::slow || settings.delayed_lineup) && !settings.delay_ms)
     settings.delay_ms = 500;

@@ -15,9 +15,17 @@ enum class Mode { normal, exit, signal, empty, slow, hang, long_report, huge, bi
 // output (as version 1.1 prints them) or the report (as version 1.2 does).
 enum class Banner { none, v1_1, v1_2 };
 
+// Where a run's random sequence comes from: the robots alone (the same
+// robots always play the same matches, in any order), or the clock as the
+// real engine seeds it, once per run from the whole seconds & 0xffff, so
+// that only runs started in the same second with the same robots in the
+// same order play the same matches.
+enum class Seeding { fixed, clock };
+
 struct Settings {
   Mode mode = Mode::normal;
   Banner banner = Banner::none;
+  Seeding seeding = Seeding::fixed;
   std::vector<std::string> disqualified;  // engine names that fail to compile
   std::optional<std::uint64_t> delay_ms;  // sleep before reporting
   std::optional<std::vector<std::string>> delayed_lineup;  // the delay is for its runs only
