@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds (into BUILD_DIR, default build), and plays
+# Installs what is missing, builds qzl and the stand-ins alone (into
+# BUILD_DIR, default build-demo; no test, benchmark or DOS build), and plays
 # a demo tournament of the sample robots in a scratch directory: with the
 # real engine when one is on PATH as crobots, with the stand-in otherwise.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-$root/build}
-"$root/scripts/install-deps.sh"
-BUILD_DIR="$build" "$root/scripts/build.sh"
+build=${BUILD_DIR:-$root/build-demo}
+"$root/scripts/install-deps.sh" demo
+# A folder of its own: the test build keeps its tests configured.
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
+  -DQZL_BUILD_TESTS=OFF -DQZL_BUILD_BENCH=OFF -DQZL_BUILD_STAND_INS=ON >/dev/null
+cmake --build "$build" -j "$(nproc)" --target qzl crobots ppc
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/qzl-demo.XXXXXX")
 cp -r "$root/examples/." "$scratch/"
 cd "$scratch"
