@@ -1,7 +1,9 @@
 #!/bin/bash
 # Tournaments against the real CROBOTS engine, when QZL_REAL_ENGINE names
-# its binary (with the engine's sample robots in examples/ beside it);
-# skipped otherwise. The engine seeds itself from the clock, so no case
+# its binary; skipped otherwise. The engine's sample robots are taken from
+# QZL_ENGINE_EXAMPLES, else from examples/ beside the binary, else from
+# where the engine's install puts them (PREFIX/share/doc/crobots/examples
+# for PREFIX/bin/crobots). The engine seeds itself from the clock, so no case
 # expects fixed numbers: each keeps the log and requires the results file to
 # be exactly the standings that the log's reports make.
 
@@ -10,7 +12,9 @@ if [ -z "${QZL_REAL_ENGINE:-}" ]; then
   exit 77
 fi
 REAL=$(cd "$(dirname "$QZL_REAL_ENGINE")" 2>/dev/null && pwd)/$(basename "$QZL_REAL_ENGINE")
-SAMPLES=$(dirname "$REAL")/examples
+SAMPLES=${QZL_ENGINE_EXAMPLES:-$(dirname "$REAL")/examples}
+[ -n "${QZL_ENGINE_EXAMPLES:-}" ] || [ -d "$SAMPLES" ] ||
+  SAMPLES=$(dirname "$(dirname "$REAL")")/share/doc/crobots/examples
 HERE=$(cd "$(dirname "$0")" && pwd)
 
 . "$HERE/lib.sh"

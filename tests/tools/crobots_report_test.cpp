@@ -177,13 +177,24 @@ TEST_F(EngineReport, FailedCompileLeavesOnlyAShortMessage) {
   }
 }
 
-// With QZL_REAL_ENGINE naming a real engine binary (its sample robots in
-// examples/ beside it), both engines print the same report but for the
-// outcomes. The real one's version shows in where its banners go.
+// The real engine's sample robots: QZL_ENGINE_EXAMPLES, else examples/
+// beside the binary, else where the engine's install puts them.
+fs::path engine_examples(const fs::path& engine) {
+  const char* given = std::getenv("QZL_ENGINE_EXAMPLES");
+  if (given && *given) return given;
+  const fs::path beside = engine.parent_path() / "examples";
+  if (fs::is_directory(beside)) return beside;
+  return engine.parent_path().parent_path() / "share/doc/crobots/examples";
+}
+
+// With QZL_REAL_ENGINE naming a real engine binary, both engines print the
+// same report but for the outcomes. The real one's version shows in where
+// its banners go.
 TEST(RealEngine, StandInPrintsTheSameReportButTheOutcomes) {
   const char* real = std::getenv("QZL_REAL_ENGINE");
   if (!real || !*real) GTEST_SKIP() << "QZL_REAL_ENGINE is not set";
-  const fs::path examples = fs::path(real).parent_path() / "examples";
+  const fs::path examples = engine_examples(fs::absolute(real));
+  ASSERT_TRUE(fs::exists(examples / "rook.r")) << "no sample robots in " << examples;
   // Sample robots that compile without warnings (a warning adds a blank
   // line); jedi12.r does not compile in the real engine.
   const struct {
