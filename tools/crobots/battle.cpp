@@ -1,4 +1,5 @@
 #include "battle.h"
+#include "strengths.h"
 
 #include <algorithm>
 #include <numeric>
@@ -24,12 +25,12 @@ class Random {
  public:
   explicit Random(std::uint64_t state) : state_(state) {}
   std::uint64_t below(std::uint64_t bound) { return mix(state_++) % bound; }
+  double unit() { return static_cast<double>(mix(state_++) >> 11) * 0x1.0p-53; }  // in [0, 1)
 
  private:
   std::uint64_t state_;
 };
 
-constexpr std::uint64_t tie_percent = 15;
 constexpr long motion_step = 15;  // the engine counts cycles in these steps
 
 // Cycles a match lasted: a tie runs to the first step at or past the limit,
@@ -40,9 +41,37 @@ long match_cycles(bool tie, long cycle_limit, Random& random) {
   return motion_step * (1 + static_cast<long>(random.below(static_cast<std::uint64_t>(steps_to_limit - 1))));
 }
 
+// The robots still running at the end, as positions in the canonical order.
+std::vector<std::size_t> draw_top(Random& random, const std::vector<double>& weights,
+                                  const std::vector<std::uint64_t>& strength, std::uint64_t total_strength) {
+  const std::size_t n = strength.size();
+  std::vector<std::size_t> top;
+  if (n >= 2 && random.below(100) < static_cast<std::uint64_t>(tie_percent)) {
+    std::vector<std::size_t> pool(n);
+    std::iota(pool.begin(), pool.end(), 0);
+    std::size_t tied = 2 + random.below(n - 1);
+    for (std::size_t k = 0; k < tied; ++k) {
+      std::swap(pool[k], pool[k + random.below(n - k)]);
+      top.push_back(pool[k]);
+    }
+    std::sort(top.begin(), top.end());
+  } else if (!weights.empty()) {
+    double pick = random.unit() * std::accumulate(weights.begin(), weights.end(), 0.0);
+    std::size_t k = 0;
+    while (k + 1 < n && pick >= weights[k]) pick -= weights[k++];
+    top.push_back(k);
+  } else {
+    std::uint64_t pick = random.below(total_strength);
+    std::size_t k = 0;
+    while (pick >= strength[k]) pick -= strength[k++];
+    top.push_back(k);
+  }
+  return top;
+}
+
 }  // namespace
 
-Battle fight(const std::vector<Robot>& robots, long matches, long cycle_limit, std::uint64_t seed, bool in_order) {
+Battle fight(const std::vector<Robot>& robots, long matches, long cycle_limit, const Draw& draw) {
   const std::size_t n = robots.size();
   std::vector<std::uint64_t> source_hash(n);
   for (std::size_t i = 0; i < n; ++i) source_hash[i] = fnv1a(robots[i].source);
@@ -51,40 +80,27 @@ Battle fight(const std::vector<Robot>& robots, long matches, long cycle_limit, s
   // lost, unless it is to count.
   std::vector<std::size_t> order(n);
   std::iota(order.begin(), order.end(), 0);
-  if (!in_order)
+  if (!draw.in_order)
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
       if (robots[a].name != robots[b].name) return robots[a].name < robots[b].name;
       return source_hash[a] < source_hash[b];
     });
 
-  std::uint64_t set_key = mix(seed);
+  std::uint64_t set_key = mix(draw.seed);
   std::vector<std::uint64_t> strength;
+  std::vector<double> weights;
   for (std::size_t i : order) {
     set_key = mix(set_key ^ fnv1a(robots[i].name));
     set_key = mix(set_key ^ source_hash[i]);
     strength.push_back(1 + (source_hash[i] >> 32) % 9);
+    if (!draw.weights.empty()) weights.push_back(draw.weights[i]);
   }
   const std::uint64_t total_strength = std::accumulate(strength.begin(), strength.end(), std::uint64_t{0});
 
   Battle battle;
   for (long match = 1; match <= matches; ++match) {
     Random random(mix(set_key ^ mix(static_cast<std::uint64_t>(match))));
-    std::vector<std::size_t> top;  // positions in the canonical order
-    if (n >= 2 && random.below(100) < tie_percent) {
-      std::vector<std::size_t> pool(n);
-      std::iota(pool.begin(), pool.end(), 0);
-      std::size_t tied = 2 + random.below(n - 1);
-      for (std::size_t k = 0; k < tied; ++k) {
-        std::swap(pool[k], pool[k + random.below(n - k)]);
-        top.push_back(pool[k]);
-      }
-      std::sort(top.begin(), top.end());
-    } else {
-      std::uint64_t pick = random.below(total_strength);
-      std::size_t k = 0;
-      while (pick >= strength[k]) pick -= strength[k++];
-      top.push_back(k);
-    }
+    const std::vector<std::size_t> top = draw_top(random, weights, strength, total_strength);
 
     // Drawn after the outcome, so the outcomes stay those of earlier versions.
     Match result;

@@ -1,7 +1,7 @@
 // Deterministic match outcomes. They depend on the set of robots (names and
-// source texts), the match number and a seed and, only when `in_order`, on
-// the order the robots are given in; so a tournament's standings can be
-// reproduced.
+// source texts), the match number and a seed and, only when the draw says
+// so, on the order the robots are given in; so a tournament's standings can
+// be reproduced.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +25,15 @@ struct Match {
 
 using Battle = std::vector<Match>;
 
-Battle fight(const std::vector<Robot>& robots, long matches, long cycle_limit, std::uint64_t seed,
-             bool in_order = false);
+struct Draw {
+  std::uint64_t seed = 0;
+  bool in_order = false;  // the order of the robots counts
+  // Known strengths (strengths.h), parallel to the robots: the winner is
+  // drawn in proportion to them. Empty: each robot's strength follows from
+  // its source's hash.
+  std::vector<double> weights;
+};
+
+Battle fight(const std::vector<Robot>& robots, long matches, long cycle_limit, const Draw& draw);
 
 }  // namespace engine

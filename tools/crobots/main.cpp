@@ -6,6 +6,7 @@
 #include "options.h"
 #include "report.h"
 #include "robot_check.h"
+#include "strengths.h"
 
 #include <algorithm>
 #include <chrono>
@@ -49,12 +50,21 @@ bool compile_lineup(const std::vector<std::string>& files, const Settings& setti
   return compiled;
 }
 
-// The seed of this run's matches. The real engine seeds once per run from
+// How this run's matches are drawn. The real engine seeds once per run from
 // the clock's whole seconds & 0xffff, and then the order of the robots on
 // the command line changes the matches too.
-std::uint64_t run_seed(const Settings& settings) {
-  if (settings.seeding != Seeding::clock) return settings.seed;
-  return (settings.seed << 16) + (static_cast<std::uint64_t>(std::time(nullptr)) & 0xffff);
+Draw run_draw(const Settings& settings, const std::vector<Robot>& lineup) {
+  Draw draw;
+  draw.seed = settings.seed;
+  if (settings.outcomes == Outcomes::strengths) {
+    draw.seed ^= settings.run << 32;
+    draw.weights = match_weights(lineup);
+  }
+  if (settings.seeding == Seeding::clock) {
+    draw.seed = (draw.seed << 16) + (static_cast<std::uint64_t>(std::time(nullptr)) & 0xffff);
+    draw.in_order = true;
+  }
+  return draw;
 }
 
 }  // namespace
@@ -95,8 +105,7 @@ int main(int argc, char** argv) {
     lineup.push_back(lineup[0]);
   }
 
-  Battle battle = fight(lineup, options->matches, options->cycle_limit, run_seed(*settings),
-                        settings->seeding == Seeding::clock);
+  Battle battle = fight(lineup, options->matches, options->cycle_limit, run_draw(*settings, lineup));
   if (settings->mode == Mode::huge) write_filler(settings->bytes.value_or(default_huge_bytes));
   std::FILE* banners = settings->banner == Banner::v1_2 ? stdout : settings->banner == Banner::v1_1 ? stderr : nullptr;
   if (banners) std::fputs("\nMatch play starting.\n", banners);

@@ -58,6 +58,12 @@ std::optional<Seeding> parse_seeding(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<Outcomes> parse_outcomes(std::string_view name) {
+  if (name.empty() || name == "hashed") return Outcomes::hashed;
+  if (name == "strengths") return Outcomes::strengths;
+  return std::nullopt;
+}
+
 // A choice by name from the environment, unset being the empty name; an
 // unknown name is reported and fails.
 template <class Choice>
@@ -117,12 +123,13 @@ std::optional<Settings> read_settings() {
   Settings settings;
   Mode mode = Mode::normal;
   if (!env_choice("ENGINE_MODE", parse_mode, mode) || !env_choice("ENGINE_BANNER", parse_banner, settings.banner) ||
-      !env_choice("ENGINE_SEEDING", parse_seeding, settings.seeding))
+      !env_choice("ENGINE_SEEDING", parse_seeding, settings.seeding) ||
+      !env_choice("ENGINE_OUTCOMES", parse_outcomes, settings.outcomes))
     return std::nullopt;
   if (const char* names = std::getenv("ENGINE_DISQUALIFY")) settings.disqualified = split_list(names);
 
   // Without a counter every run counts as run 1.
-  std::uint64_t run = 1;
+  std::uint64_t& run = settings.run;
   if (const char* counter = std::getenv("ENGINE_COUNTER")) run = count_run(counter).value_or(1);
   std::optional<std::uint64_t> fail_at, lines, seed;
   if (!env_number("ENGINE_FAIL_AT", fail_at) || !env_number("ENGINE_DELAY_MS", settings.delay_ms) ||

@@ -22,10 +22,18 @@ enum class Banner { none, v1_1, v1_2 };
 // same order play the same matches.
 enum class Seeding { fixed, clock };
 
+// How a match's winner is drawn: from strengths the robots' source hashes
+// give, or from strengths written in the sources (strengths.h), with a
+// random sequence that also follows the run's number (ENGINE_COUNTER), so
+// that the runs of X mode play matches of their own.
+enum class Outcomes { hashed, strengths };
+
 struct Settings {
   Mode mode = Mode::normal;
   Banner banner = Banner::none;
   Seeding seeding = Seeding::fixed;
+  Outcomes outcomes = Outcomes::hashed;
+  std::uint64_t run = 1;  // this run's number, from 1 (ENGINE_COUNTER)
   std::vector<std::string> disqualified;  // engine names that fail to compile
   std::optional<std::uint64_t> delay_ms;  // sleep before reporting
   std::optional<std::vector<std::string>> delayed_lineup;  // the delay is for its runs only
