@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Configures and builds into BUILD_DIR (default: build).
+# Configures and builds into BUILD_DIR (default: build), of the type
+# BUILD_TYPE (default: RelWithDebInfo).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
 cmake --build "$build" -j "$(nproc)"

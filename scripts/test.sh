@@ -3,7 +3,8 @@
 # whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # and a bounded run of every fuzz target (FUZZ_SECONDS each, default 60).
 # Build folders: BUILD_DIR (default build), BUILD_DIR-asan, BUILD_DIR-fuzz.
-# Warnings are errors in all three.
+# Warnings are errors in all three. The plain build is of the type BUILD_TYPE
+# (default RelWithDebInfo); the other two keep RelWithDebInfo.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -16,7 +17,7 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs"
 # A sanitizer finding aborts the program under test, which fails its test.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}abort_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-}${UBSAN_OPTIONS:+:}print_stacktrace=1:halt_on_error=1"
-BUILD_DIR="$build-asan" "$root/scripts/build.sh" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DQZL_SANITIZE=ON
+BUILD_DIR="$build-asan" BUILD_TYPE=RelWithDebInfo "$root/scripts/build.sh" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DQZL_SANITIZE=ON
 ctest --test-dir "$build-asan" --output-on-failure -j "$jobs"
 
 # Fuzzing: the targets alone, with clang; the seeds and the kept findings
