@@ -67,7 +67,19 @@ std::string lock_file_name() { return ts.dirstring + ".lck"; }
 
 std::string log_file_name() { return ts.dirstring + ".log"; }
 
-void remove_tournament_dir() {
-  if (!platform::same_dir(ts.start_dir_fd, ts.dirstring, ts.tournament_dir_fd)) return;
-  if (platform::remove_dir(ts.dirstring)) platform::remove_file(lock_file_name());
+bool remove_tournament_dir() {
+  if (!platform::same_dir(ts.start_dir_fd, ts.dirstring, ts.tournament_dir_fd)) return true;
+  // A command sent as the tournament ends lands in the emptied directory:
+  // it is the tournament's own, and goes with it.
+  for (int attempt = 0; !platform::remove_dir(ts.dirstring); ++attempt) {
+    if ((errno != ENOTEMPTY && errno != EEXIST) || attempt == 3) {
+      platform::explain("%s: %s", ts.dirstring.c_str(), reason().c_str());
+      return false;
+    }
+    enter_tournament_dir();
+    remove_tournament_files();
+    leave_tournament_dir();
+  }
+  platform::remove_file(lock_file_name());
+  return true;
 }

@@ -34,6 +34,8 @@ void leave_tournament_dir();
 // A tournament directory renamed or replaced while the program plays is a
 // fatal error: it is looked at after every entry.
 void check_tournament_dir();
-// From the start directory: removes the emptied tournament directory, then
-// its lock file, unless its name no longer reaches it.
-void remove_tournament_dir();
+// From the start directory: removes the emptied tournament directory (and
+// a command file that reached it late), then its lock file, unless its name
+// no longer reaches it. False, said on standard error, when the directory
+// stays.
+bool remove_tournament_dir();

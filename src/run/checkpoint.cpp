@@ -16,6 +16,7 @@ using Clock = std::chrono::steady_clock;
 Count entries = 0;     // of this run
 Played last;           // as the last completed entry left the tournament
 bool completed = false;  // an entry of this run has been completed
+Count saved_done = 0;    // entries completed as the last save file of this run says
 Clock::time_point written;
 
 bool on() { return checkpoint_interval() > 0; }
@@ -44,7 +45,14 @@ void entry_completed(Count k, bool refresh) {
   const Clock::time_point now = Clock::now();
   if (!first && !refresh && now - written < std::chrono::seconds(checkpoint_interval())) return;
   save_played(k, last);
+  saved_done = last.done;
   written = now;
+}
+
+void finish_checkpoints(Count k) {
+  if (!on() || !completed || last.done != k || saved_done == k) return;
+  save_played(k, last);
+  saved_done = k;
 }
 
 void save_requested(Count k) {

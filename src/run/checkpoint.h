@@ -10,6 +10,11 @@ void start_checkpoints(Count k);
 // most once per interval and at every refresh (when refresh is true). The
 // tournament directory is looked at here too.
 void entry_completed(Count k, bool refresh);
+// At a complete end, from the tournament directory, before anything is
+// closed: the save file of the finished tournament, with no entry left,
+// unless the last one says so already. A kill during the end then leaves a
+// tournament that plays nothing when it is started again.
+void finish_checkpoints(Count k);
 // A save request after the current entry: the save file now, and nothing
 // rewrites it from then on.
 void save_requested(Count k);

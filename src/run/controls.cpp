@@ -85,7 +85,11 @@ void show_progress(Count k) {
   console::show_progress(ts.bias + ts.c + 1, ts.bias + static_cast<long>(k));
 }
 
+// The end is ordered so that a kill at any instant leaves the finished
+// tournament or its last checkpoint: the save file goes last, once the
+// directory and its lock are gone.
 void close_tournament(Count k, bool complete) {
+  if (complete) finish_checkpoints(k);
   close_log();
   finale(complete ? 0 : k);
   // After the final results: a failure there keeps the archive in the save file.
@@ -95,8 +99,7 @@ void close_tournament(Count k, bool complete) {
   platform::discard_engine();
   for (int i = 0; i < ts.numrob; ++i) platform::remove_robot_entry("", ts.srob[i]);
   leave_tournament_dir();
-  if (exitmode != ExitMode::save) drop_checkpoint();
-  remove_tournament_dir();
+  if (remove_tournament_dir() && exitmode != ExitMode::save) drop_checkpoint();
   platform::quit_process(0);
 }
 
