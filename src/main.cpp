@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
   show_start_messages(nuovo);
   const Count k = setup_archive(nuovo, nuovo ? start_new() : resume(savefile));
 
-  setup_log(total_matches(k));
+  setup_log(total_matches(k), archived_reports());
   // With checkpoints the save file stays until a newer one replaces it.
   if (!nuovo && checkpoint_interval() == 0) platform::remove_file(save_file_name());
   check_results_file();

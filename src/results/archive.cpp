@@ -27,6 +27,8 @@ std::array<std::string, kMaxRobots> groups;  // per robot: its quoted engine nam
 long long length = 0;                        // the archive's length after the last row
 long long last_entry = 0;                    // of the last row, and its run
 long long last_run = 0;
+std::string held;                            // rows of the X-mode combination being played
+ArchivedReports reports;
 
 std::string reason() { return std::strerror(errno); }
 
@@ -96,6 +98,25 @@ void append(const std::string& bytes) {
   length += static_cast<long long>(bytes.size());
 }
 
+long long number_of(const std::string& field) {
+  long long value = -1;
+  auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+  return error == std::errc() && end == field.data() + field.size() ? value : -1;
+}
+
+// The last complete row of content (which ends at complete, after the
+// header row): its robots and the place of its report in the log.
+void read_last_row(const std::string& content, std::size_t complete) {
+  reports.rows = true;
+  std::size_t at = content.rfind('\n', complete - 2) + 1;
+  std::vector<std::string> fields;
+  if (!csv::next_record(content, at, fields) || fields.size() != kArchiveFields) return;
+  for (std::size_t g = 0; g < 4; ++g)
+    if (const std::string& robot = fields[kArchiveLead + g * kArchiveGroup]; !robot.empty())
+      reports.robots.push_back(robot);
+  reports.last = {number_of(fields[kArchiveFields - 2]), number_of(fields[kArchiveFields - 1])};
+}
+
 void put_number(std::string& row, long long value) {
   char text[24];
   auto end = std::to_chars(text, text + sizeof text, value).ptr;
@@ -150,6 +171,7 @@ Count setup_archive(bool nuovo, Count k) {
                       content.size() - scan.complete);
   }
   length = static_cast<long long>(scan.complete);
+  if (scan.complete > kArchiveHeader.size() + csv::kLineEnd.size()) read_last_row(content, scan.complete);
   if (scan.complete == 0) {
     append(std::string(kArchiveHeader) + std::string(csv::kLineEnd));
     return k;
@@ -191,11 +213,19 @@ void archive_run(const signed char* entry, const std::array<RunResult, 4>& resul
   row += ',';
   if (place.length >= 0) put_number(row, place.length);
   row += csv::kLineEnd;
-  append(row);
+  if (ts.rep <= 1) return append(row);
+  held += row;
+  if (last_run < ts.rep) return;
+  append(held);
+  held.clear();
 }
+
+const ArchivedReports& archived_reports() { return reports; }
 
 void close_archive() {
   if (ts.farchive < 0) return;
+  if (!held.empty()) append(held);
+  held.clear();
   if (!platform::sync_records(ts.farchive)) write_failed();
   platform::close_records(ts.farchive);
   ts.farchive = -1;

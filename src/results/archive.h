@@ -6,12 +6,8 @@
 #include <cstdint>
 
 #include "qzl/state.h"
+#include "results/match_log.h"
 #include "results/report.h"
-
-// Where a run's report went in the log; -1 without a log.
-struct LogPlace {
-  long long offset = -1, length = -1;
-};
 
 // Before the log set-up, from the start directory, with the tournament
 // directory built and the k entries of the schedule in the table: opens the
@@ -20,8 +16,13 @@ struct LogPlace {
 // and says so; a resumed one cuts the archive back to its save file's
 // length. Returns the entries left to play.
 Count setup_archive(bool nuovo, Count k);
+// What the archive opened by setup_archive tells of the log.
+const ArchivedReports& archived_reports();
 // The row of the run of entry c just read, with the results of its
 // positions: written whole, or the abort exit; nothing without an archive.
+// The rows of an X-mode combination are held until its last run and then
+// written together, so that a kill never leaves part of a set.
 void archive_run(const signed char* entry, const std::array<RunResult, 4>& results, int robots, LogPlace place);
-// At the end: the archive on the disk, and closed.
+// At the end: the rows held back (a quit inside a combination counts its
+// runs), the archive on the disk, and closed.
 void close_archive();

@@ -89,18 +89,58 @@ bool cut_to_saved(const std::string& shown, const std::string& name, long long s
   return true;
 }
 
-void setup_log(long long total) {
-  if (ts.log == LogMode::continued) check_continued_log();
-  if (ts.log != LogMode::none) {
-    ts.flog = platform::open_file(log_file_name(), ts.log == LogMode::continued ? "abo" : "wbo");
-    if (!ts.flog) cannot_create();
-    if (ts.log == LogMode::continued) match_saved_length();
-    if (ts.log == LogMode::fresh) {
-      std::fprintf(ts.flog, "Torneo gestito da %s di Orzalmi\n", ts.versio.c_str());
-      std::fprintf(ts.flog, "Numero incontri=%lld", total);
-      if (std::fflush(ts.flog) != 0) cannot_create();
-    }
+namespace {
+// Whether the log holds the archive's last report where its row says, by
+// the row's robots; then the bytes after it are reports of runs played again.
+bool holds_last_report(const ArchivedReports& archived, long long size) {
+  const LogPlace& place = archived.last;
+  if (place.offset < 0 || place.length <= 0 || place.offset + place.length > size) return false;
+  platform::FilePtr fp(platform::open_file(log_file_name(), "rbo"));
+  std::string report(static_cast<std::size_t>(place.length), '\0');
+  if (!fp || std::fseek(fp.get(), static_cast<long>(place.offset), SEEK_SET) != 0 ||
+      std::fread(report.data(), 1, report.size(), fp.get()) != report.size())
+    return false;
+  for (const std::string& robot : archived.robots)
+    if (report.find(robot) == std::string::npos) return false;
+  return true;
+}
+
+bool ends_with_line_end(long long size) {
+  platform::FilePtr fp(platform::open_file(log_file_name(), "rbo"));
+  return fp && std::fseek(fp.get(), static_cast<long>(size - 1), SEEK_SET) == 0 && std::fgetc(fp.get()) == '\n';
+}
+
+// A new tournament whose archive rows point into the log keeps it: the
+// rows' places stay true, and its own reports follow a line that says so.
+void continue_for_archive(const ArchivedReports& archived) {
+  const std::string name = log_file_name();
+  const long long size = platform::file_size(ts.flog);
+  if (size <= 0) return;
+  long long end = size;
+  if (holds_last_report(archived, size)) end = archived.last.offset + archived.last.length;
+  if (end < size) {
+    if (!platform::cut_file(ts.flog, end)) cannot_create();
+    platform::explain("%s: tolti %lld byte dopo l'ultimo resoconto dell'archivio %s (quei resoconti si rigiocano)",
+                      name.c_str(), size - end, ts.archive.c_str());
   }
+  if (!ends_with_line_end(end)) std::fputc('\n', ts.flog);
+  std::fprintf(ts.flog, "Log continuato: le righe dell'archivio %s indicano i resoconti qui sopra\n",
+               ts.archive.c_str());
+}
+}  // namespace
+
+void setup_log(long long total, const ArchivedReports& archived) {
+  if (ts.log == LogMode::continued) check_continued_log();
+  if (ts.log == LogMode::none) return;
+  const bool keep = ts.log == LogMode::fresh && archived.rows && platform::readable(log_file_name());
+  ts.flog = platform::open_file(log_file_name(), ts.log == LogMode::continued || keep ? "abo" : "wbo");
+  if (!ts.flog) cannot_create();
+  if (ts.log == LogMode::continued) match_saved_length();
+  if (ts.log != LogMode::fresh) return;
+  if (keep) continue_for_archive(archived);
+  std::fprintf(ts.flog, "Torneo gestito da %s di Orzalmi\n", ts.versio.c_str());
+  std::fprintf(ts.flog, "Numero incontri=%lld", total);
+  if (std::fflush(ts.flog) != 0) cannot_create();
 }
 
 void prepare_counter() {

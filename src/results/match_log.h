@@ -3,16 +3,35 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "qzl/state.h"
+
+// Where a run's report went in the log; -1 without a log.
+struct LogPlace {
+  long long offset = -1, length = -1;
+};
+
+// What an archive tells of the log: whether it holds rows, whose reports
+// may lie in it, and the place of its last row's report with that row's
+// robots (engine names).
+struct ArchivedReports {
+  bool rows = false;
+  LogPlace last;
+  std::vector<std::string> robots;
+};
 
 enum class LogCopy { ok, read_failed, write_failed };
 
 // Appends every byte of the report at fd to the log and flushes it; bytes
 // (when given) takes the count copied.
 LogCopy append_report(int fd, std::FILE* log, long long* bytes = nullptr);
-// Checks, opens and heads the log; total is the header's match count.
-void setup_log(long long total);
+// Checks, opens and heads the log; total is the header's match count. A
+// new tournament whose archive holds rows keeps the log their reports lie
+// in: it cuts it back to the end of the last row's report when that is
+// where the log has it (what follows are reports of runs played again) and
+// appends its own header.
+void setup_log(long long total, const ArchivedReports& archived);
 // The counting command without its line end, as the user wrote it (it
 // runs only with a log).
 void prepare_counter();

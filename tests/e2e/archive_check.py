@@ -7,13 +7,17 @@ archive_check.py standings ARCHIVE WIN TIE NAME...
     operation, and the same exchange pass.
 archive_check.py log ARCHIVE LOG
     Checks that the rows' log places, in row order, cover the log after its
-    header without a gap, each holding a report that names the row's robots.
+    header without a gap, each holding a report that names the row's robots
+    with the row's wins and ties in its last score block. A start that kept
+    the log for the archive's rows put its own header in between, after a
+    line that says so: the places skip it.
 archive_check.py sets ARCHIVE
     Checks the file (the header row, every row whole with its CR LF, no
     torn end) and prints, for each combination, how many complete sets of
     runs the archive holds for it: "NAMES COUNT", sorted.
 """
 import csv
+import re
 import struct
 import sys
 from collections import defaultdict
@@ -103,22 +107,45 @@ def sets(path):
         print(key, complete[key])
 
 
+HEADER_AT = re.compile(rb"\n?(Log continuato:[^\n]*\n)?Torneo gestito da [^\n]*\nNumero incontri=\d+")
+SCORE = re.compile(rb"(\S+): wins=(\d+) ties=(\d+)")
+
+
+def after_header(log, at, first):
+    match = HEADER_AT.match(log, at)
+    if match is None or (first and match.group(1)):
+        return None
+    return match.end()
+
+
+def check_scores(n, row, report):
+    block = report.rsplit(b"Cumulative score:", 1)
+    if len(block) < 2:
+        return
+    scores = {m.group(1).decode("latin-1"): (int(m.group(2)), int(m.group(3))) for m in SCORE.finditer(block[1])}
+    for robot, _, wins, ties in groups(row):
+        if robot in scores and scores[robot] != (wins, ties):
+            sys.exit(f"row {n}: {robot} has {wins} {ties}, its report {scores[robot]}")
+
+
 def log_places(path, log_path):
     log = open(log_path, "rb").read()
-    at = log.index(b"Numero incontri=")
-    at += len(b"Numero incontri=")
-    while at < len(log) and log[at:at + 1].isdigit():
-        at += 1
+    at = after_header(log, 0, True)
+    if at is None:
+        sys.exit(f"{log_path}: no header")
     for n, row in enumerate(rows(path), 1):
         offset, length = int(row["log_offset"]), int(row["log_length"])
+        if offset != at and after_header(log, at, False) == offset:
+            at = offset
         if offset != at:
             sys.exit(f"row {n}: report at {offset}, the log has it at {at}")
         report = log[offset:offset + length]
         for robot, _, _, _ in groups(row):
             if robot.encode("latin-1") not in report:
                 sys.exit(f"row {n}: {robot} not in its report")
+        check_scores(n, row, report)
         at = offset + length
-    if at != len(log):
+    if at != len(log) and after_header(log, at, False) != len(log):
         sys.exit(f"the rows cover the log up to {at} of {len(log)} bytes")
 
 
