@@ -79,6 +79,6 @@ int main(int argc, char** argv) {
   if (!ts.quiet) console::keys_nonblocking();
   platform::enter_tournament_loop();
   // Several runs at once only when asked for (the DOS build never is).
-  if (ts.jobs > 1) play_parallel(k);
-  play(k);
+  if (ts.jobs > 1) play_parallel(process_runner(), k);
+  play(process_runner(), k);
 }

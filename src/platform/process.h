@@ -1,5 +1,6 @@
 // Starting outside programs and waiting for them.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ struct Redirect {
   const char* in = nullptr;
   const char* out = nullptr;   // created or emptied
   const char* err = nullptr;
+  std::int64_t file_bytes = 0;  // the largest file the child may write; 0: no bound
 };
 
 // Starts argv[0] (searched on PATH) with the given redirections, no shell,
@@ -29,30 +31,29 @@ struct Started {
   int pid = -1;
   int error = 0;
 };
-// Starts argv[0] in directory dir without waiting.
+// Starts argv[0] in directory dir without waiting, in a process group of
+// its own.
 Started spawn_async(const std::vector<std::string>& argv, const Redirect& redirect, const std::string& dir);
-// Waits for one of the children started with spawn_async; pid -1 when
-// there is none, or when a second signal asks for the abort.
+// A child that has ended, once reaped.
 struct Reaped {
   int pid = -1;
   ProcStatus status;
 };
-Reaped wait_any();
+// Sleeps until one of the children started with spawn_async ends, a
+// signal comes, timeout_ms have passed (-1: no limit) or, with keys set, a
+// key is waiting on standard input. The child that ended, reaped after
+// the rest of its process group has been killed (what the child started
+// does not outlive it); pid -1 when none is running; nothing otherwise.
+std::optional<Reaped> wait_children(int timeout_ms, bool keys);
 // Stops children started with spawn_async and reaps them: SIGTERM to each
 // one's process group first, so that a launcher can end what it started on
 // another machine, again every second to those still there, and SIGKILL to
-// those still there kStopGraceSeconds later.
-inline constexpr int kStopGraceSeconds = 5;
+// those still there kStopGraceSeconds later. The program defines the grace
+// (platform/stop_grace.cpp); the test build links a shorter one.
+extern const int kStopGraceSeconds;
 void stop_children(const std::vector<int>& pids);
 // Stops every child still running, the same way (the abort exit).
 void stop_running_children();
-// Waits for the child pid started with spawn_async, at most timeout_ms, and
-// less when a signal comes or, with keys set, when a key is waiting on
-// standard input: its status once it has ended, otherwise nothing.
-std::optional<ProcStatus> wait_child_for(int pid, int timeout_ms, bool keys);
-// The same for any child: the one that ended; pid -1 when there is none to
-// wait for; nothing when the time is up.
-std::optional<Reaped> wait_any_for(int timeout_ms, bool keys);
 // Processors online, at least 1.
 int processors();
 // Runs one shell command line and waits for it.

@@ -1,5 +1,6 @@
 // Putting robots and running outside programs the way the build does it.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -41,10 +42,13 @@ struct EngineCommand {
   std::vector<std::string> names;  // the robots' engine names, blank included
   std::vector<std::string> launcher;  // started with its words, the engine's argument vector after them
 };
-// Runs the engine with its report into "L" and waits for it.
-ProcStatus run_engine(const EngineCommand& cmd);
-// Starts the engine in directory dir without waiting, its report into dir/L.
-Started start_engine(const EngineCommand& cmd, const std::string& dir);
+// Starts the engine in directory dir without waiting (spawn_async), its
+// report into dir/L, which it may write up to report_bytes.
+Started start_engine(const EngineCommand& cmd, const std::string& dir, std::int64_t report_bytes);
+// How an engine run ended, from its reaped status: the DOS command
+// interpreter does not hand back the engine's own status, so there every
+// run it started counts as played.
+ProcStatus engine_outcome(const ProcStatus& reaped);
 // Why an engine run failed, in the user's words: the program that failed
 // is the launcher, when there is one (its first word), or the engine.
 std::string engine_failure(const ProcStatus& status, const std::string& launcher);

@@ -65,15 +65,12 @@ platform::EngineCommand engine_command(const signed char* order) {
   return cmd;
 }
 
-void engine_run(std::int32_t c, Count k) {
-  if (ts.f2f)
-    mischiaf2f(c, ts.in.data());
-  else
-    mischia(c, ts.in.data());
+void engine_run(Runner& runner, std::int32_t c, Count k) {
+  shuffle_entry(c, ts.in.data(), entry_width());
   const platform::EngineCommand cmd = engine_command(&ts.in[static_cast<std::size_t>(c) * entry_width()]);
   console::before_run(ts.bias + c + 1, ts.bias + static_cast<long>(k));
   if (platform::abort_requested()) interrupted(cmd.text);
-  const platform::ProcStatus status = watched_run(cmd);
+  const platform::ProcStatus status = watched_run(runner, cmd);
   if (platform::abort_requested()) interrupted(cmd.text);
   if (!status.ok()) run_failed(cmd.text, status);
 }

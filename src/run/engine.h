@@ -4,6 +4,7 @@
 
 #include "platform/robots.h"
 #include "qzl/state.h"
+#include "run/runner.h"
 
 // X mode: one engine run per match.
 void convert_x_mode();
@@ -15,7 +16,7 @@ const std::string& prefix();
 std::string count_field(Int numinc, bool f2f);
 // One engine run for entry c: in-entry shuffle, command, run; a failed run
 // does not return (k gives the DOS build's progress line).
-void engine_run(std::int32_t c, Count k);
+void engine_run(Runner& runner, std::int32_t c, Count k);
 // The command of one run with the robots of an entry in the given order.
 platform::EngineCommand engine_command(const signed char* order);
 // A failed run: its messages, then the abort exit.

@@ -10,7 +10,7 @@
 #include "run/engine.h"
 #include "run/time_row.h"
 
-void play(Count k) {
+void play(Runner& runner, Count k) {
   start_clock(k);
   bool complete = true;
   for (ts.c = 0; static_cast<Count>(ts.c) < k; ++ts.c) {
@@ -18,7 +18,7 @@ void play(Count k) {
     const signed char* entry = &ts.in[static_cast<std::size_t>(ts.c) * entry_width()];
     Int rp = 0;
     while (rp < ts.rep) {
-      engine_run(ts.c, k);
+      engine_run(runner, ts.c, k);
       if (ts.f2f)
         analisif2f(platform::kReportFile, entry);
       else

@@ -32,6 +32,20 @@ void mischiaf2f(int j, signed char* in) {
   }
 }
 
+void shuffle_entry(int j, signed char* in, int width) {
+  if (width == 2)
+    mischiaf2f(j, in);
+  else
+    mischia(j, in);
+}
+
+void swap_entries(int i, int j, signed char* in, int width) {
+  if (width == 2)
+    scambiaf2f(i, j, in);
+  else
+    scambia(i, j, in);
+}
+
 void randomize() { platform::randomize(); }
 
 std::int32_t combinations4(std::int32_t numrob, std::int32_t limrob) {
@@ -85,10 +99,7 @@ Count build_schedule() {
     for (ts.c = 0; static_cast<Count>(ts.c) < k; ++ts.c) {
       Count r = static_cast<Count>(platform::next_random());
       int j = static_cast<int>(ts.c + r % static_cast<Count>(k - ts.c));
-      if (ts.f2f)
-        scambiaf2f(ts.c, j, ts.in.data());
-      else
-        scambia(ts.c, j, ts.in.data());
+      swap_entries(ts.c, j, ts.in.data(), entry_width());
     }
   }
   return k;

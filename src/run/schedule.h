@@ -6,6 +6,10 @@ void scambia(int i, int j, signed char* in);
 void scambiaf2f(int i, int j, signed char* in);
 void mischia(int j, signed char* in);
 void mischiaf2f(int j, signed char* in);
+// One entry point per concept for the twins above: the in-entry shuffle of
+// entry j, and the swap of entries i and j, for entries of width robots.
+void shuffle_entry(int j, signed char* in, int width);
+void swap_entries(int i, int j, signed char* in, int width);
 void randomize();
 // The closed-form count of four-robot combinations for numrob and limrob.
 std::int32_t combinations4(std::int32_t numrob, std::int32_t limrob);

@@ -3,6 +3,7 @@
 #include "run/time_row.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <string>
 
@@ -74,30 +75,28 @@ void show_time() {
   console::show_time_row(wanted.empty() ? pace_text(pace.seconds, pace.runs_done, pace.runs_total, ts.rep) : wanted);
 }
 
-platform::ProcStatus await_run(int pid) {
+RunEnd await_run_end(Runner& runner) {
   for (;;) {
-    const bool keys = console::peek_key() < 0;
-    if (auto status = platform::wait_child_for(pid, ms_to_next_draw(), keys)) return *status;
-    show_time();
-  }
-}
-
-platform::Reaped await_any_run() {
-  for (;;) {
-    const bool keys = console::peek_key() < 0;
-    if (auto reaped = platform::wait_any_for(ms_to_next_draw(), keys)) return *reaped;
+    // Without the row nothing is drawn: the wait ends with a run, or a signal.
+    const bool row = console::has_time_row();
+    const bool keys = row && console::peek_key() < 0;
+    if (const std::optional<RunEnd> end = runner.wait(row ? ms_to_next_draw() : -1, keys)) return *end;
     if (platform::abort_requested()) return {};
     show_time();
   }
 }
 
-platform::ProcStatus watched_run(const platform::EngineCommand& cmd) {
-  if (!console::has_time_row()) return platform::run_engine(cmd);
-  const platform::Started child = platform::start_engine(cmd, ".");
-  if (child.pid < 0) {
-    platform::ProcStatus failed;
-    failed.error = child.error;
-    return failed;
+platform::ProcStatus watched_run(Runner& runner, const platform::EngineCommand& cmd) {
+  const platform::Started child = runner.start(cmd, ".");
+  platform::ProcStatus lost;
+  lost.error = child.error;
+  if (child.pid < 0) return lost;
+  for (;;) {
+    const RunEnd end = await_run_end(runner);
+    if (end.id == child.pid) return end.status;
+    if (end.id >= 0) continue;
+    if (platform::abort_requested()) runner.stop({child.pid});
+    lost.error = ECHILD;
+    return lost;
   }
-  return await_run(child.pid);
 }

@@ -10,17 +10,18 @@
 #include "platform/robots.h"
 #include "qzl/state.h"
 #include "results/pace.h"
+#include "run/runner.h"
 
 // The session's clock starts with its loop: k entries of rep runs each.
 void start_clock(Count k);
 // Draws the time row when a second has passed or the request has changed.
 void show_time();
 // The time row's text with no request waiting is pace_text (results/pace.h).
-// One engine run, waited for so that the time row goes on and keys,
-// signals and remote commands are answered on it while the engine plays.
-platform::ProcStatus watched_run(const platform::EngineCommand& cmd);
-// Waits for the engine run pid, started without waiting, in the same way.
-platform::ProcStatus await_run(int pid);
-// Waits for any engine run in the same way: pid -1 when there is none, or
-// when a second signal asks for the abort.
-platform::Reaped await_any_run();
+// Waits for any engine run of runner so that the time row goes on and keys,
+// signals and remote commands are answered on it while the engine plays:
+// the run that ended; id -1 when none runs, or when a second signal asks
+// for the abort.
+RunEnd await_run_end(Runner& runner);
+// One engine run of cmd in the tournament directory, waited for in the
+// same way; after an abort it is stopped.
+platform::ProcStatus watched_run(Runner& runner, const platform::EngineCommand& cmd);

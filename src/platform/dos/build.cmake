@@ -9,10 +9,12 @@ set(QZL_DOS_PLATFORM
   src/platform/dos/robots.cpp
   src/platform/dos/run_command.cpp
   src/platform/dos/engine_copy.cpp
+  # The layer runs on this Linux host: its children are the host's.
+  src/platform/linux/children.cpp
 )
 
 qzl_core(qzl_core_dos dos ${QZL_DOS_PLATFORM})
 
-add_executable(Quarzel src/main.cpp src/platform/exit_process.cpp)
+add_executable(Quarzel src/main.cpp src/limits.cpp src/platform/exit_process.cpp)
 target_link_libraries(Quarzel PRIVATE qzl_core_dos)
 # Built for tests and demonstrations on this host; not installed.

@@ -52,15 +52,18 @@ void show_run_failure(const std::string& text) {
     std::printf("\nErrore DOS nell'esecuzione di crobots.exe\nProgramma interrotto\n");
 }
 
-// The interpreter does not hand back the engine's own status.
-ProcStatus run_engine(const EngineCommand& cmd) {
-  ProcStatus status;
-  status.started = status.exited = run_command(cmd.text) == 0;
-  return status;
+// One run at a time: the DOS build has no engine runs in parallel, and
+// its command line goes through the interpreter as it was built.
+Started start_engine(const EngineCommand& cmd, const std::string& dir, std::int64_t report_bytes) {
+  return start_command(cmd.text, dir, report_bytes);
 }
 
-// One run at a time: the DOS build has no engine runs in parallel.
-Started start_engine(const EngineCommand&, const std::string&) { return {-1, ENOSYS}; }
+// The interpreter does not hand back the engine's own status.
+ProcStatus engine_outcome(const ProcStatus& reaped) {
+  ProcStatus status;
+  status.started = status.exited = reaped.started;
+  return status;
+}
 
 std::string engine_failure(const ProcStatus&, const std::string&) {
   return "l'interprete dei comandi (COMSPEC) non ha avviato crobots.exe";

@@ -1,7 +1,10 @@
 // The DOS command interpreter named by COMSPEC.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
+
+#include "platform/process.h"
 
 namespace platform {
 // The longest command line the interpreter takes.
@@ -11,4 +14,7 @@ inline constexpr std::size_t kMaxCommandLine = 123;
 // COMSPEC is unset, the line is too long or the interpreter could not be
 // started. The command's own exit status is not reported.
 int run_command(const std::string& line);
+// COMSPEC /c line in directory dir, not awaited (spawn_async), the files it
+// writes bounded by file_bytes; pid -1 for the same causes.
+Started start_command(const std::string& line, const std::string& dir, std::int64_t file_bytes);
 }  // namespace platform

@@ -81,11 +81,13 @@ void show_run_failure(const std::string& text) {
   std::printf("\nProgramma interrotto\n");
 }
 
-ProcStatus run_engine(const EngineCommand& cmd) { return spawn_wait(engine_argv(cmd), engine_streams()); }
-
-Started start_engine(const EngineCommand& cmd, const std::string& dir) {
-  return spawn_async(engine_argv(cmd), engine_streams(), dir);
+Started start_engine(const EngineCommand& cmd, const std::string& dir, std::int64_t report_bytes) {
+  Redirect streams = engine_streams();
+  streams.file_bytes = report_bytes;
+  return spawn_async(engine_argv(cmd), streams, dir);
 }
+
+ProcStatus engine_outcome(const ProcStatus& reaped) { return reaped; }
 
 std::string engine_failure(const ProcStatus& status, const std::string& launcher) {
   const std::string who = launcher.empty() ? "crobots" : "lanciatore " + launcher;

@@ -1,19 +1,17 @@
-// Child processes without a shell: fork and exec, with the redirections made
-// in the child.
+// Child processes without a shell: vfork and exec, with the redirections
+// made in the child.
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
-#include <sys/syscall.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <time.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/children.h"
 #include "platform/explain.h"
 #include "platform/process.h"
 #include "platform/signals.h"
@@ -75,11 +73,9 @@ void stop(const std::vector<int>& pids, std::vector<ProcStatus>* statuses = null
     }
     for (std::size_t i = 0; i < pids.size(); ++i) {
       if (gone[i]) continue;
-      int status = 0;
-      const pid_t r = ::waitpid(pids[i], &status, killed ? 0 : WNOHANG);
-      if (r == 0 || (r < 0 && errno == EINTR)) continue;
-      if (statuses) (*statuses)[i] = r < 0 ? wait_failed() : decode(status);
-      remove_running_child(pids[i]);
+      const std::optional<ProcStatus> status = reap_run(pids[i], killed);
+      if (!status) continue;
+      if (statuses) (*statuses)[i] = *status;
       gone[i] = true;
       --left;
     }
@@ -87,8 +83,8 @@ void stop(const std::vector<int>& pids, std::vector<ProcStatus>* statuses = null
   }
 }
 
-// Waits for a child; a second signal while it runs stops it (the signal
-// handler has sent its SIGTERM already).
+// Waits for a child of spawn_wait; a second signal while it runs stops it
+// (the signal handler has sent its SIGTERM already).
 ProcStatus wait_child(pid_t pid) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
@@ -110,17 +106,25 @@ bool redirect_to(int target, const char* path, int flags) {
   return ::dup2(fd, target) == target;
 }
 
+// The largest file the child may write: past it a write ends the child
+// (SIGXFSZ), or fails where the child ignores that signal.
+bool bound_files(std::int64_t bytes) {
+  if (bytes <= 0) return true;
+  const rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+  return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
 // The child's side, between vfork and exec, on the manager's memory: only
 // system calls, and nothing that returns. It dies with the tournament
-// manager (a manager killed outright leaves no engine running), in a
-// process group of its own so that a Ctrl-C typed at the terminal reaches
-// the manager only, with the stop signals at their defaults and none
-// blocked. Why it could not start is left in exec_error, which the manager
-// reads once the child has exec'd or ended (vfork holds it until then).
+// manager, in a process group of its own so that a Ctrl-C typed at the
+// terminal reaches the manager only, with the stop signals at their
+// defaults and none blocked. Why it could not start is left in exec_error,
+// which the manager reads once the child has exec'd or ended (vfork holds
+// it until then).
 [[noreturn]] void become(char* const* args, const Redirect& redirect, const char* dir, pid_t parent,
                          volatile int* exec_error) {
   ::setpgid(0, 0);
-  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  die_with_parent();
   if (::getppid() != parent) ::_exit(127);
   struct sigaction defaults;
   std::memset(&defaults, 0, sizeof defaults);
@@ -131,7 +135,7 @@ bool redirect_to(int target, const char* path, int flags) {
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
   if ((!dir || ::chdir(dir) == 0) && redirect_to(0, redirect.in, O_RDONLY) &&
       redirect_to(1, redirect.out, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW) &&
-      redirect_to(2, redirect.err, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW))
+      redirect_to(2, redirect.err, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW) && bound_files(redirect.file_bytes))
     ::execvp(args[0], args);
   *exec_error = errno;
   ::_exit(127);
@@ -164,6 +168,27 @@ Started start(const std::vector<std::string>& argv, const Redirect& redirect, co
 }
 }  // namespace
 
+std::optional<ProcStatus> reap_run(int pid, bool block) {
+  // Seen ended but left unreaped, so that its group's number is still its
+  // own when the group is killed.
+  siginfo_t info;
+  std::memset(&info, 0, sizeof info);
+  const int flags = WEXITED | WNOWAIT | (block ? 0 : WNOHANG);
+  int seen;
+  while ((seen = ::waitid(P_PID, static_cast<id_t>(pid), &info, flags)) < 0 && errno == EINTR && block) {
+  }
+  if (seen < 0 && errno == EINTR) return std::nullopt;
+  if (seen == 0 && info.si_pid == 0) return std::nullopt;
+  if (seen == 0) signal_groups({pid}, SIGKILL);
+  int status = 0;
+  pid_t reaped;
+  while ((reaped = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+  }
+  remove_running_child(pid);
+  forget_child(pid);
+  return reaped < 0 ? wait_failed() : decode(status);
+}
+
 ProcStatus spawn_wait(const std::vector<std::string>& argv, const Redirect& redirect) {
   const Started child = start(argv, redirect, nullptr);
   if (child.pid < 0) {
@@ -177,72 +202,14 @@ ProcStatus spawn_wait(const std::vector<std::string>& argv, const Redirect& redi
 }
 
 Started spawn_async(const std::vector<std::string>& argv, const Redirect& redirect, const std::string& dir) {
-  return start(argv, redirect, dir.c_str());
-}
-
-Reaped wait_any() {
-  Reaped r;
-  int status = 0;
-  pid_t pid;
-  while ((pid = waitpid(-1, &status, 0)) < 0 && errno == EINTR && !abort_requested()) {
-  }
-  if (pid < 0) return r;
-  remove_running_child(pid);
-  r.pid = pid;
-  r.status = decode(status);
-  return r;
-}
-
-std::optional<Reaped> wait_any_for(int timeout_ms, bool keys) {
-  // There is no descriptor for "any child": it looks again every few
-  // milliseconds, and at once when a key comes.
-  const bool watch = keys && ::isatty(STDIN_FILENO);
-  for (int waited = 0;; waited += 10) {
-    int status = 0;
-    const pid_t pid = waitpid(-1, &status, WNOHANG);
-    if (pid > 0) {
-      remove_running_child(pid);
-      return Reaped{pid, decode(status)};
-    }
-    if (pid < 0 && errno != EINTR) return Reaped{};
-    if (waited >= timeout_ms || abort_requested()) return std::nullopt;
-    pollfd in{STDIN_FILENO, POLLIN, 0};
-    if (::poll(&in, watch ? 1 : 0, std::min(10, timeout_ms - waited)) > 0) return std::nullopt;
-  }
+  const Started child = start(argv, redirect, dir.c_str());
+  if (child.pid > 0) watch_child(child.pid);
+  return child;
 }
 
 void stop_children(const std::vector<int>& pids) { stop(pids); }
 
 void stop_running_children() { stop(running_children()); }
-std::optional<ProcStatus> wait_child_for(int pid, int timeout_ms, bool keys) {
-  int status = 0;
-  pid_t ended = waitpid(pid, &status, WNOHANG);
-  if (ended == 0) {
-    // A descriptor of the child wakes the wait as soon as it ends; without
-    // one (an older kernel) the wait looks again every few milliseconds.
-    const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-    pollfd watched[2];
-    nfds_t count = 0;
-    if (fd >= 0) watched[count++] = {fd, POLLIN, 0};
-    // Input that is no terminal (a file at its end) would wake it at once.
-    if (keys && ::isatty(STDIN_FILENO)) watched[count++] = {STDIN_FILENO, POLLIN, 0};
-    const int wait_ms = fd >= 0 ? timeout_ms : std::min(timeout_ms, 10);
-    // A signal ends the wait early (EINTR), which is what the caller wants.
-    if (::poll(watched, count, wait_ms) < 0 && errno != EINTR) ::usleep(10000);
-    if (fd >= 0) ::close(fd);
-    ended = waitpid(pid, &status, WNOHANG);
-  }
-  if (ended == 0 || (ended < 0 && errno == EINTR)) {
-    // A second signal stops the run, as in wait_child.
-    if (!abort_requested()) return std::nullopt;
-    std::vector<ProcStatus> statuses;
-    stop({pid}, &statuses);
-    return statuses.front();
-  }
-  remove_running_child(pid);
-  return ended < 0 ? wait_failed() : decode(status);
-}
-
 
 int processors() {
   long n = sysconf(_SC_NPROCESSORS_ONLN);

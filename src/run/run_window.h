@@ -1,0 +1,89 @@
+// The window of the parallel player: the runs dispatched and not yet
+// committed, in table order. Runs are dispatched entry by entry,
+// repetition by repetition, each drawing its in-entry shuffle at dispatch
+// on the order the entry's last dispatched run left, and handed back
+// strictly in that order however they end. Up to jobs runs go at once;
+// every run of the window, running or waiting, has a place (a work
+// directory) of its own.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "platform/process.h"
+#include "platform/robots.h"
+#include "qzl/state.h"
+#include "run/runner.h"
+
+struct WindowRun {
+  std::int32_t entry = 0;
+  std::array<signed char, 4> order{};  // the robots' order on its command line
+  platform::EngineCommand cmd;
+  std::size_t place = 0;  // its work directory
+  int id = -1;            // the runner's, while it runs
+  bool done = false;
+  platform::ProcStatus status;
+};
+
+// What the window plays: entries 0 to entries-1 of rep runs each.
+struct WindowPlan {
+  Count entries = 0;
+  Int rep = 1;
+  int jobs = 1;
+  int width = 4;
+  std::size_t places = 1;
+  // The entry's order in the table, which its first run starts from.
+  std::function<void(std::int32_t entry, signed char* order)> table_order;
+  // The in-entry shuffle, drawn at dispatch.
+  std::function<void(signed char* order)> shuffle;
+  // The command of a run of the robots in the order given.
+  std::function<platform::EngineCommand(const signed char* order)> command;
+  // Waits for the runner as the player does (the time row goes on): the
+  // run that ended, id -1 when none runs or for an abort.
+  std::function<RunEnd(Runner&)> await;
+};
+
+// The oldest run of the window, ended; aborted when the wait was cut short
+// by an abort (the run is then still in the window).
+struct TakenRun {
+  WindowRun run;
+  bool aborted = false;
+};
+
+class RunWindow {
+ public:
+  RunWindow(Runner& runner, WindowPlan plan);
+  RunWindow(const RunWindow&) = delete;
+  RunWindow& operator=(const RunWindow&) = delete;
+  // Starts runs in table order while a job and a place are free and the
+  // next run belongs to an entry up to last_entry.
+  void fill(std::int32_t last_entry);
+  // Waits until the oldest run has ended and takes it out; a run that ends
+  // before it hands its job on to the next run at once (up to last_entry).
+  // Its place is free again at the next fill: read its report before.
+  TakenRun take_front(std::int32_t last_entry);
+  // Stops the runs of the entries after entry and drops them; the next
+  // run dispatched is the first of entry+1.
+  void stop_after(std::int32_t entry);
+  // Stops every run of the window and drops it.
+  void stop_all();
+  std::size_t size() const { return runs_.size(); }
+  int running() const { return running_; }
+
+ private:
+  void drop(bool beyond_only, std::int32_t entry);
+  bool may_dispatch(std::int32_t last_entry) const;
+  void dispatch_one();
+  void note_end(const RunEnd& end);
+
+  Runner& runner_;
+  WindowPlan plan_;
+  std::deque<WindowRun> runs_;
+  int running_ = 0;
+  std::vector<bool> busy_;  // places in use
+  std::int32_t next_entry_ = 0;
+  Int next_rep_ = 0;
+  std::array<signed char, 4> carry_{};  // the order the entry's last dispatched run left
+};
