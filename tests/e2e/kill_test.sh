@@ -1,9 +1,15 @@
 #!/bin/bash
-# kill -9 at random instants of one tournament, one after and several at
+# kill -9 at random instants of one tournament, one run at a time and four at
 # once: one plain restart always finishes it as if it had never stopped.
+# Trials 1-100 play -j=1, 101-200 -j=4; each prints its kill delay. CTest
+# plays them in pieces at once (arguments K/N); a failed trial is replayed
+# by its number, from the source folder:
+#   QZL=$PWD/build/qzl STANDINS=$PWD/build/stand-ins bash tests/e2e/kill_test.sh 137
+# The same delay then, though not the same instant on a machine busy another
+# way.
 . "$(dirname "$0")/lib.sh"
 
-TRIALS=${QZL_KILL_TRIALS:-100}
+TRIALS=200
 DELAY_MS=10
 
 # combinations LOG: one line per report in the log, the robots of its last
@@ -38,34 +44,38 @@ REFERENCE=$(cat torneo.sco)
 ENTRIES=$(combinations torneo.log | sort -u | wc -l)
 expect_eq "$ENTRIES" 15 "reference: every combination in the log"
 
-for jobs in 1 4; do
-  worst=0
-  for ((t = 1; t <= TRIALS; t++)); do
-    what="-j=$jobs, trial $t"
-    in_case "trial-$jobs-$t"
-    command_file torneo.rob 6 2 $(robots 6) -- T
-    ENGINE_DELAY_MS=$DELAY_MS ENGINE_ARGV_LOG="$CASE_DIR/argv" qzl_bg -q -j=$jobs
-    sleep "0.$(printf '%03d' $((RANDOM % 250)))"
-    kill -9 "$BG_PID" 2>/dev/null
-    wait "$BG_PID" 2>/dev/null
-    ENGINE_ARGV_LOG="$CASE_DIR/argv" run_qzl_split -q
-    [ "$RC" = 0 ] || { fail "$what: restart status $RC"; cat "$STDOUT_FILE" "$STDERR_FILE" >&2; continue; }
-    [ "$(cat torneo.sco)" = "$REFERENCE" ] || fail "$what: results differ from an uninterrupted run"
-    dups=$(combinations torneo.log | sort | uniq -d)
-    [ -z "$dups" ] || fail "$what: reports in the log more than once: $dups"
-    [ "$(combinations torneo.log | sort -u | wc -l)" = "$ENTRIES" ] || fail "$what: reports missing from the log"
-    [ -e torneo ] && fail "$what: directory left"
-    [ -e torneo.dat ] && fail "$what: save file left"
-    runs=$(wc -l < argv 2>/dev/null || echo 0)
-    again=$((runs - ENTRIES))
-    [ "$again" -gt "$worst" ] && worst=$again
-    cd "$SCRATCH" && rm -rf "$CASE_DIR"
-  done
-  # Played again at most: the runs in flight, and a second's worth of runs
-  # (a checkpoint is at most a second old).
+declare -A worst=()
+for t in $(trial_numbers $TRIALS "$@"); do
+  jobs=1
+  [ "$t" -gt $((TRIALS / 2)) ] && jobs=4
+  delay=$(trial_delay "$t" 250)
+  what="trial $t (-j=$jobs, killed after $delay s)"
+  echo "$what" >&2
+  in_case "trial-$t"
+  command_file torneo.rob 6 2 $(robots 6) -- T
+  ENGINE_DELAY_MS=$DELAY_MS ENGINE_ARGV_LOG="$CASE_DIR/argv" qzl_bg -q -j=$jobs
+  sleep "$delay"
+  kill -9 "$BG_PID" 2>/dev/null
+  wait "$BG_PID" 2>/dev/null
+  ENGINE_ARGV_LOG="$CASE_DIR/argv" run_qzl_split -q
+  [ "$RC" = 0 ] || { fail "$what: restart status $RC"; cat "$STDOUT_FILE" "$STDERR_FILE" >&2; continue; }
+  [ "$(cat torneo.sco)" = "$REFERENCE" ] || fail "$what: results differ from an uninterrupted run"
+  dups=$(combinations torneo.log | sort | uniq -d)
+  [ -z "$dups" ] || fail "$what: reports in the log more than once: $dups"
+  [ "$(combinations torneo.log | sort -u | wc -l)" = "$ENTRIES" ] || fail "$what: reports missing from the log"
+  [ -e torneo ] && fail "$what: directory left"
+  [ -e torneo.dat ] && fail "$what: save file left"
+  runs=$(wc -l < argv 2>/dev/null || echo 0)
+  again=$((runs - ENTRIES))
+  [ "$again" -gt "${worst[$jobs]:--1}" ] && worst[$jobs]=$again
+  cd "$SCRATCH" && rm -rf "$CASE_DIR"
+done
+# Played again at most: the runs in flight, and a second's worth of runs
+# (a checkpoint is at most a second old).
+for jobs in "${!worst[@]}"; do
   bound=$((jobs + jobs * 1000 / DELAY_MS))
-  [ "$worst" -le "$bound" ] || fail "-j=$jobs: $worst engine runs played again, more than $bound"
-  echo "-j=$jobs: $TRIALS trials, at most $worst engine runs played again" >&2
+  [ "${worst[$jobs]}" -le "$bound" ] || fail "-j=$jobs: ${worst[$jobs]} engine runs played again, more than $bound"
+  echo "-j=$jobs: at most ${worst[$jobs]} engine runs played again" >&2
 done
 
 finish

@@ -1,8 +1,8 @@
 # Shared helpers of the end-to-end tests, sourced by every test script; QZL
 # and STANDINS come from CTest. Grouped by concern: checks, inputs, running
 # qzl with no terminal, engines put before the stand-in, waiting, reading
-# results and save files, and the terminal (a private tmux server with a
-# fixed 80x25 window).
+# results and save files, trials of the kill tests, and the terminal (a
+# private tmux server with a fixed 80x25 window).
 set -u
 
 : "${QZL:?QZL must name the qzl executable}"
@@ -410,6 +410,33 @@ standings_from_log() {
       for (r in played) if (!(r in known)) print "not a robot of the tournament: " r
     }
 AWK
+}
+
+# --- trials of the kill tests ------------------------------------------------
+# A kill test numbers its trials 1..TOTAL and plays those its arguments name:
+# trial numbers, or K/N for every Nth trial from the Kth (CTest runs the N
+# pieces at once); none: every trial. A trial's kill instant comes from its
+# number alone, so a failed trial is replayed by naming it.
+
+# trial_numbers TOTAL [ARG...]: the trials to play, one a line.
+trial_numbers() {
+  local total=$1 arg
+  shift
+  [ $# = 0 ] && set -- 1/1
+  for arg in "$@"; do
+    case $arg in
+      */*) seq "${arg%/*}" "${arg#*/}" "$total" ;;
+      *) echo "$arg" ;;
+    esac
+  done
+}
+
+# trial_delay TRIAL MAX_MS: how long trial TRIAL lets qzl run before the
+# kill, in seconds (0.000 up to MAX_MS ms); spread evenly over the trials, the
+# same on every machine.
+trial_delay() {
+  local ms=$(( ($1 * 2654435761 % 4294967296) * $2 / 4294967296 ))
+  printf '%d.%03d' $((ms / 1000)) $((ms % 1000))
 }
 
 # --- the terminal -------------------------------------------------------------
