@@ -54,7 +54,7 @@ struct TournamentState {
   bool mtest = false;      // -m overrides the command file's matches per run
   bool quiet = false;      // -q: no screen, no questions
   bool f2f = false;        // Face2Face: duels instead of four-robot runs
-  std::string versio = "QUARZEL v1.5";     // the version line of banners and log
+  std::string versio = "QUARZEL v" QZL_VERSION;     // the version line of banners and log
   std::string robstring = "torneo.rob";    // the command file
   bool fake = false;  // DOS build: the engine is not the version the patch list fits
   std::string fk;    // extra engine switches after the match count

@@ -55,8 +55,15 @@ bool text(std::string_view arg, std::string& field) {
   ts.etest = true;
 }
 
+// -v and --version: the program's name and version, and nothing else.
+[[noreturn]] void show_version() {
+  std::printf("%s %s\n", build::program, QZL_VERSION);
+  platform::quit_process(0);
+}
+
 void apply_switch(std::string_view arg) {
   if (arg.size() < 2) return;
+  if (arg == "--version") show_version();
   switch (std::tolower(static_cast<unsigned char>(arg[1]))) {
     case 'f': ts.f2f = 1; break;
     case 'r': if (text(arg, ts.rob[0])) ts.rtest = 1; break;
@@ -75,6 +82,7 @@ void apply_switch(std::string_view arg) {
     case 'k': if (numeric(arg, ts.checkpoint_secs) && ts.checkpoint_secs < 0) ts.checkpoint_secs = 0; break;
     case 'e': if constexpr (!build::dos) set_launcher(arg); break;
     case 'g': if (text(arg, ts.pagefile)) ts.gtest = 1; break;
+    case 'v': show_version();
     default: break;
   }
 }
@@ -98,17 +106,20 @@ void apply_arguments(int argc, char** argv) {
 }
 
 namespace {
-// The two pages' text.
+constexpr int kHelpPages = 3;
+
+// The pages' text: the switches, the later switches, the command file.
 std::string help_page(int page) {
   std::string text;
-  if (page == 2) {
+  if (page == 3) {
     char heading[160];
     std::snprintf(heading, sizeof heading,
                   "\nIl file di comando deve contenere:\nnumero robot\nnumero partite per incontro\n"
                   "robot del torneo (max %d, comprensivi di path)\n\n", kHelpRobots);
     text = heading;
   }
-  for (const char* line : page == 1 ? help_page_one() : help_page_two()) text += line;
+  for (const char* line : page == 1 ? help_page_one() : page == 2 ? help_page_more() : help_page_two())
+    text += line;
   return text;
 }
 
@@ -126,11 +137,10 @@ void uso() {
   // With no screen (quiet mode, or standard output that is no terminal)
   // the same pages are written as plain text, with nothing to wait for.
   if (!console::drawing()) {
-    std::fputs((help_page(1) + help_page(2)).c_str(), stdout);
+    for (int page = 1; page <= kHelpPages; ++page) std::fputs(help_page(page).c_str(), stdout);
     platform::quit_process(-1);
   }
-  screen_page(1);
-  screen_page(2);
+  for (int page = 1; page <= kHelpPages; ++page) screen_page(page);
   console::leave();
   platform::quit_process(-1);
 }

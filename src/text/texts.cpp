@@ -16,7 +16,7 @@ std::vector<const char*> help_page_one() {
   }
   page.insert(page.end(), {
       "Per default il file di comando e' torneo.rob\n\n",
-      "Switches:\n",
+      "Switches:\n\n",
       "-d=x  : files di output del tipo x.sco\n",
       "-r=x.r: aggiunge x.r come primo robot\n",
       "-f    : attiva modalita' Face2Face\n",
@@ -36,19 +36,30 @@ std::vector<const char*> help_page_one() {
   page.insert(page.end(), {
       "-w=x  : assegna x punti per vittoria (default=3)\n",
       "-p=x  : assegna x punti per il pareggio (default=1)\n",
+      "\n\nQuesti switches hanno la priorita' su quelli inseriti nel file di comando\n",
   });
+  return page;
+}
+
+// The switches that came after the first page was full: a page of their
+// own, so that every page fits a screen of 24 rows.
+std::vector<const char*> help_page_more() {
+  std::vector<const char*> page = {"Altri switches:\n\n"};
   if constexpr (!build::dos) {
     page.push_back("-j=x  : fino a x esecuzioni di crobots insieme (0: una per processore)\n");
     page.push_back("\"-e=x\": avvia crobots attraverso il lanciatore x (p.es. \"-e=srun -n1\")\n");
   }
-  page.push_back("-k=x  : salvataggio automatico al massimo ogni x secondi (0: nessuno)\n");
-  // No empty lines around the switches: the page fits a 25-row screen.
-  page.push_back("Questi switches hanno la priorita' su quelli inseriti nel file di comando\n");
+  page.insert(page.end(), {
+      "-k=x  : salvataggio automatico al massimo ogni x secondi (0: nessuno)\n",
+      "-a=x  : archivio dei risultati x (CSV, una riga per esecuzione di crobots)\n",
+      "-g=x  : pagina dei risultati x in HTML, con la classifica\n",
+      "-v    : mostra la versione del programma (anche --version)\n",
+  });
   return page;
 }
 
 std::vector<const char*> help_page_two() {
-  return {
+  std::vector<const char*> page = {
       "Opzioni da inserire dopo l'ultimo robot, obbligatoriamente senza spazi:\n"
       "L=n (con n <=numero robot)\n     ",
       "per far giocare solo gli incontri dei primi n robots\n",
@@ -61,7 +72,11 @@ std::vector<const char*> help_page_two() {
       "     per usare un programma esterno per l'analisi\n",
       "K=n  per un salvataggio automatico al massimo ogni n secondi (default 1)\n",
       "G=file (o -g=file) per la pagina dei risultati in HTML, con la classifica\n",
+      "A=file (o -a=file) per l'archivio dei risultati (CSV)\n",
   };
+  if constexpr (!build::dos)
+    page.push_back("E=x  per avviare crobots attraverso il lanciatore x (p.es. E=srun -n1)\n");
+  return page;
 }
 
 std::vector<const char*> credit_lines() {

@@ -2,8 +2,10 @@
 #pragma once
 #include <vector>
 
-// The help pages, without the key prompt that ends each on the screen.
+// The help pages, without the key prompt that ends each on the screen: the
+// switches, the later switches, the command file.
 std::vector<const char*> help_page_one();
+std::vector<const char*> help_page_more();
 std::vector<const char*> help_page_two();
 // What ends a page on the screen: the program waits for a key.
 inline constexpr const char* kKeyPrompt = "\n\n Premi un tasto\n";

@@ -39,6 +39,11 @@ expect_contains "$page" "\"-c=x\": esegue il prog. esterno di conteggio (p.es. \
 case "$page" in *"-q    :"*) fail "help page shows the -q line" ;; esac
 expect_contains "$page" "-l=x  : torneo completato dai primi x robots" "line before the left-out -q line"
 tmux_keys x
+tmux_wait_for "Altri switches:"
+page=$(tmux_screen)
+case "$page" in *"-j=x  :"* | *"-e=x"*) fail "help page shows a -j or -e line" ;; esac
+expect_contains "$page" "-a=x  : archivio dei risultati x" "the archive switch"
+tmux_keys x
 tmux_wait_for "Il file di comando deve contenere:"
 tmux_keys x
 tmux_wait_exit

@@ -11,6 +11,7 @@ PAGE_ONE_TEXT="Uso: qzl [switches] [file di comando[.rob]]
 Per default il file di comando e' torneo.rob
 
 Switches:
+
 -d=x  : files di output del tipo x.sco
 -r=x.r: aggiunge x.r come primo robot
 -f    : attiva modalita' Face2Face
@@ -23,10 +24,19 @@ Switches:
 -q    : modalita' 'QUIET' per i batch
 -w=x  : assegna x punti per vittoria (default=3)
 -p=x  : assegna x punti per il pareggio (default=1)
+
+
+Questi switches hanno la priorita' su quelli inseriti nel file di comando
+"
+
+PAGE_MORE_TEXT="Altri switches:
+
 -j=x  : fino a x esecuzioni di crobots insieme (0: una per processore)
 \"-e=x\": avvia crobots attraverso il lanciatore x (p.es. \"-e=srun -n1\")
 -k=x  : salvataggio automatico al massimo ogni x secondi (0: nessuno)
-Questi switches hanno la priorita' su quelli inseriti nel file di comando
+-a=x  : archivio dei risultati x (CSV, una riga per esecuzione di crobots)
+-g=x  : pagina dei risultati x in HTML, con la classifica
+-v    : mostra la versione del programma (anche --version)
 "
 
 PAGE_TWO_TEXT="
@@ -48,7 +58,10 @@ C=fileconteggio (da usare in congiunzione all'opzione T - creazione log)
      per usare un programma esterno per l'analisi
 K=n  per un salvataggio automatico al massimo ogni n secondi (default 1)
 G=file (o -g=file) per la pagina dei risultati in HTML, con la classifica
+A=file (o -a=file) per l'archivio dei risultati (CSV)
+E=x  per avviare crobots attraverso il lanciatore x (p.es. E=srun -n1)
 "
+HELP_TEXT="$PAGE_ONE_TEXT$PAGE_MORE_TEXT$PAGE_TWO_TEXT"
 
 # --- quiet mode: the hint, status 255, nothing created ------------------------
 for args in "-q nonexistent" "-q" "-Q" "-quiet nonexistent" "nonexistent -q" "-q -d=altro nonexistent"; do
@@ -67,7 +80,7 @@ for args in "-q ?" "-quiet ?" "? -q"; do
   # shellcheck disable=SC2086
   run_qzl_split $args
   expect_eq "$RC" 255 "qzl $args: status"
-  expect_file_eq "$STDOUT_FILE" "$PAGE_ONE_TEXT$PAGE_TWO_TEXT" "qzl $args: the help pages"
+  expect_file_eq "$STDOUT_FILE" "$HELP_TEXT" "qzl $args: the help pages"
   [ -s "$STDERR_FILE" ] && fail "qzl $args: error output: $(cat "$STDERR_FILE")"
   expect_tree "" "qzl $args: nothing created"
 done
@@ -83,8 +96,8 @@ expect_eq "$(head -c 5 "$SCRATCH/captured/stdout" | od -An -c | tr -d ' ')" '\n\
 for text in "CROBOTS QUARZEL v1.5" "Inizio un nuovo torneo" "Altro tasto: aggiorna la classifica"; do
   expect_contains "$SCRATCH/captured/stdout" "$text" "qzl ? | cat: start-up text"
 done
-tail_bytes=$(printf '%s' "$PAGE_ONE_TEXT$PAGE_TWO_TEXT" | wc -c)
-expect_eq "$(tail -c "$tail_bytes" "$SCRATCH/captured/stdout")" "$(printf '%s' "$PAGE_ONE_TEXT$PAGE_TWO_TEXT")" \
+tail_bytes=$(printf '%s' "$HELP_TEXT" | wc -c)
+expect_eq "$(tail -c "$tail_bytes" "$SCRATCH/captured/stdout")" "$(printf '%s' "$HELP_TEXT")" \
   "qzl ? | cat: the help pages at the end"
 case $(cat "$SCRATCH/captured/stdout") in *"Premi un tasto"*) fail "qzl ? | cat: a key prompt with no key to wait for" ;; esac
 expect_tree "" "qzl ? | cat: nothing created"
@@ -119,11 +132,13 @@ PAGE_ONE="$PAGE_ONE_TEXT
 
  Premi un tasto
 "
+PAGE_MORE="$PAGE_MORE_TEXT
+
+ Premi un tasto
+$(printf '%.0s\n' $(seq 13))"
 PAGE_TWO="$PAGE_TWO_TEXT
 
  Premi un tasto
-
-
 "
 
 # check_banner WHAT F2F-LINE: the banner screen, rows 0 to 24. The credit
@@ -139,14 +154,17 @@ check_banner() {
     "$what: banner rows 9-24"
 }
 
-# help_pages WHAT: page 1, a key, page 2, a key, status 255.
+# help_pages WHAT: page 1, a key, page 2, a key, page 3, a key, status 255.
 help_pages() {
   local what=$1
   tmux_wait_for "Uso: qzl" || return
   expect_rows 0 "$PAGE_ONE" "$what: help page 1"
   tmux_keys x
+  tmux_wait_for "Altri switches:" || return
+  expect_rows 0 "$PAGE_MORE" "$what: help page 2"
+  tmux_keys x
   tmux_wait_for "Il file di comando deve contenere:" || return
-  expect_rows 0 "$PAGE_TWO" "$what: help page 2"
+  expect_rows 0 "$PAGE_TWO" "$what: help page 3"
   tmux_keys x
   tmux_wait_exit
   expect_eq "$RC" 255 "$what: status after the help"
@@ -202,6 +220,35 @@ for answer in N n; do
   fi
   tmux_end
   expect_tree "y.dat" "answer $answer: x.dat deleted, another tournament's save file kept"
+done
+
+# At 80x24, the size most terminals open at, every page fits: its first line
+# on the top row and its key prompt on the screen.
+in_case "screen-24"
+TMUX_ROWS=24 tmux_start_in "$CASE_DIR" "$QZL" nonexistent
+if tmux_wait_for " Premi un tasto"; then
+  tmux_keys x
+  for first in "Uso: qzl [switches] [file di comando[.rob]]" "Altri switches:" "Il file di comando deve contenere:"; do
+    tmux_wait_for "$first" || break
+    tmux_wait_for " Premi un tasto" || break
+    [ "$(tmux_row 0)" = "$first" ] || [ "$(tmux_row 1)" = "$first" ] || fail "80x24: [$first] not at the top"
+    tmux_keys x
+  done
+  tmux_wait_exit
+  expect_eq "$RC" 255 "80x24: status after the help"
+fi
+tmux_end
+
+# --- the version: one line on standard output, status 0, nothing else --------
+for args in "--version" "-v" "-V" "-version" "-q --version" "-v nonexistent" "--version -m=3 torneo"; do
+  in_case "version"
+  printf 'quit\n' > cmnd
+  # shellcheck disable=SC2086
+  run_qzl_split $args
+  expect_eq "$RC" 0 "qzl $args: status"
+  expect_file_eq "$STDOUT_FILE" $'qzl 1.5\n' "qzl $args: the version"
+  [ -s "$STDERR_FILE" ] && fail "qzl $args: error output: $(cat "$STDERR_FILE")"
+  expect_tree "cmnd" "qzl $args: nothing created or removed"
 done
 
 # On a terminal that TERM does not name the screen cannot start: a clear

@@ -442,7 +442,8 @@ trial_delay() {
 # --- the terminal -------------------------------------------------------------
 tm() { tmux -L "$TMUX_SOCKET" "$@"; }
 
-# tmux_start CMD...: runs CMD in the scratch directory in an 80x25 window.
+# tmux_start CMD...: runs CMD in the scratch directory in an 80x25 window
+# (TMUX_COLS x TMUX_ROWS when they are set).
 # A small shell waits for it and keeps its exit status for tmux_wait_exit
 # (tmux does not always know a dead pane's status); that shell ignores
 # Ctrl-C, so a Ctrl-C typed in the window acts on the program alone.
@@ -451,7 +452,7 @@ tmux_start() {
   cmd=$(printf '%q ' "$@")
   rm -f "$SCRATCH/.tmux-status"
   printf 'set -g remain-on-exit on\nset -g status off\n' > "$SCRATCH/.tmux.conf"
-  tm -f "$SCRATCH/.tmux.conf" new-session -d -s qzl -x 80 -y 25 \
+  tm -f "$SCRATCH/.tmux.conf" new-session -d -s qzl -x "${TMUX_COLS:-80}" -y "${TMUX_ROWS:-25}" \
     "cd $(printf %q "$SCRATCH") && PATH=$(printf %q "$PATH") exec sh -c 'trap \"\" INT; \"\$@\"; rc=\$?; stty -a > $(printf %q "$SCRATCH/.tmux-stty") 2>&1; echo \$rc > $(printf %q "$SCRATCH/.tmux-status")' sh $cmd"
 }
 

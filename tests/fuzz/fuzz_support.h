@@ -68,13 +68,14 @@ inline void write_file(const std::string& path, const std::uint8_t* data, std::s
   std::fclose(fp);
 }
 
-// Runs a reader; a fatal path must end with the program's failure status.
+// Runs a reader; a fatal path must end with the program's failure status
+// (or with `also`, where the reader has an exit of its own).
 template <typename F>
-void expect_done_or_fatal(F&& reader) {
+void expect_done_or_fatal(F&& reader, int also = -1) {
   try {
     reader();
   } catch (const platform::ProcessExit& e) {
-    if (e.status != -1) std::abort();
+    if (e.status != -1 && e.status != also) std::abort();
   }
 }
 }  // namespace fuzz

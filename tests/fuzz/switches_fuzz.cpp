@@ -26,10 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   argv.push_back(nullptr);
   const int argc = static_cast<int>(args.size());
   (void)command_word(argc, argv.data());
+  // -v and --version end with status 0 inside the arguments.
+  bool applied = false;
   fuzz::expect_done_or_fatal([&] {
     apply_arguments(argc, argv.data());
+    applied = true;
     derive_names();
-  });
+  }, 0);
+  if (!applied) return 0;
   // The derived names never keep a directory part.
   if (ts.dirstring.find('/') != std::string::npos || ts.dirstring.find('\\') != std::string::npos) std::abort();
   if (ts.fileout != ts.outstring) std::abort();
