@@ -19,6 +19,7 @@
 #include "run/schedule.h"
 #include "setup/cmdline.h"
 #include "setup/init.h"
+#include "setup/output_names.h"
 #include "setup/savefile.h"
 #include "setup/startup.h"
 #include "text/texts.h"
@@ -64,7 +65,9 @@ int main(int argc, char** argv) {
   platform::FilePtr savefile;
   const bool nuovo = choose_new_tournament(savefile);
   show_start_messages(nuovo);
-  const Count k = setup_archive(nuovo, nuovo ? start_new() : resume(savefile));
+  const Count entries = nuovo ? start_new() : resume(savefile);
+  check_output_names();
+  const Count k = setup_archive(nuovo, entries);
 
   setup_log(total_matches(k), archived_reports());
   // With checkpoints the save file stays until a newer one replaces it.

@@ -6,7 +6,8 @@
 #include <vector>
 
 namespace platform {
-// Installed first thing, before the screen starts.
+// Installed first thing, before the screen starts; a broken pipe then
+// fails the write instead of ending the process.
 void install_signal_handlers();
 // The text that takes a terminal out of screen mode (sent by the handler).
 void set_terminal_reset(const char* text);

@@ -80,8 +80,10 @@ void tell_credited(Count credited, Count k) {
   std::snprintf(line, sizeof line, "Dall'archivio %s: %lu combinazioni gia' giocate, %lu da giocare\n",
                 ts.archive.c_str(), static_cast<unsigned long>(credited), static_cast<unsigned long>(k));
   if (ts.quiet) {
-    std::fputs(line, stdout);
-    std::fflush(stdout);
+    if (std::fputs(line, stdout) < 0 || std::fflush(stdout) != 0) {
+      const int error = errno;
+      fatal("", std::string("uscita standard: ") + std::strerror(error));
+    }
   } else {
     console::print("%s", line);
     console::refresh();

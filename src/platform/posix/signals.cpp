@@ -36,6 +36,9 @@ void on_signal(int) {
     for (auto pid : children)
       if (pid > 0) ::kill(-pid, SIGTERM);
 }
+// A write to a closed pipe fails with EPIPE and is handled as any failed
+// write. Caught rather than ignored: the programs started get SIGPIPE back.
+void on_broken_pipe(int) {}
 }  // namespace
 
 namespace platform {
@@ -51,6 +54,10 @@ void install_signal_handlers() {
     sigaddset(&stop_signals, sig);
   }
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &action, nullptr);
+  action.sa_handler = on_broken_pipe;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGPIPE, &action, nullptr);
 }
 
 void set_terminal_reset(const char* text) {
