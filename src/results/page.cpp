@@ -2,6 +2,7 @@
 // whole like the results file.
 #include "results/page.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -132,8 +133,17 @@ struct Ranked {
   int robot;
   bool played;
   Interval interval;
-  bool apart_known = false, apart = false;  // from the next robot
+  bool apart_known = false;
+  double above = 0;  // the probability that it is really ahead of the next robot
 };
+
+// How sure the order of two robots must be to call them apart, in per cent.
+constexpr int kApart = 95;
+
+// Whether a robot is apart from the next one, and at what confidence: the
+// probability in whole per cent, never 100.
+bool apart(const Ranked& row) { return row.apart_known && row.above * 100 >= kApart; }
+int apart_percent(const Ranked& row) { return std::min(99, static_cast<int>(row.above * 100)); }
 
 std::vector<Ranked> ranked(const PageStats* stats) {
   std::vector<Ranked> rows;
@@ -146,7 +156,7 @@ std::vector<Ranked> ranked(const PageStats* stats) {
   for (std::size_t p = 0; p + 1 < rows.size(); ++p) {
     if (!rows[p].interval.known || !rows[p + 1].interval.known) continue;
     rows[p].apart_known = true;
-    rows[p].apart = !overlap(rows[p].interval, rows[p + 1].interval);
+    rows[p].above = probability_above(difference(*stats, rows[p].robot, rows[p + 1].robot));
   }
   return rows;
 }
@@ -167,7 +177,7 @@ std::string standings_section(const PageView& view, const std::vector<Ranked>& r
   for (std::size_t p = 0; p < rows.size(); ++p) {
     const Ranked& row = rows[p];
     const auto& d = ts.data[row.robot];
-    const bool joined = row.apart_known && !row.apart;
+    const bool joined = row.apart_known && !apart(row);
     html += joined ? "<tr class=\"unito\">" : "<tr>";
     html += "<td>" + std::to_string(static_cast<long long>(p) + 1) + "</td><td class=\"nome\">" + name_of(row.robot) + "</td>";
     if (!row.played) {
@@ -182,7 +192,8 @@ std::string standings_section(const PageView& view, const std::vector<Ranked>& r
     if (intervals) {
       html += "<td>" + (row.interval.known ? two(row.interval.low) + " &ndash; " + two(row.interval.high) : "&mdash;") +
               "</td><td class=\"nome\">";
-      if (row.apart_known) html += row.apart ? "separato" : "non ancora separato";
+      if (row.apart_known)
+        html += apart(row) ? "separato al " + std::to_string(apart_percent(row)) + " %" : "non ancora separato";
       html += "</td>";
     }
     html += "</tr>\n";
@@ -269,15 +280,20 @@ std::string head_to_head_section(const std::vector<Ranked>& rows, const PageStat
 }
 
 const char* const kMethod =
-    "Intervallo al 95 %: ogni esecuzione del motore registrata nell'archivio d&agrave; al robot "
-    "un'efficienza (i suoi punti sul massimo che poteva fare in quell'esecuzione). La loro media m, "
-    "pesata con le partite n<sub>i</sub> di ciascuna, &egrave; l'efficienza della classifica; l'errore "
-    "standard &egrave; la radice di &Sigma; n<sub>i</sub> (e<sub>i</sub> &minus; m)<sup>2</sup> / ((k &minus; 1) N), "
-    "con e<sub>i</sub> l'efficienza dell'esecuzione i, k le esecuzioni e N le partite in tutto; l'intervallo "
-    "&egrave; m pi&ugrave; o meno t volte l'errore standard, con t il quantile al 97,5 % della t di Student "
-    "con k &minus; 1 gradi di libert&agrave;, ristretto a 0&ndash;100. Con una sola esecuzione non si calcola. "
-    "Un robot il cui intervallo si sovrappone a quello del successivo in classifica &egrave; "
-    "&laquo;non ancora separato&raquo;: la differenza tra i due pu&ograve; ancora essere dovuta al caso.";
+    "Intervallo al 95 %: dove cadrebbe l'efficienza del robot se lo stesso torneo (gli stessi incontri, "
+    "le stesse partite per incontro) si giocasse di nuovo. Conta solo il caso: la variazione tra le "
+    "partite di ciascun incontro (vinte, patte e perse in tutte le esecuzioni del motore di "
+    "quell'incontro), sommata sugli incontri; che il robot trovi avversari diversi in incontri diversi "
+    "&egrave; del calendario, uguale a ogni ripetizione, e non aggiunge nulla. Un incontro di una sola "
+    "partita non mostra una variazione propria: l&agrave; si prende ogni partita del robot come "
+    "estratta dai suoi risultati di tutto il torneo, e questo modello pesa anche accanto a ogni altro "
+    "incontro, come una partita in pi&ugrave;. L'intervallo &egrave; l'efficienza pi&ugrave; o meno t volte la "
+    "deviazione standard che ne risulta, con t il quantile al 97,5 % della t di Student (gradi di "
+    "libert&agrave; di Satterthwaite), ristretto a 0&ndash;100; con il quadruplo delle partite si dimezza. "
+    "&laquo;Separato al N %&raquo;: con probabilit&agrave; N % (almeno 95 %) l'efficienza attesa del robot "
+    "&egrave; sopra quella del successivo in classifica, contando che i due giocano le stesse partite "
+    "(la vittoria dell'uno &egrave; la sconfitta dell'altro); altrimenti &laquo;non ancora separato&raquo;: "
+    "l'ordine dei due pu&ograve; ancora essere dovuto al caso.";
 }  // namespace
 
 std::string html_escape(const std::string& text) {

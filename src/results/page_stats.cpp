@@ -32,41 +32,35 @@ double t975(long long df) {
 
 Interval interval(const RobotRuns& r) {
   Interval out;
-  if (r.matches <= 0) return out;
-  const double n = static_cast<double>(r.matches);
-  out.mean = r.sum / n;
-  out.low = out.high = out.mean;
-  if (r.runs < 2) return out;
+  const Chance c = chance(r.cells);
+  out.mean = out.low = out.high = c.mean;
+  if (!c.known) return out;
   out.known = true;
-  const double spread = std::max(0.0, r.sum_sq - n * out.mean * out.mean);
-  const double half = t975(r.runs - 1) * std::sqrt(spread / (static_cast<double>(r.runs - 1) * n));
+  const double half = t975(std::max(1LL, static_cast<long long>(c.df))) * std::sqrt(c.variance);
   out.low = std::max(0.0, out.mean - half);
   out.high = std::min(100.0, out.mean + half);
   return out;
 }
 
-bool overlap(const Interval& a, const Interval& b) { return a.low <= b.high && b.low <= a.high; }
-
-namespace {
-double run_efficiency(long long wins, long long ties, long long matches) {
-  if (matches <= 0 || ts.win == 0) return 0;
-  return (static_cast<double>(ts.pari) * static_cast<double>(ties) / ts.win + static_cast<double>(wins)) * 100.0 /
-         static_cast<double>(matches);
+Difference difference(const PageStats& stats, int a, int b) {
+  const RobotRuns &ra = stats.robots[a], &rb = stats.robots[b];
+  return difference(chance(ra.cells), chance(rb.cells), covariance(stats.pairs[a][b].shared, ra.matches, rb.matches));
 }
 
-// Adds one run of width robots to the robots and pairs.
+namespace {
+// What a tie scores in a match, a win scoring 1.
+double tie_score() { return ts.win > 0 ? static_cast<double>(ts.pari) / ts.win : 0; }
+
+// Adds one run of width robots to the robots' counts and the pairs'.
 void add_run(PageStats& stats, const ArchivedRun& run, int width) {
   const long long n = run.matches;
   std::array<long long, 4> points{};
   for (int p = 0; p < width; ++p) {
     RobotRuns& r = stats.robots[run.robot[p]];
-    const double e = run_efficiency(run.wins[p], run.ties[p], n);
     r.matches += n;
     r.wins += run.wins[p];
     r.ties += run.ties[p];
     r.runs += 1;
-    r.sum += static_cast<double>(n) * e;
-    r.sum_sq += static_cast<double>(n) * e * e;
     points[p] = static_cast<long long>(ts.win) * run.wins[p] + static_cast<long long>(ts.pari) * run.ties[p];
   }
   for (int p = 0; p < width; ++p)
@@ -79,6 +73,45 @@ void add_run(PageStats& stats, const ArchivedRun& run, int width) {
       pair.both += 1;
       pair.more += points[p] > points[q];
     }
+}
+
+// The fewest matches of a run in which the robots at p and q tied
+// together, as its totals allow: in a duel a tie is both robots'; with four
+// a robot's ties fall in matches that neither of the two won.
+long long tied_together(const ArchivedRun& run, int p, int q, int width) {
+  if (width == 2) return std::min(run.ties[p], run.ties[q]);
+  const long long others = run.matches - run.wins[p] - run.wins[q];
+  return std::max(0LL, static_cast<long long>(run.ties[p]) + run.ties[q] - others);
+}
+
+// Adds the runs of one combination: the counts, each robot's cell and what
+// each pair shares. The runs may name the robots in different orders.
+void add_combination(PageStats& stats, std::uint32_t combination, const std::vector<ArchivedRun>& runs, int width) {
+  std::array<int, 4> members{};
+  for (int r = 0, k = 0; k < width && r < kMaxRobots; ++r)
+    if (combination >> r & 1u) members[k++] = r;
+  const auto index = [&members](int robot) {
+    return static_cast<int>(std::find(members.begin(), members.end(), robot) - members.begin());
+  };
+  const double tie = tie_score();
+  std::array<Cell, 4> cells{};
+  std::array<std::array<double, 4>, 4> products{};
+  for (const ArchivedRun& run : runs) {
+    add_run(stats, run, width);
+    for (int p = 0; p < width; ++p) {
+      Cell& cell = cells[index(run.robot[p])];
+      cell.matches += run.matches;
+      cell.sum += run.wins[p] + tie * run.ties[p];
+      cell.sum_sq += run.wins[p] + tie * tie * run.ties[p];
+      for (int q = 0; q < width; ++q)
+        if (q != p) products[index(run.robot[p])][index(run.robot[q])] += tie * tie * tied_together(run, p, q, width);
+    }
+  }
+  for (int k = 0; k < width; ++k) {
+    stats.robots[members[k]].cells.push_back(cells[k]);
+    for (int l = 0; l < width; ++l)
+      if (l != k) add_shared(stats.pairs[members[k]][members[l]].shared, cells[k].matches, cells[k].sum, cells[l].sum, products[k][l]);
+  }
 }
 
 // Starts the tally again, with its sources.
@@ -151,7 +184,7 @@ PageStats tally_stats(const ArchiveTally& tally) {
   const auto add_set = [&stats, width](std::uint32_t combination, const std::vector<ArchivedRun>& runs) {
     // Only the combinations the schedule holds: the lowest robot below the limit.
     if (ts.limrob > 0 && std::countr_zero(combination) >= ts.limrob) return;
-    for (const ArchivedRun& run : runs) add_run(stats, run, width);
+    add_combination(stats, combination, runs, width);
   };
   for (const auto& [combination, runs] : tally.sets.complete) add_set(combination, runs);
   if (tally.sets.growing) add_set(tally.sets.growing, tally.sets.open.at(tally.sets.growing).runs);

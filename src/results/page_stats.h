@@ -1,6 +1,6 @@
 // What the results archive tells the results page about the robots of this
-// tournament: each robot's per-run efficiencies and their 95 % interval,
-// and the head-to-head of every pair. The archive is read where it lies, a
+// tournament: each robot's matches per combination and their 95 % interval,
+// how sure each order of two robots is, and the head-to-head of every pair. The archive is read where it lies, a
 // row per engine run; each refresh reads only what was appended since.
 #pragma once
 #include <array>
@@ -10,16 +10,16 @@
 
 #include "qzl/state.h"
 #include "results/archive_rows.h"
+#include "results/chance.h"
 
 // One robot's engine runs: matches, wins and ties in all, the runs, and
-// the sums over runs of matches x efficiency and of matches x efficiency
-// squared (efficiency in percent, as the standings define it).
+// its matches in each combination it played.
 struct RobotRuns {
   long long matches = 0, wins = 0, ties = 0, runs = 0;
-  double sum = 0, sum_sq = 0;
+  std::vector<Cell> cells;
 };
 
-// A 95 % interval around the mean efficiency; not known below two runs.
+// A 95 % interval around the efficiency; not known below two matches.
 struct Interval {
   bool known = false;
   double mean = 0, low = 0, high = 0;
@@ -27,21 +27,21 @@ struct Interval {
 
 // Student's t for a two-sided 95 % interval with df degrees of freedom.
 double t975(long long df);
-// The mean of the per-run efficiencies weighted by matches, and around it
-// t975(runs - 1) standard errors: the squared spread of the runs about the
-// mean, weighted by matches, over (runs - 1) x matches; cut to 0..100.
+// The efficiency and around it t975 times the standard deviation a replay
+// of the tournament would give it (chance()); cut to 0..100.
 Interval interval(const RobotRuns& r);
-// Whether two intervals share a point.
-bool overlap(const Interval& a, const Interval& b);
 
 // A pair of robots: the row robot against the column robot. Face2Face:
 // its wins and ties in their duels of `matches` matches. Four robots:
 // in `both` runs with the two of them, `more` the runs the row robot ended
-// with more points.
+// with more points. And what their combinations tell of the dependence of
+// their results.
 struct Pair {
   long long wins = 0, ties = 0, matches = 0;
   long long more = 0, both = 0;
+  Shared shared;
 };
+
 
 // The archive as read so far.
 struct ArchiveTally {
@@ -73,3 +73,8 @@ struct PageStats {
 // count: its first complete set with the robots' sources, as a new
 // tournament credits it, or the set still growing at the end of the archive.
 PageStats tally_stats(const ArchiveTally& tally);
+// Robot a's efficiency less robot b's, as a replay of the tournament would
+// vary it; probability_above() of it is the probability that a's expected
+// efficiency is above b's: that the tournament, replayed without end,
+// would rank a higher.
+Difference difference(const PageStats& stats, int a, int b);

@@ -85,16 +85,18 @@ interval_widths() {
   printf '%s\n' "$1" | awk '$1 ~ /^[0-9]+$/ && $10 == "–" { print $11 - $9 }'
 }
 
-# expect_separation TEXT WHAT: a robot is "non ancora separato" exactly when
-# its interval and the next robot's overlap.
+# expect_separation TEXT WHAT: every robot but the last says how it stands
+# against the next one, "separato al N %" (N from 95 to 99) or "non ancora
+# separato"; the last says nothing. SEPARATED: how many are apart.
 expect_separation() {
   local wrong
   wrong=$(printf '%s\n' "$1" | awk '$1 ~ /^[0-9]+$/ && $10 == "–" {
-      n++; low[n] = $9; high[n] = $11; mark[n] = ($12 == "non") }
-    END { for (i = 1; i < n; i++) {
-        over = low[i] <= high[i + 1] && low[i + 1] <= high[i]
-        if (over != mark[i]) print "row " i } }')
+      n++; mark[n] = $12; for (k = 13; k <= NF; k++) mark[n] = mark[n] " " $k }
+    END { for (i = 1; i < n; i++)
+        if (mark[i] !~ /^separato al 9[5-9] %$/ && mark[i] != "non ancora separato") print "row " i ": " mark[i]
+      if (n && mark[n] != "") print "last row: " mark[n] }')
   [ -z "$wrong" ] || fail "$2: separation marked wrong at $wrong"
+  SEPARATED=$(printf '%s\n' "$1" | grep -c "separato al")
 }
 
 # How a tournament named t gets its archive t.csv: qzl's own (-a) where it
@@ -135,6 +137,7 @@ for matches in 3 30; do
   expect_contains "$text" "t di Student" "finished: the method in the footnote"
   [ "$(interval_widths "$text" | wc -l)" = 6 ] || fail "six robots, $matches matches: not six intervals"
   expect_separation "$text" "six robots, $matches matches"
+  [ "$matches" = 3 ] || [ "$SEPARATED" -ge 1 ] || fail "six robots, 30 matches: no robot apart from the next"
   # Each pair of six robots meets in six of the fifteen combinations.
   [ "$(printf '%s\n' "$text" | grep -o '% ([0-9]* su 6)' | wc -l)" = 30 ] ||
     fail "six robots, $matches matches: head-to-head cells are not 30 of 6 runs each"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,44 +19,50 @@ const char* const kHeader =
     "robot_2,source_2,wins_2,ties_2,robot_3,source_3,wins_3,ties_3,robot_4,source_4,wins_4,ties_4,"
     "log_offset,log_length\n";
 
-TEST(Interval, HandComputedCase) {
-  // Three runs of 10, 10 and 20 matches with 5, 3 and 8 wins and no tie
-  // (3 points a win): efficiencies 50, 30 and 40, weighted mean
-  // (500 + 300 + 800) / 40 = 40. Squared spread 10 x 100 + 10 x 100 + 0
-  // = 2000, over (3 - 1) x 40: 25, a standard error of 5; t for 2
-  // degrees of freedom is 4.303: 40 -+ 21.515.
+TEST(Chance, HandComputedCase) {
+  // Two combinations of 4 matches, a tie scoring 1/3: wins 2 and losses 2
+  // (sum 2, squares 2), then a win and 3 ties (sum 2, squares 4/3). Mean
+  // 4/8: 50 %. Within: 2 - 4/4 = 1 and 4/3 - 4/4 = 1/3; the model (all 8
+  // as one) (10/3 - 16/8) / 7 = 4/21, weighed as one match more: per match
+  // (1 + 4/21) / 4 and (1/3 + 4/21) / 4, times 4 matches: 25/21 + 11/21.
+  // Variance 10^4 x (36/21) / 8^2; Satterthwaite: (36/21)^2 / (((25/21)^2
+  // + (11/21)^2) / 4) = 1296 x 4 / 746 degrees of freedom.
+  const double tie = 1.0 / 3;
+  const std::vector<Cell> cells = {{4, 2, 2}, {4, 1 + 3 * tie, 1 + 3 * tie * tie}};
+  const Chance c = chance(cells);
+  ASSERT_TRUE(c.known);
+  EXPECT_NEAR(c.mean, 50, 1e-9);
+  EXPECT_NEAR(c.variance, 1e4 * 36 / 21 / 64, 1e-9);
+  EXPECT_NEAR(c.df, 1296.0 * 4 / 746, 1e-9);
+  // Its interval: t for 6 degrees, 2.447, times the standard deviation.
   RobotRuns r;
-  const struct {
-    long long matches, wins;
-  } runs[] = {{10, 5}, {10, 3}, {20, 8}};
-  for (const auto& run : runs) {
-    const double e = run.wins * 100.0 / run.matches;
-    r.matches += run.matches;
-    r.wins += run.wins;
-    r.runs += 1;
-    r.sum += run.matches * e;
-    r.sum_sq += run.matches * e * e;
-  }
+  r.cells = cells;
   const Interval i = interval(r);
   ASSERT_TRUE(i.known);
-  EXPECT_NEAR(i.mean, 40.0, 1e-9);
-  EXPECT_NEAR(i.low, 18.485, 1e-9);
-  EXPECT_NEAR(i.high, 61.515, 1e-9);
-  // One run has no spread to measure.
-  RobotRuns one;
-  one.matches = 10;
-  one.runs = 1;
-  one.sum = 10 * 50.0;
-  one.sum_sq = 10 * 2500.0;
-  EXPECT_FALSE(interval(one).known);
+  EXPECT_NEAR(i.low, 50 - 2.447 * std::sqrt(1e4 * 36 / 21 / 64), 1e-9);
+  EXPECT_NEAR(i.high, 50 + 2.447 * std::sqrt(1e4 * 36 / 21 / 64), 1e-9);
+
+  // One match shows nothing; one match in each of two combinations is
+  // measured by the model alone: per match 1/2 (a win and a loss).
+  EXPECT_FALSE(chance({{1, 1, 1}}).known);
+  const Chance two = chance({{1, 1, 1}, {1, 0, 0}});
+  ASSERT_TRUE(two.known);
+  EXPECT_NEAR(two.variance, 1e4 * 2 * 0.5 / 4, 1e-9);
   // Cut to 0..100.
   RobotRuns wide;
-  wide.matches = 2;
-  wide.runs = 2;
-  wide.sum = 100;
-  wide.sum_sq = 10000;
+  wide.cells = {{1, 1, 1}, {1, 0, 0}};
   EXPECT_EQ(interval(wide).low, 0.0);
   EXPECT_EQ(interval(wide).high, 100.0);
+}
+
+TEST(Chance, StudentsDistribution) {
+  const struct {
+    double t, df, p;
+  } cases[] = {{12.706, 1, 0.975}, {4.303, 2, 0.975}, {2.571, 5, 0.975}, {2.447, 6, 0.975}, {2.228, 10, 0.975},
+               {2.042, 30, 0.975}, {1.960, 1e7, 0.975}, {2.528, 20, 0.99},  {2.326, 1e7, 0.99}, {1.0, 1, 0.75},
+               {0, 3, 0.5},         {-2.447, 6, 0.025}, {2.5, 6.9, 0.9767}};  // a fraction: the df below
+  for (const auto& c : cases) EXPECT_NEAR(t_cdf(c.t, c.df), c.p, 5e-4) << c.t << " " << c.df;
+  for (double t = -5; t <= 5; t += 0.5) EXPECT_NEAR(t_cdf(t, 7) + t_cdf(-t, 7), 1, 1e-12);
 }
 
 TEST(Interval, StudentT) {
@@ -192,7 +199,9 @@ TEST_F(Page, ReadingInPiecesGivesWhatReadingWholeGives) {
     for (int r = 0; r < 5; ++r) {
       EXPECT_EQ(a.robots[r].matches, b.robots[r].matches) << r;
       EXPECT_EQ(a.robots[r].wins, b.robots[r].wins) << r;
-      EXPECT_DOUBLE_EQ(a.robots[r].sum_sq, b.robots[r].sum_sq) << r;
+      ASSERT_EQ(a.robots[r].cells.size(), b.robots[r].cells.size()) << r;
+      for (std::size_t c = 0; c < a.robots[r].cells.size(); ++c)
+        EXPECT_DOUBLE_EQ(a.robots[r].cells[c].sum_sq, b.robots[r].cells[c].sum_sq) << r;
     }
   };
   ArchiveTally whole = tally();
@@ -279,8 +288,11 @@ TEST_F(Page, StandingsEfficiencyAndIntervalsAndSeparation) {
   const std::string html = page_html(PageView{0, true, {}, "01/01/2025 10:00:00", "t.csv", &stats});
   // The standings' efficiency, as the results file prints it.
   EXPECT_NE(html.find("<td>40</td><td>32</td><td>0</td><td>8</td><td>96</td><td>80.00</td>"), std::string::npos);
-  // 80, 90, 70, 80: a standard error of 4.08, t for 3 degrees 3.182.
-  EXPECT_NE(html.find("<td>67.01 &ndash; 92.99</td><td class=\"nome\">separato</td>"), std::string::npos);
+  // Per combination 8, 9, 7, 8 wins of 10: within 1.6, 0.9, 2.1, 1.6 and
+  // the model (32 - 32^2/40) / 39 beside each, over 10: a variance of
+  // 10^4 x 6.856 / 40^2, 6.546 squared, and 37.66 degrees of freedom (t of
+  // 37: 2.026). The next robot is far below.
+  EXPECT_NE(html.find("<td>66.74 &ndash; 93.26</td><td class=\"nome\">separato al 99 %</td>"), std::string::npos);
   EXPECT_NE(html.find("non ancora separato"), std::string::npos);
   EXPECT_EQ(html.find("<script"), std::string::npos);
   EXPECT_NE(html.find("t di Student"), std::string::npos);
@@ -291,6 +303,45 @@ TEST_F(Page, StandingsEfficiencyAndIntervalsAndSeparation) {
   const std::string apart = page_html(PageView{0, true, {}, "01/01/2025 10:00:00", "t.csv", &off});
   EXPECT_NE(apart.find("non corrisponde alla classifica"), std::string::npos);
   EXPECT_EQ(apart.find("intervallo al 95 %</th>"), std::string::npos);
+}
+
+// In a duel one robot's win is the other's loss; with four, robots that
+// tie together in a run of one match are seen to, and in a longer run only
+// as often as its totals force.
+TEST_F(Page, TheOrderOfTwoRobotsCountsWhatTheyShare) {
+  ts.f2f = true;
+  ts.numinc = 10;
+  robots({"a.r", "b.r"});
+  const PageStats duels = read(duel(10, 1, 1, "a.r", 7, 0, "b.r", 3, 0));
+  const Difference d = difference(duels, 0, 1);
+  EXPECT_NEAR(d.mean, 40, 1e-9);
+  EXPECT_NEAR(d.sd, 2 * std::sqrt(chance(duels.robots[0].cells).variance), 1e-9);
+  // a's variance 10^4 x (2.1 + 2.1 / 9) / 10^2, twice its sd 30.55: t of
+  // 40 / 30.55 at 10 degrees of freedom (9 and the model's one).
+  EXPECT_NEAR(d.sd, 2 * std::sqrt(1e4 * (2.1 + 2.1 / 9) / 100), 1e-9);
+  EXPECT_NEAR(probability_above(d), t_cdf(40 / d.sd, 10), 1e-12);
+
+  ts.f2f = false;
+  robots({"a.r", "b.r", "c.r", "d.r"});
+  // a wins, b wins, a and b tie, c and d tie.
+  const auto one = [](int run, int wa, int ta, int wb, int tb, int tc, int td) {
+    return ",4,1,4,1," + std::to_string(run) + ",a.r,f0," + std::to_string(wa) + "," + std::to_string(ta) + ",b.r,f0," +
+           std::to_string(wb) + "," + std::to_string(tb) + ",c.r,f0,0," + std::to_string(tc) + ",d.r,f0,0," +
+           std::to_string(td) + ",,\n";
+  };
+  ts.numinc = 1;
+  ts.rep = 4;
+  const PageStats x = read(one(1, 1, 0, 0, 0, 0, 0) + one(2, 0, 0, 1, 0, 0, 0) + one(3, 0, 1, 0, 1, 0, 0) +
+                           one(4, 0, 0, 0, 0, 1, 1));
+  ts.numinc = 4;
+  ts.rep = 1;
+  const PageStats plain = read(",4,4,4,1,1,a.r,f0,1,1,b.r,f0,1,1,c.r,f0,0,1,d.r,f0,0,1,,\n");
+  const double tie = 1.0 / 3;
+  EXPECT_NEAR(x.pairs[0][1].shared.products, tie * tie, 1e-12);
+  EXPECT_EQ(x.pairs[0][2].shared.products, 0);
+  EXPECT_EQ(plain.pairs[0][1].shared.products, 0);  // the totals allow that they never tied together
+  EXPECT_EQ(plain.pairs[0][1].shared.sum_a, x.pairs[0][1].shared.sum_a);
+  EXPECT_GT(difference(plain, 0, 1).sd, difference(x, 0, 1).sd);
 }
 
 TEST_F(Page, WithoutArchiveStandingsProgressAndWhatNeedsIt) {

@@ -1,0 +1,88 @@
+#include "results/chance.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// The per-match variance of a sum of scores over n matches, as a sample.
+double sample_variance(double sum, double sum_sq, double n) {
+  return n > 1 ? std::max(0.0, sum_sq - sum * sum / n) / (n - 1) : 0;
+}
+
+// How much the model weighs beside a combination of `matches` matches.
+double model_weight(long long matches) { return kModelDf / (static_cast<double>(matches) - 1 + kModelDf); }
+}  // namespace
+
+void add_shared(Shared& shared, long long matches, double sum_a, double sum_b, double products) {
+  const double n = static_cast<double>(matches);
+  shared.matches += matches;
+  shared.sum_a += sum_a;
+  shared.sum_b += sum_b;
+  shared.products += products;
+  shared.within += n * (products - sum_a * sum_b / n) / (n - 1 + kModelDf);
+  shared.weight += n * model_weight(matches);
+}
+
+// Each combination's per-match variance is its own matches' sample
+// variance, with the model's beside it (weighed as kModelDf matches more);
+// a replay varies by the sum over combinations of matches x that.
+Chance chance(const std::vector<Cell>& cells) {
+  Chance out;
+  double n = 0, sum = 0, sum_sq = 0;
+  for (const Cell& c : cells) n += static_cast<double>(c.matches), sum += c.sum, sum_sq += c.sum_sq;
+  if (n < 1) return out;
+  out.mean = 100 * sum / n;
+  if (n < 2) return out;
+  out.known = true;
+  const double model = sample_variance(sum, sum_sq, n);
+  double total = 0, spread = 0;
+  for (const Cell& c : cells) {
+    const double m = static_cast<double>(c.matches);
+    const double df = m - 1 + kModelDf;
+    const double part = m * (std::max(0.0, c.sum_sq - c.sum * c.sum / m) + kModelDf * model) / df;
+    total += part;
+    spread += part * part / df;
+  }
+  out.variance = 1e4 * total / (n * n);
+  // Satterthwaite's degrees of freedom of the sum.
+  out.df = spread > 0 ? total * total / spread : n - 1;
+  return out;
+}
+
+double covariance(const Shared& shared, long long matches_a, long long matches_b) {
+  if (shared.matches < 2 || matches_a < 1 || matches_b < 1) return 0;
+  const double n = static_cast<double>(shared.matches);
+  const double model = (shared.products - shared.sum_a * shared.sum_b / n) / (n - 1);
+  return 1e4 * (shared.within + shared.weight * model) /
+         (static_cast<double>(matches_a) * static_cast<double>(matches_b));
+}
+
+// For whole degrees of freedom the distribution has a closed form (a
+// finite series in the cosine of atan(t / sqrt(df))); fractional ones are
+// taken down to the whole number below, which errs on the side of doubt.
+double t_cdf(double t, double df) {
+  const long long nu = std::max(1LL, static_cast<long long>(std::floor(df)));
+  if (nu > 2000) return 0.5 * std::erfc(-t / std::sqrt(2.0));
+  const double theta = std::atan(std::fabs(t) / std::sqrt(static_cast<double>(nu)));
+  const double c2 = std::cos(theta) * std::cos(theta), s = std::sin(theta);
+  double inside;  // P(|T| < |t|)
+  if (nu % 2 == 1) {
+    double term = std::cos(theta), series = nu > 1 ? term : 0;
+    for (long long k = 3; k <= nu - 2; k += 2) series += term *= c2 * static_cast<double>(k - 1) / static_cast<double>(k);
+    inside = 2 / M_PI * (theta + s * series);
+  } else {
+    double term = 1, series = 1;
+    for (long long k = 2; k <= nu - 2; k += 2) series += term *= c2 * static_cast<double>(k - 1) / static_cast<double>(k);
+    inside = s * series;
+  }
+  return t >= 0 ? 0.5 + inside / 2 : 0.5 - inside / 2;
+}
+
+Difference difference(const Chance& a, const Chance& b, double covariance) {
+  return {a.mean - b.mean, std::sqrt(std::max(0.0, a.variance + b.variance - 2 * covariance)), std::min(a.df, b.df)};
+}
+
+double probability_above(const Difference& d) {
+  if (!(d.sd > 0)) return d.mean > 0 ? 1 : d.mean < 0 ? 0 : 0.5;
+  return t_cdf(d.mean / d.sd, d.df);
+}
