@@ -27,8 +27,8 @@
 
 #include "platform/exit.h"
 #include "qzl/state.h"
+#include "results/analisi.h"
 #include "results/match_log.h"
-#include "results/report.h"
 
 extern char** environ;
 namespace fs = std::filesystem;

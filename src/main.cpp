@@ -29,7 +29,7 @@ namespace {
 Count start_new() {
   platform::FilePtr fp(platform::open_file(ts.robstring, "rb"));
   if (!fp) uso();
-  init(fp.get(), 0);
+  init(fp.get());
   fp.reset();
   for (int i = 0; i < ts.numrob; ++i) ts.data[i] = {0, 0, 0};
   return build_schedule();
@@ -38,8 +38,7 @@ Count start_new() {
 // A saved tournament: the rest of the save file, checked before anything
 // is built, then the directory.
 Count resume(platform::FilePtr& savefile) {
-  init(savefile.get(), 1);
-  Count k = read_saved_rest(savefile.get());
+  Count k = resume_save_file(savefile.get());
   savefile.reset();
   build_tournament_dir(1);
   return k;

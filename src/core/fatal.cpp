@@ -1,5 +1,7 @@
 #include "core/fatal.h"
 
+#include "core/failure.h"
+
 #include <cstdio>
 
 #include "platform/files.h"
@@ -22,6 +24,12 @@ void fatal(const std::string& message, const std::string& cause) {
   if (!cause.empty()) platform::explain("%s", cause.c_str());
   esci();
 }
+
+std::string at_place(const std::string& file, long line, const std::string& what) {
+  return file + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + what;
+}
+
+void stop(const Failure& failure) { fatal(failure.message, failure.cause); }
 
 void esci() {
   // Back to the start directory first, where what was played is kept; a

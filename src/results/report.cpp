@@ -2,88 +2,109 @@
 // wins after '=', its ties after '='.
 #include "results/report.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
-#include "core/fatal.h"
 #include "core/places.h"
 #include "platform/files.h"
-#include "platform/host_path.h"
+#include "platform/reading.h"
 #include "qzl/state.h"
-#include "results/archive.h"
 #include "results/match_log.h"
 #include "text/numbers.h"
 
 namespace {
+const char* const kLoadFailed = "Errore nel caricamento di L\n";
+const char* const kCompileFailed = "\n\nErrore nella compilazione di un robot!\n";
+// How far into a report the engine's opening words are looked for: past
+// what it prints of the robots it compiles.
+constexpr std::size_t kOpeningWithin = 1 << 16;
 
 // Word T - back of the report (T is the last word).
 const std::string& from_end(const ReportTail& tail, int back) {
   return tail.words[tail.words.size() - 1 - back];
 }
 
-// Where the report lies, as the user sees it from the start directory.
-std::string shown(const std::string& report) { return ts.dirstring + build::separator + report; }
+std::string reason() { return errno != 0 ? std::strerror(errno) : "finito prima del previsto"; }
 
-// Reads the tail of the report and appends the whole report to the log;
-// place tells where it went when the archive asks.
-ReportTail load_report(const std::string& report, int robots, LogPlace& place) {
-  int fd = ::open(platform::host_path(report).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) {
-    const int error = errno;
-    fatal("Errore nel caricamento di L\n", shown(report) + ": " + std::strerror(error));
-  }
+// A report the engine did not write whole is refused like one whose robot
+// did not compile; a full disk is the likely reason, and is named.
+Failure refused(const std::string& path, const std::string& shown, const std::string& what) {
+  return {kCompileFailed, shown + ": " + what + (platform::disk_full(path) ? " (il disco e' pieno)" : "")};
+}
+
+// Reads the tail of the report at fd and appends the whole report to the
+// log; place tells where it went when the archive asks.
+Found<ReportTail> load_report(int fd, const std::string& shown, int robots, LogPlace& place) {
   ReportTail tail;
+  errno = 0;
   bool read_ok = read_report_tail(fd, static_cast<std::size_t>(4 * robots) + kTrailer.size(), tail);
   if (read_ok && ts.log != LogMode::none && ts.flog) {
     if (ts.farchive >= 0) place.offset = platform::file_size(ts.flog);
     long long bytes = 0;
-    LogCopy copied = append_report(fd, ts.flog, &bytes);
-    if (copied == LogCopy::write_failed) {
-      const int error = errno;
-      ::close(fd);
-      fatal("Errore nella scrittura del log\n", log_file_name() + ": " + std::strerror(error));
-    }
+    errno = 0;
+    const LogCopy copied = append_report(fd, ts.flog, &bytes);
+    if (copied == LogCopy::write_failed)
+      return Failure{"Errore nella scrittura del log\n", log_file_name() + ": " + reason()};
     read_ok = copied == LogCopy::ok;
     if (place.offset >= 0) place.length = bytes;
   }
-  ::close(fd);
-  if (!read_ok) fatal("Errore nel caricamento di L\n", shown(report) + ": lettura non riuscita");
-  drop_trailer(tail);
+  if (!read_ok) return Failure{kLoadFailed, shown + ": lettura non riuscita: " + reason()};
   return tail;
 }
 
-// The robot that did not compile: named on standard error, then the
-// compile message.
-[[noreturn]] void disqualified(const std::string& report, int robot, int robots) {
-  const std::string seen = " (vedi " + shown(report) + ")";
-  fatal("\n\nErrore nella compilazione di un robot!\n",
-       robot >= 0 ? engine_name(robot) + ": non compilato dal motore" + seen
-                  : "il resoconto del motore non ha i risultati di " + std::to_string(robots) + " robot" + seen);
+// Why a report cut short is not whole, or nothing: an engine ends its last
+// line, and the 1.2 engine, which opens with kOpening, closes with kTrailer.
+std::optional<std::string> cut_short(const ReportTail& tail, bool closed, int fd) {
+  if (tail.words.empty()) return "il resoconto del motore e' vuoto";
+  if (!tail.line_end) return "il resoconto del motore e' troncato: l'ultima riga non finisce";
+  if (!closed && head_holds(fd, kOpening, kOpeningWithin))
+    return "il resoconto del motore e' troncato: manca la chiusura \"Match play finished.\"";
+  return std::nullopt;
 }
 
-// Reads, checks, archives and counts one report: nothing is counted from a
-// report that fails a check, nor from one the archive lacks.
-void read_results(const std::string& report, const signed char* entry, int robots) {
-  LogPlace place;
-  ReportTail tail = load_report(report, robots, place);
-  if (!result_block_ok(tail, robots)) disqualified(report, -1, robots);
-  const int position = disqualified_position(tail, entry, robots);
-  if (position >= 0) disqualified(report, entry[position], robots);
-  const std::array<RunResult, 4> results = results_of(tail, robots);
-  archive_run(entry, results, robots, place);
-  count_results(results, entry, robots);
+// Why the results of a report read whole cannot be counted, or nothing.
+std::optional<Failure> refusal(const ReportTail& tail, const std::string& shown, const signed char* entry,
+                               int robots) {
+  const std::string seen = " (vedi " + shown + ")";
+  if (!result_block_ok(tail, robots))
+    return Failure{kCompileFailed, shown + ": il resoconto del motore non ha i risultati di " +
+                                       std::to_string(robots) + " robot"};
+  if (const int position = disqualified_position(tail, entry, robots); position >= 0)
+    return Failure{kCompileFailed, engine_name(entry[position]) + ": non compilato dal motore" + seen};
+  for (int p = 0; p < robots; ++p)
+    if (const RunResult r = result_of(tail, p, robots); !possible_result(r, ts.numinc))
+      return Failure{kCompileFailed, shown + ": risultati impossibili per " + engine_name(entry[p]) + ": " +
+                                         std::to_string(r.wins) + " vinte e " + std::to_string(r.ties) +
+                                         " patte su " + std::to_string(ts.numinc) + " partite"};
+  return std::nullopt;
 }
 }  // namespace
 
-void drop_trailer(ReportTail& tail) {
+Found<ReportRead> read_report(const std::string& path, const std::string& shown, const signed char* entry,
+                              int width) {
+  const int fd = platform::open_reading(path);
+  if (fd < 0) return Failure{kLoadFailed, shown + ": " + std::strerror(errno)};
+  ReportRead read;
+  Found<ReportTail> tail = load_report(fd, shown, width, read.place);
+  std::optional<std::string> cut;
+  if (tail) cut = cut_short(*tail, drop_trailer(*tail), fd);
+  platform::close_reading(fd);
+  if (!tail) return tail.failure();
+  if (cut) return refused(path, shown, *cut);
+  if (std::optional<Failure> why = refusal(*tail, shown, entry, width)) return *why;
+  read.results = results_of(*tail, width);
+  return read;
+}
+
+bool drop_trailer(ReportTail& tail) {
   auto& w = tail.words;
-  if (w.size() >= kTrailer.size() && std::equal(kTrailer.begin(), kTrailer.end(), w.end() - kTrailer.size()))
-    w.resize(w.size() - kTrailer.size());
+  if (w.size() < kTrailer.size() || !std::equal(kTrailer.begin(), kTrailer.end(), w.end() - kTrailer.size()))
+    return false;
+  w.resize(w.size() - kTrailer.size());
+  return true;
 }
 
 std::string engine_name(int robot) {
@@ -134,6 +155,10 @@ bool result_block_ok(const ReportTail& tail, int robots) {
   return true;
 }
 
+bool possible_result(const RunResult& result, long long matches) {
+  return result.wins >= 0 && result.ties >= 0 && static_cast<long long>(result.wins) + result.ties <= matches;
+}
+
 RunResult result_of(const ReportTail& tail, int position, int robots) {
   const int wins_back = 4 * (robots - 1 - position) + 1;
   return {getval(from_end(tail, wins_back)), getval(from_end(tail, wins_back - 1))};
@@ -157,7 +182,3 @@ void count_results(const std::array<RunResult, 4>& results, const signed char* e
 void count_results(const ReportTail& tail, const signed char* entry, int robots) {
   count_results(results_of(tail, robots), entry, robots);
 }
-
-void analisi(const std::string& report, const signed char* entry) { read_results(report, entry, 4); }
-
-void analisif2f(const std::string& report, const signed char* entry) { read_results(report, entry, 2); }

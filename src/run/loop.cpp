@@ -3,8 +3,8 @@
 #include "run/loop.h"
 
 #include "platform/robots.h"
+#include "results/analisi.h"
 #include "results/pace.h"
-#include "results/report.h"
 #include "results/standings.h"
 #include "run/controls.h"
 #include "run/engine.h"
@@ -19,10 +19,7 @@ void play(Runner& runner, Count k) {
     Int rp = 0;
     while (rp < ts.rep) {
       engine_run(runner, ts.c, k);
-      if (ts.f2f)
-        analisif2f(platform::kReportFile, entry);
-      else
-        analisi(platform::kReportFile, entry);
+      analisi(platform::kReportFile, entry, entry_width());
       count_session_run();
       ++rp;
       if (exitmode == ExitMode::playing) {

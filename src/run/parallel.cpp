@@ -16,8 +16,8 @@
 #include "platform/files.h"
 #include "platform/robots.h"
 #include "platform/signals.h"
+#include "results/analisi.h"
 #include "results/pace.h"
-#include "results/report.h"
 #include "results/standings.h"
 #include "run/controls.h"
 #include "run/engine.h"
@@ -99,10 +99,7 @@ void commit(RunWindow& window, const WindowRun& run) {
     run_failed(run.cmd.text, run.status);
   }
   const std::string report = in_work_dir(run.place, platform::kReportFile);
-  if (ts.f2f)
-    analisif2f(report, entry);
-  else
-    analisi(report, entry);
+  analisi(report, entry, width);
 }
 
 // The oldest run of the window, once it has ended; an abort meanwhile

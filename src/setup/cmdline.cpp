@@ -147,9 +147,10 @@ void uso() {
 
 void errore(int status) { errore(status, {}); }
 
-void errore(int status, const std::string& detail) {
-  fatal(status == 0   ? "\nErrore nel file .rob\n"
-        : status == 1 ? "\nErrore nel file .dat\n"
-                      : "\nErrore nella compilazione di un robot\n",
-        detail);
+const char* input_error_message(int status) {
+  return status == 0   ? "\nErrore nel file .rob\n"
+         : status == 1 ? "\nErrore nel file .dat\n"
+                       : "\nErrore nella compilazione di un robot\n";
 }
+
+void errore(int status, const std::string& detail) { fatal(input_error_message(status), detail); }

@@ -5,8 +5,6 @@
 #include <cstdio>
 
 #include "qzl/state.h"
-#include "setup/cmdline.h"
-#include "setup/init.h"
 #include "text/numbers.h"
 #include "text/words.h"
 

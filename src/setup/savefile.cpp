@@ -2,8 +2,10 @@
 #include "setup/savefile.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "core/fatal.h"
@@ -12,65 +14,117 @@
 #include "platform/files.h"
 #include "platform/records.h"
 #include "platform/screen.h"
-#include "setup/cmdline.h"
+#include "setup/init.h"
 #include "setup/options.h"
 #include "setup/startup.h"
 #include "text/words.h"
 
-void start_resume(std::FILE* fp) {
-  ts.mtest = 0;
-  ts.rtest = 0;
-  ts.rep = 1;
-  ts.log = LogMode::none;
-  ts.archive.clear();
-  std::string word;
-  if (!read_word(fp, word)) errore(1);
-  auto type = parse_number(word);
-  if (!type) errore(1);
-  if (*type != ts.f2f) fatal("Il torneo in corso e' di tipo diverso!\n");
+namespace {
+const char* const kSaveFault = "\nErrore nel file .dat\n";
+
+Failure fault(long line, const std::string& what) { return {kSaveFault, at_place(save_file_name(), line, what)}; }
+
+// A value of the save file read at line, within low and high; what names it.
+Found<long long> value_of(const std::string& word, long line, long long low, long long high,
+                          const std::string& what) {
+  auto value = parse_number(word);
+  if (!value) return fault(line, "\"" + word + "\" non e' " + what);
+  if (*value < low || *value > high)
+    return fault(line, word + " non va bene per " + what + " (da " + std::to_string(low) + " a " +
+                           std::to_string(high) + ")");
+  return *value;
 }
 
-namespace {
+// The next value of the save file.
+Found<long long> saved_number(std::FILE* fp, long long low, long long high, const std::string& what) {
+  std::string word;
+  if (!read_word(fp, word)) return fault(line_at(fp, std::ftell(fp)), "manca " + what);
+  return value_of(word, line_of_word(fp, word), low, high, what);
+}
+
 // Every combination of the saved robots: no saved schedule can be longer.
 long long full_schedule(long long n) {
   return ts.f2f ? n * (n - 1) / 2 : n * (n - 1) * (n - 2) * (n - 3) / 24;
 }
 
-long long saved_number(std::FILE* fp, long long low, long long high) {
-  std::string word;
-  if (!read_word(fp, word)) errore(1);
-  auto value = parse_number(word);
-  if (!value || *value < low || *value > high) errore(1);
-  return *value;
-}
-}  // namespace
-
-Count read_saved_rest(std::FILE* fp) {
-  const long long k = saved_number(fp, 0, full_schedule(ts.numrob));
+// The k remaining entries into the table: each a set of distinct robots.
+std::optional<Failure> read_entries(std::FILE* fp, long long k) {
   const int width = entry_width();
   if (ts.in.size() < static_cast<std::size_t>(k * width)) ts.in.resize(k * width, 0);
   for (long long e = 0; e < k; ++e) {
     signed char* entry = &ts.in[e * width];
     for (int p = 0; p < width; ++p) {
-      entry[p] = static_cast<signed char>(saved_number(fp, 0, ts.numrob - 1));
+      Found<long long> robot = saved_number(fp, 0, ts.numrob - 1, "un robot di un incontro");
+      if (!robot) return robot.failure();
+      entry[p] = static_cast<signed char>(*robot);
       for (int q = 0; q < p; ++q)
-        if (entry[q] == entry[p]) errore(1);
+        if (entry[q] == entry[p])
+          return fault(line_at(fp, std::ftell(fp)), "il robot " + std::to_string(*robot) +
+                                                        " e' due volte nello stesso incontro");
     }
   }
+  return std::nullopt;
+}
+
+// The score table; every value is written with its line end, so a last
+// counter without one was cut short and its digits cannot be trusted.
+std::optional<Failure> read_score_table(std::FILE* fp) {
   for (int r = 0; r < ts.numrob; ++r)
-    for (auto& counter : ts.data[r]) counter = static_cast<std::int32_t>(saved_number(fp, INT32_MIN, INT32_MAX));
-  // Every value is written with its line end: a last counter without one
-  // was cut short, and its digits cannot be trusted.
+    for (auto& counter : ts.data[r]) {
+      Found<long long> value = saved_number(fp, INT32_MIN, INT32_MAX, "un contatore dei risultati");
+      if (!value) return value.failure();
+      counter = static_cast<std::int32_t>(*value);
+    }
   const int after = std::getc(fp);
-  if (after == EOF) errore(1);
+  if (after == EOF) return fault(line_at(fp, std::ftell(fp)), "l'ultimo contatore dei risultati e' troncato");
   std::ungetc(after, fp);
+  return std::nullopt;
+}
+}  // namespace
+
+std::optional<Failure> start_resume(std::FILE* fp) {
+  ts.mtest = 0;
+  ts.rtest = 0;
+  ts.rep = 1;
+  ts.log = LogMode::none;
+  ts.archive.clear();
+  Found<long long> type = saved_number(fp, INT64_MIN / 2, INT64_MAX / 2, "il tipo del torneo");
+  if (!type) return type.failure();
+  auto kind = [](long long f2f) {
+    return f2f == 0 ? std::string("a quattro robot") : f2f == 1 ? "Face2Face" : "di tipo " + std::to_string(f2f);
+  };
+  if (*type != ts.f2f)
+    return Failure{"Il torneo in corso e' di tipo diverso!\n",
+                   at_place(save_file_name(), 1,
+                            "il torneo salvato e' " + kind(*type) + ", quello chiesto " + kind(ts.f2f))};
+  return std::nullopt;
+}
+
+Found<Count> read_saved_rest(std::FILE* fp) {
+  Found<long long> k = saved_number(fp, 0, full_schedule(ts.numrob), "il numero degli incontri rimasti");
+  if (!k) return k.failure();
+  if (std::optional<Failure> failure = read_entries(fp, *k)) return *failure;
+  if (std::optional<Failure> failure = read_score_table(fp)) return *failure;
   std::string word;
-  if (!read_word(fp, word)) return static_cast<Count>(k);
-  auto done = parse_number(word);
-  if (!done || *done < 0 || *done > INT32_MAX) errore(1);
+  if (!read_word(fp, word)) return static_cast<Count>(*k);
+  Found<long long> done = value_of(word, line_of_word(fp, word), 0, INT32_MAX, "il numero degli incontri giocati");
+  if (!done) return done.failure();
   ts.bias = static_cast<std::int32_t>(*done);
   for (std::string line; read_option_line(fp, line);) apply_saved_option(line);
-  return static_cast<Count>(k);
+  return static_cast<Count>(*k);
+}
+
+Found<Count> read_save_file(std::FILE* fp) {
+  if (std::optional<Failure> failure = start_resume(fp)) return *failure;
+  if (std::optional<Failure> failure = read_robot_list(fp, 1)) return *failure;
+  return read_saved_rest(fp);
+}
+
+Count resume_save_file(std::FILE* fp) {
+  Found<Count> k = read_save_file(fp);
+  if (!k) stop(k.failure());
+  name_robots_left_out();
+  return *k;
 }
 
 Played played_now() {

@@ -5,13 +5,23 @@
 #include <cstdio>
 #include <string>
 
+#include <optional>
+
+#include "core/failure.h"
 #include "qzl/state.h"
 
-// The first steps of a resume: discard -m, -r, -x, -t and check the type.
-void start_resume(std::FILE* fp);
+// The first steps of a resume: discard -m, -r, -x, -t and check the type;
+// nothing, or why the save file cannot be resumed.
+std::optional<Failure> start_resume(std::FILE* fp);
 // Fields 5 on: the remaining entries, the score table, the done count and
-// the option lines. Every value is checked; a fault is errore(1).
-Count read_saved_rest(std::FILE* fp);
+// the option lines. Every value is checked: the count of the entries left,
+// or the fault with its line.
+Found<Count> read_saved_rest(std::FILE* fp);
+// The whole save file, fields 1 on, from its first line: the count of the
+// entries left, or the fault with its line.
+Found<Count> read_save_file(std::FILE* fp);
+// The same, read for a resume: a fault stops the start.
+Count resume_save_file(std::FILE* fp);
 // What a save file describes: how many entries of this run were completed,
 // and the score table and the lengths of the log and of the archive as they
 // stood then.

@@ -45,6 +45,23 @@ bool read_line(std::FILE* fp, std::string& line) {
   return !line.empty();
 }
 
+long line_at(std::FILE* fp, long offset) {
+  const long here = std::ftell(fp);
+  if (here < 0 || std::fseek(fp, 0, SEEK_SET) != 0) return 0;
+  long line = 1;
+  for (long i = 0; i < offset; ++i) {
+    const int ch = std::getc(fp);
+    if (ch == EOF) break;
+    if (ch == '\n') ++line;
+  }
+  return std::fseek(fp, here, SEEK_SET) == 0 ? line : 0;
+}
+
+long line_of_word(std::FILE* fp, const std::string& word) {
+  const long end = std::ftell(fp);
+  return end < 0 ? 0 : line_at(fp, end - static_cast<long>(word.size()));
+}
+
 std::vector<std::string> split_words(const std::string& text) {
   std::vector<std::string> words;
   for (std::size_t i = 0; i < text.size();) {

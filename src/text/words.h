@@ -12,6 +12,11 @@ bool read_word(std::FILE* fp, std::string& word, std::size_t max = std::string::
 std::optional<long long> parse_number(const std::string& word);
 // Up to kOptionRead characters, stopping after a line feed; false at the end.
 bool read_line(std::FILE* fp, std::string& line);
+// The line of the byte at offset, counted from 1; 0 when the stream cannot
+// be read again. The stream's position is put back.
+long line_at(std::FILE* fp, long offset);
+// The line of the word just read from fp.
+long line_of_word(std::FILE* fp, const std::string& word);
 // The words of a text, split at white space.
 std::vector<std::string> split_words(const std::string& text);
 // The words one blank apart.

@@ -49,7 +49,7 @@ OUT=$(ENGINE_MODE=bigword "$QZL" -q 2>"$SCRATCH/err.txt" </dev/null)
 RC=$?
 expect_eq "$RC" 255 "bigword: status"
 expect_eq "$OUT" $'\n\nErrore nella compilazione di un robot!' "bigword: message"
-expect_eq "$(cat "$SCRATCH/err.txt")" "qzl: il resoconto del motore non ha i risultati di 4 robot (vedi torneo/L)" "bigword: cause"
+expect_eq "$(cat "$SCRATCH/err.txt")" "qzl: torneo/L: il resoconto del motore e' troncato: l'ultima riga non finisce" "bigword: cause"
 expect_exists torneo/L "bigword: the report stays for inspection"
 
 # --- "L" cannot be read: a wrapper engine spoils it after the run ---------

@@ -38,13 +38,13 @@ while IFS='|' read -r name content args cause; do
   expect_cause "$name" "$cause"
   expect_tree "$before" "$name: nothing on disk"
 done <<'EOF'
-robot count 0|0\n1\nrobots/r1.r\nrobots/r2.r\nrobots/r3.r\nrobots/r4.r\n||torneo.rob, riga 1: 0 non va bene come numero dei robot (da 1 a 25)
-robot count unreadable|quattro\n1\nrobots/r1.r\nrobots/r2.r\nrobots/r3.r\nrobots/r4.r\n||torneo.rob, riga 1: "quattro" non e' il numero dei robot (da 1 a 25)
-robot count after empty lines|\r\n\n  30\n1\n||torneo.rob, riga 3: 30 non va bene come numero dei robot (da 1 a 25)
-too many with -r|25\n1\n|-r=robots/r4.r|torneo.rob, riga 1: 25 non va bene come numero dei robot (da 1 a 24)
+robot count 0|0\n1\nrobots/r1.r\nrobots/r2.r\nrobots/r3.r\nrobots/r4.r\n||torneo.rob:1: 0 non va bene come numero dei robot (da 1 a 25)
+robot count unreadable|quattro\n1\nrobots/r1.r\nrobots/r2.r\nrobots/r3.r\nrobots/r4.r\n||torneo.rob:1: "quattro" non e' il numero dei robot (da 1 a 25)
+robot count after empty lines|\r\n\n  30\n1\n||torneo.rob:3: 30 non va bene come numero dei robot (da 1 a 25)
+too many with -r|25\n1\n|-r=robots/r4.r|torneo.rob:1: 25 non va bene come numero dei robot (da 1 a 24)
 empty file|||torneo.rob: manca il numero dei robot (da 1 a 25)
-match count 0|4\n0\nrobots/r1.r\nrobots/r2.r\nrobots/r3.r\nrobots/r4.r\n||torneo.rob, riga 2: 0 non va bene come numero delle partite per incontro (almeno 1)
-match count unreadable|4\nx\nrobots/r1.r\nrobots/r2.r\nrobots/r3.r\nrobots/r4.r\n||torneo.rob, riga 2: "x" non e' il numero delle partite per incontro (almeno 1)
+match count 0|4\n0\nrobots/r1.r\nrobots/r2.r\nrobots/r3.r\nrobots/r4.r\n||torneo.rob:2: 0 non va bene come numero delle partite per incontro (almeno 1)
+match count unreadable|4\nx\nrobots/r1.r\nrobots/r2.r\nrobots/r3.r\nrobots/r4.r\n||torneo.rob:2: "x" non e' il numero delle partite per incontro (almeno 1)
 match count missing|4\n||torneo.rob: manca il numero delle partite per incontro (almeno 1)
 list too short|4\n1\nrobots/r1.r\nrobots/r2.r\nrobots/r3.r\n||torneo.rob: finisce dopo 3 dei 4 robot annunciati
 list too short with -r|4\n1\nrobots/r1.r\nrobots/r2.r\nrobots/r3.r\n|-r=robots/r4.r|torneo.rob: finisce dopo 3 dei 4 robot annunciati

@@ -63,7 +63,8 @@ ENTRIES="0
 4"
 
 # check_refused WHAT TEXT [MESSAGE]: a save file with TEXT is refused with
-# MESSAGE (default the save file's) and stays as it was. A refused save file
+# MESSAGE (default the save file's) and stays as it was; CAUSE, when set,
+# is what standard error says of it. A refused save file
 # builds nothing; a robot that is missing is found while the directory is built.
 check_refused() {
   local what=$1 message=${3:-$'\nErrore nel file .dat\n'}
@@ -74,6 +75,7 @@ check_refused() {
   run_qzl_split -q
   expect_eq "$RC" 255 "$what: status"
   expect_file_eq "$STDOUT_FILE" "$message" "$what: message"
+  [ -z "${CAUSE:-}" ] || expect_contains "$STDERR_FILE" "qzl: $CAUSE" "$what: cause"
   cmp -s torneo.dat expected.dat || fail "$what: save file changed"
   if [ $# -lt 3 ]; then
     expect_absent torneo "$what: tournament directory"
@@ -82,7 +84,7 @@ check_refused() {
   fi
 }
 
-check_refused "robot count 0" "0
+CAUSE="torneo.dat:2: 0 non va bene come numero dei robot (da 1 a 25)" check_refused "robot count 0" "0
 0
 2
 "
@@ -112,7 +114,7 @@ check_refused "robot list too short" "0
 robots/r1.r
 robots/r2.r
 "
-check_refused "type not a number" "four
+CAUSE="torneo.dat:1: \"four\" non e' il tipo del torneo" check_refused "type not a number" "four
 5
 2
 "
@@ -130,7 +132,8 @@ $ENTRIES
 $ZEROS
 0
 "
-check_refused "robot index out of range" "${ROBOT_LIST}2
+CAUSE="torneo.dat:13: 5 non va bene per un robot di un incontro (da 0 a 4)" \
+  check_refused "robot index out of range" "${ROBOT_LIST}2
 0
 1
 2

@@ -4,16 +4,14 @@
 
 #include "fuzz_support.h"
 #include "setup/init.h"
+#include "setup/options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;  // fmemopen refuses an empty buffer
   fuzz::reset_state();
   std::FILE* fp = ::fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
   if (!fp) return 0;
-  fuzz::expect_done_or_fatal([&] {
-    read_robot_list(fp, 0);
-    read_command_options(fp);
-  });
+  if (!read_robot_list(fp, 0)) read_command_options(fp);
   std::fclose(fp);
   if (ts.numrob < 0 || ts.numrob > kMaxRobots) std::abort();
   return 0;

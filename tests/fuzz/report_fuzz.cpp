@@ -1,6 +1,6 @@
 // Engine reports: the tail reader, the result block checks and counting of
-// both parsers, then analisi and analisif2f themselves on the file "L" in a
-// scratch directory, with the log on.
+// both parsers, then the whole reader on the file "L" in a scratch
+// directory, with the log on.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,8 +58,10 @@ void parse_whole(int robots, std::size_t size) {
   ts.log = LogMode::fresh;
   ts.flog = std::fopen("log", "wb");
   if (!ts.flog) std::abort();
-  fuzz::expect_done_or_fatal([&] { robots == 4 ? analisi("L", ts.in.data()) : analisif2f("L", ts.in.data()); });
-  fuzz::enter_scratch();  // the abort exit steps up to the parent
+  Found<ReportRead> read = read_report("L", "L", ts.in.data(), robots);
+  if (read)
+    for (int p = 0; p < robots; ++p)
+      if (!possible_result(read->results[p], ts.numinc)) std::abort();
   if (ts.flog) {
     std::fclose(ts.flog);
     ts.flog = nullptr;

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "fuzz_support.h"
-#include "setup/init.h"
 #include "setup/savefile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -13,18 +12,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ts.f2f = f2f;
     std::FILE* fp = ::fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
     if (!fp) return 0;
-    fuzz::expect_done_or_fatal([&] {
-      start_resume(fp);
-      read_robot_list(fp, 1);
-      Count k = read_saved_rest(fp);
+    Found<Count> k = read_save_file(fp);
+    if (k) {
       // What the loop will index: every entry inside the table, every
       // robot index a row of the score table.
       const std::size_t width = static_cast<std::size_t>(entry_width());
-      if (static_cast<std::size_t>(k) * width > ts.in.size()) std::abort();
-      for (std::size_t i = 0; i < static_cast<std::size_t>(k) * width; ++i)
+      if (static_cast<std::size_t>(*k) * width > ts.in.size()) std::abort();
+      for (std::size_t i = 0; i < static_cast<std::size_t>(*k) * width; ++i)
         if (ts.in[i] < 0 || ts.in[i] >= ts.numrob) std::abort();
       if (ts.matches == 0) std::abort();
-    });
+    } else if (k.failure().message.empty() || k.failure().cause.empty()) {
+      std::abort();
+    }
     std::fclose(fp);
   }
   return 0;

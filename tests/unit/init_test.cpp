@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "unit_support.h"
@@ -20,7 +21,7 @@ class RobotList : public unit::StateTest {};
 
 TEST_F(RobotList, ReadsCountsAndPaths) {
   unit::MemFile f("3\r\n5\r\nrobots/alpha.r\r\nbeta.r\r\n/gare/gamma.pr\r\nM=9\r\n");
-  read_robot_list(f.get(), 0);
+  EXPECT_FALSE(read_robot_list(f.get(), 0));
   EXPECT_EQ(ts.numrob, 3);
   EXPECT_EQ(ts.numinc, 5);
   EXPECT_EQ(ts.rob[0], "robots/alpha.r");
@@ -32,7 +33,7 @@ TEST_F(RobotList, MatchSwitchReplacesTheCount) {
   ts.mtest = 1;
   ts.mnuminc = 7;
   unit::MemFile f("2 5 a.r b.r");
-  read_robot_list(f.get(), 0);
+  EXPECT_FALSE(read_robot_list(f.get(), 0));
   EXPECT_EQ(ts.numinc, 7);
   EXPECT_EQ(ts.numrob, 2);
   // Even a count of 0 in the file is replaced.
@@ -40,7 +41,7 @@ TEST_F(RobotList, MatchSwitchReplacesTheCount) {
   ts.mtest = 1;
   ts.mnuminc = 3;
   unit::MemFile zero("2 0 a.r b.r");
-  read_robot_list(zero.get(), 0);
+  EXPECT_FALSE(read_robot_list(zero.get(), 0));
   EXPECT_EQ(ts.numinc, 3);
   EXPECT_EQ(ts.rob[1], "b.r");
 }
@@ -49,7 +50,7 @@ TEST_F(RobotList, ExtraRobotShiftsTheRows) {
   ts.rtest = 1;
   ts.rob[0] = "x.r";
   unit::MemFile f("3\n5\na.r\nb.r\nc.r\n");
-  read_robot_list(f.get(), 0);
+  EXPECT_FALSE(read_robot_list(f.get(), 0));
   EXPECT_EQ(ts.numrob, 4);
   EXPECT_EQ(ts.rob[0], "x.r");
   EXPECT_EQ(ts.rob[1], "a.r");
@@ -60,7 +61,7 @@ TEST_F(RobotList, ExtraRobotShiftsTheRows) {
 TEST_F(RobotList, TwentyFiveRowsFit) {
   {
     unit::MemFile f("25\n1\n" + robots(25));
-    read_robot_list(f.get(), 0);
+    EXPECT_FALSE(read_robot_list(f.get(), 0));
     EXPECT_EQ(ts.numrob, 25);
     EXPECT_EQ(ts.rob[24], "r24.r");
   }
@@ -68,50 +69,62 @@ TEST_F(RobotList, TwentyFiveRowsFit) {
   ts.rtest = 1;
   ts.rob[0] = "x.r";
   unit::MemFile f("24\n1\n" + robots(24));
-  read_robot_list(f.get(), 0);
+  EXPECT_FALSE(read_robot_list(f.get(), 0));
   EXPECT_EQ(ts.numrob, 25);
   EXPECT_EQ(ts.rob[24], "r23.r");
 }
 
 struct BadList {
-  const char* name;
-  std::string text;
+  const char* text;
+  const char* cause;  // after the name of the file read
   std::function<void(TournamentState&)> before;
 };
 
-TEST_F(RobotList, FaultsEndWithTheMessageOfTheirSource) {
+// Each fault names the file and, where a word was read, its line.
+TEST_F(RobotList, FaultsCarryTheMessageOfTheirSourceAndTheirPlace) {
   auto none = [](TournamentState&) {};
   const BadList cases[] = {
-      {"empty file", "", none},
-      {"robot count 0", "0\n5\na.r\n", none},
-      {"robot count not a number", "due\n5\na.r\nb.r\n", none},
-      {"robot count with text", "2x\n5\na.r\nb.r\n", none},
-      {"negative robot count", "-2\n5\na.r\nb.r\n", none},
-      {"match count missing", "2\n", none},
-      {"match count 0", "2\n0\na.r\nb.r\n", none},
-      {"match count not a number", "2\ncinque\na.r\nb.r\n", none},
-      {"negative match count", "2\n-3\na.r\nb.r\n", none},
-      {"-m=0", "2\n5\na.r\nb.r\n", [](TournamentState& s) { s.mtest = 1; s.mnuminc = 0; }},
-      {"-m=-3", "2\n5\na.r\nb.r\n", [](TournamentState& s) { s.mtest = 1; s.mnuminc = -3; }},
-      {"robot list too short", "3\n5\na.r\nb.r\n", none},
-      {"robot list too short with -r", "2\n5\na.r\n",
+      {"", ": manca il numero dei robot (da 1 a 25)", none},
+      {"0\n5\na.r\n", ":1: 0 non va bene come numero dei robot (da 1 a 25)", none},
+      {"due\n5\na.r\nb.r\n", ":1: \"due\" non e' il numero dei robot (da 1 a 25)", none},
+      {"2x\n5\na.r\nb.r\n", ":1: \"2x\" non e' il numero dei robot (da 1 a 25)", none},
+      {"\n\n-2\n5\na.r\nb.r\n", ":3: -2 non va bene come numero dei robot (da 1 a 25)", none},
+      {"2\n", ": manca il numero delle partite per incontro (almeno 1)", none},
+      {"2\n0\na.r\nb.r\n", ":2: 0 non va bene come numero delle partite per incontro (almeno 1)", none},
+      {"2 cinque\na.r\nb.r\n", ":1: \"cinque\" non e' il numero delle partite per incontro (almeno 1)", none},
+      {"2\n-3\na.r\nb.r\n", ":2: -3 non va bene come numero delle partite per incontro (almeno 1)", none},
+      {"3\n5\na.r\nb.r\n", ": finisce dopo 2 dei 3 robot annunciati", none},
+      {"2\n5\na.r\n", ": finisce dopo 1 dei 2 robot annunciati",
        [](TournamentState& s) { s.rtest = 1; s.rob[0] = "x.r"; }},
-      {"26 robots", "26\n1\n" + robots(26), none},
-      {"25 robots and -r", "25\n1\n" + robots(25),
+      {"26\n1\n", ":1: 26 non va bene come numero dei robot (da 1 a 25)", none},
+      {"25\n1\n", ":1: 25 non va bene come numero dei robot (da 1 a 24)",
        [](TournamentState& s) { s.rtest = 1; s.rob[0] = "x.r"; }},
   };
   for (int status : {0, 1}) {
     const char* message = status == 0 ? "\nErrore nel file .rob\n" : "\nErrore nel file .dat\n";
+    const char* file = status == 0 ? "gara.rob" : "gara.dat";
     for (const auto& c : cases) {
       ts = TournamentState{};
+      ts.robstring = "gara.rob";
+      ts.dirstring = "gara";
       c.before(ts);
       unit::MemFile f(c.text);
-      auto r = unit::run_to_exit([&] { read_robot_list(f.get(), status); });
-      SCOPED_TRACE(std::string(c.name) + ", status " + std::to_string(status));
-      EXPECT_TRUE(r.exited);
-      EXPECT_EQ(r.status, -1);
-      EXPECT_EQ(r.out, message);
+      std::optional<Failure> fault = read_robot_list(f.get(), status);
+      ASSERT_TRUE(fault) << c.text;
+      EXPECT_EQ(fault->message, message);
+      EXPECT_EQ(fault->cause, file + std::string(c.cause));
     }
+  }
+  // -m replaces the count, and a refused one is named as the switch.
+  for (int matches : {0, -3}) {
+    ts = TournamentState{};
+    ts.mtest = 1;
+    ts.mnuminc = matches;
+    unit::MemFile f("2\n5\na.r\nb.r\n");
+    std::optional<Failure> fault = read_robot_list(f.get(), 0);
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(fault->cause,
+              "-m=" + std::to_string(matches) + ": non va bene come numero delle partite per incontro (almeno 1)");
   }
 }
 

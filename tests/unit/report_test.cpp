@@ -2,8 +2,6 @@
 #include "results/report.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
 #include <climits>
@@ -88,81 +86,132 @@ TEST_F(Counting, DuelOfRobotsSevenAndTwo) {
   EXPECT_EQ(ts.data[0], (std::array<std::int32_t, 3>{0, 0, 0}));
 }
 
-// analisi and analisif2f read "L" in the current directory and leave
-// through the abort exit, which steps up one directory.
-class Parsers : public unit::StateTest {
- protected:
-  unit::ScratchDir dir;
-  std::string home;
-
-  void SetUp() override {
-    unit::StateTest::SetUp();
-    char cwd[4096];
-    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-    home = cwd;
-    ASSERT_EQ(::mkdir((dir.path() + "/torneo").c_str(), 0755), 0);
-    ASSERT_EQ(::chdir((dir.path() + "/torneo").c_str()), 0);
-  }
-  void TearDown() override {
-    EXPECT_EQ(::chdir(home.c_str()), 0);
-    unit::StateTest::TearDown();
-  }
-  void report(const std::string& text) { dir.file("torneo/L", text); }
-};
-
 const char* const kCompile = "\n\nErrore nella compilazione di un robot!\n";
 
-TEST_F(Parsers, FourRobotReportIsCounted) {
-  ts.numrob = 4;
-  ts.numinc = 2;
-  ts.in = {3, 1, 0, 2};
-  ts.srob = {"a.r ", "b.r ", "c.r ", "d.r "};
-  report("match 1\n1: d.r wins=1 ties=0\n2: b.r wins=0 ties=1\n3: a.r wins=1 ties=1\n4: c.r: wins=0 ties=0");
-  analisi("L", current());
+// The reader on a report file of a scratch directory; the user sees it
+// as torneo/L.
+class Reports : public unit::StateTest {
+ protected:
+  unit::ScratchDir dir;
+  std::string path;
+
+  void report(const std::string& text) { path = dir.file("L", text); }
+  Found<ReportRead> read(int width = 4) { return read_report(path, "torneo/L", current(), width); }
+  // A report refused with the compile message, and its cause.
+  std::string refused(int width = 4) {
+    Found<ReportRead> r = read(width);
+    EXPECT_FALSE(r);
+    if (r) return {};
+    EXPECT_EQ(r.failure().message, kCompile);
+    return r.failure().cause;
+  }
+  void four_robots(int matches = 2) {
+    ts.numrob = 4;
+    ts.numinc = matches;
+    ts.in = {3, 1, 0, 2};
+    ts.srob = {"a.r ", "b.r ", "c.r ", "d.r "};
+  }
+};
+
+TEST_F(Reports, FourRobotReportIsCountedInEntryOrder) {
+  four_robots();
+  report("match 1\n1: d.r wins=1 ties=0\n2: b.r wins=0 ties=1\n3: a.r wins=1 ties=1\n4: c.r: wins=0 ties=0\n");
+  Found<ReportRead> r = read();
+  ASSERT_TRUE(r) << r.failure().cause;
+  count_results(r->results, current(), 4);
   EXPECT_EQ(ts.data[3], (std::array<std::int32_t, 3>{2, 1, 0}));
   EXPECT_EQ(ts.data[1], (std::array<std::int32_t, 3>{2, 0, 1}));
   EXPECT_EQ(ts.data[0], (std::array<std::int32_t, 3>{2, 1, 1}));
   EXPECT_EQ(ts.data[2], (std::array<std::int32_t, 3>{2, 0, 0}));
 }
 
-TEST_F(Parsers, BadReportsStopWithTheCompileMessage) {
-  const std::string bad[] = {
-      "",
-      "1: a.r wins=1 ties=0",
-      "1: d.r wins=1 ties=0\n2: b.r wins=0 ties=1\n3: a.r wins=1 ties=1\n4: cc.r wins=0 ties=0\n",
-      "1: d.r wins=1 ties=0\n2: b.r wins=0 ties=1\n3: a.r wins=1 ties=1\n4: c.r wins=0 ties\n",
+TEST_F(Reports, BadReportsAreRefusedWithTheCompileMessageAndTheirCause) {
+  const struct {
+    const char* text;
+    const char* cause;
+  } cases[] = {
+      {"", "torneo/L: il resoconto del motore e' vuoto"},
+      {" \n\t\n", "torneo/L: il resoconto del motore e' vuoto"},
+      {"1: a.r wins=1 ties=0\n", "torneo/L: il resoconto del motore non ha i risultati di 4 robot"},
+      {"1: d.r wins=1 ties=0\n2: b.r wins=0 ties=1\n3: a.r wins=1 ties=1\n4: cc.r wins=0 ties=0\n",
+       "c.r: non compilato dal motore (vedi torneo/L)"},
+      {"1: d.r wins=1 ties=0\n2: b.r wins=0 ties=1\n3: a.r wins=1 ties=1\n4: c.r wins=0 ties\n",
+       "torneo/L: il resoconto del motore non ha i risultati di 4 robot"},
   };
-  for (const auto& text : bad) {
-    ts.numrob = 4;
-    ts.numinc = 2;
-    ts.in = {3, 1, 0, 2};
-    ts.srob = {"a.r ", "b.r ", "c.r ", "d.r "};
-    ts.data = {};
-    report(text);
-    ASSERT_EQ(::chdir((dir.path() + "/torneo").c_str()), 0);
-    auto r = unit::run_to_exit([] { analisi("L", current()); });
-    SCOPED_TRACE(text);
-    EXPECT_TRUE(r.exited);
-    EXPECT_EQ(r.status, -1);
-    EXPECT_EQ(r.out, kCompile);
-    EXPECT_EQ(ts.data[2], (std::array<std::int32_t, 3>{0, 0, 0}));
+  for (const auto& c : cases) {
+    four_robots();
+    report(c.text);
+    EXPECT_EQ(refused(), c.cause) << c.text;
   }
 }
 
-TEST_F(Parsers, EmptyDuelReportStopsBeforeCounting) {
+TEST_F(Reports, EmptyDuelReportIsRefused) {
   ts.f2f = 1;
   ts.numrob = 2;
   ts.numinc = 5;
   ts.in = {1, 0};
   for (const char* text : {"", " \n\t\n"}) {
     report(text);
-    ASSERT_EQ(::chdir((dir.path() + "/torneo").c_str()), 0);
-    auto r = unit::run_to_exit([] { analisif2f("L", current()); });
-    EXPECT_TRUE(r.exited);
-    EXPECT_EQ(r.status, -1);
-    EXPECT_EQ(r.out, kCompile);
-    EXPECT_EQ(ts.data[0], (std::array<std::int32_t, 3>{0, 0, 0}));
-    EXPECT_EQ(ts.data[1], (std::array<std::int32_t, 3>{0, 0, 0}));
+    EXPECT_EQ(refused(2), "torneo/L: il resoconto del motore e' vuoto");
+  }
+}
+
+// A report the engine did not finish: the disk filled up (the report cut at
+// a block boundary, inside a word), the engine died in its last line, or
+// the 1.2 engine, which opens with its banner, stopped before its closing
+// one (the cut fell on a line end after an earlier match).
+TEST_F(Reports, ReportsCutShortAreRefused) {
+  const std::string whole = "\nMatch play starting.\n\n(1) d.r: wins=1 ties=0 (2) b.r: wins=0 ties=1\n"
+                            "(3) a.r: wins=0 ties=0 (4) c.r: wins=0 ties=0\n";
+  const std::string unfinished = "torneo/L: il resoconto del motore e' troncato: l'ultima riga non finisce";
+  const struct {
+    std::string text;
+    std::string cause;
+  } cases[] = {
+      {std::string(4080, 'x') + "\n(1) d.r: wins=3 ties=10", unfinished},
+      {"(1) d.r: wins=1 ties=0 (2) b.r: wins=0 ties=1 (3) a.r: wins=0 ties=0 (4) c.r: wins=0 ties=1", unfinished},
+      {whole, "torneo/L: il resoconto del motore e' troncato: manca la chiusura \"Match play finished.\""},
+      {whole + "\nMatch play finished.", unfinished},
+  };
+  for (const auto& c : cases) {
+    four_robots();
+    report(c.text);
+    EXPECT_EQ(refused(), c.cause) << c.text;
+  }
+  // The 1.1 engine prints neither banner on its report; the 1.2 engine both.
+  for (const std::string& text : {whole.substr(std::string("\nMatch play starting.\n").size()),
+                                  whole + "\nMatch play finished.\n\n"}) {
+    four_robots();
+    report(text);
+    Found<ReportRead> r = read();
+    EXPECT_TRUE(r) << text << r.failure().cause;
+  }
+}
+
+// No run of n matches ends with negative counts or more wins and ties than
+// matches; a run may end with every match won, or every match tied.
+TEST_F(Reports, ImpossibleCountsAreRefused) {
+  const struct {
+    const char* group;
+    const char* cause;  // nullptr: counted
+  } cases[] = {
+      {"wins=99 ties=0", "torneo/L: risultati impossibili per d.r: 99 vinte e 0 patte su 10 partite"},
+      {"wins=0 ties=-7", "torneo/L: risultati impossibili per d.r: 0 vinte e -7 patte su 10 partite"},
+      {"wins=-1 ties=1", "torneo/L: risultati impossibili per d.r: -1 vinte e 1 patte su 10 partite"},
+      {"wins=6 ties=5", "torneo/L: risultati impossibili per d.r: 6 vinte e 5 patte su 10 partite"},
+      {"wins=10 ties=0", nullptr},
+      {"wins=0 ties=10", nullptr},
+      {"wins=4 ties=6", nullptr},
+  };
+  for (const auto& c : cases) {
+    four_robots(10);
+    report(std::string("(1) d.r: ") + c.group + "\n(2) b.r: wins=0 ties=0\n(3) a.r: wins=0 ties=0\n" +
+           "(4) c.r: wins=0 ties=0\n");
+    if (c.cause) {
+      EXPECT_EQ(refused(), c.cause);
+    } else {
+      EXPECT_TRUE(read()) << c.group;
+    }
   }
 }
 
@@ -197,24 +246,23 @@ TEST(Trailer, OnlyTheWholeTrailerAtTheEndIsDropped) {
   }
 }
 
-TEST_F(Parsers, ReportsWithAndWithoutTheTrailerCountAlike) {
-  for (const char* trailer : {"", "\nMatch play finished.\n\n"}) {
+TEST_F(Reports, ReportsWithAndWithoutTheBannersCountAlike) {
+  for (const char* banners : {"", "\nMatch play finished.\n\n"}) {
     ts = TournamentState{};
-    ts.numrob = 4;
-    ts.numinc = 3;
-    ts.in = {3, 1, 0, 2};
-    ts.srob = {"a.r ", "b.r ", "c.r ", "d.r "};
-    report("\nMatch play starting.\n" + block({"d.r", "b.r", "a.r", "c.r"}) + trailer);
-    analisi("L", current());
-    EXPECT_EQ(ts.data[3], (std::array<std::int32_t, 3>{3, 0, 1})) << trailer;
-    EXPECT_EQ(ts.data[2], (std::array<std::int32_t, 3>{3, 3, 1})) << trailer;
+    four_robots(4);
+    report((*banners ? "\nMatch play starting.\n" : "") + block({"d.r", "b.r", "a.r", "c.r"}) + banners);
+    Found<ReportRead> r = read();
+    ASSERT_TRUE(r) << banners << r.failure().cause;
+    count_results(r->results, current(), 4);
+    EXPECT_EQ(ts.data[3], (std::array<std::int32_t, 3>{4, 0, 1})) << banners;
+    EXPECT_EQ(ts.data[2], (std::array<std::int32_t, 3>{4, 3, 1})) << banners;
   }
 }
 
 // The engine plays on without a robot that does not compile: the others
 // move up and the last group is left blank, or in a duel the survivor is
 // named twice. Each position of the entry in turn is left out.
-TEST_F(Parsers, DisqualifiedRobotStopsBeforeCountingAndIsNamed) {
+TEST_F(Reports, DisqualifiedRobotIsRefusedAndNamed) {
   const std::vector<std::string> four = {"d.r", "b.r", "a.r", "c.r"};
   struct Case {
     std::vector<signed char> entry;
@@ -245,35 +293,62 @@ TEST_F(Parsers, DisqualifiedRobotStopsBeforeCountingAndIsNamed) {
     ts.in = c.entry;
     ts.srob = {"a.r ", "b.r ", "c.r ", "d.r ", "ab.r ", "ba.r "};
     report(block(c.printed) + "\nMatch play finished.\n\n");
-    ASSERT_EQ(::chdir((dir.path() + "/torneo").c_str()), 0);
-    auto r = unit::run_to_exit([&] { c.entry.size() == 2 ? analisif2f("L", current()) : analisi("L", current()); });
-    SCOPED_TRACE(c.named);
-    EXPECT_TRUE(r.exited);
-    EXPECT_EQ(r.status, -1);
-    EXPECT_EQ(r.out, kCompile);
-    EXPECT_EQ(r.err, "qzl: " + c.named + ": non compilato dal motore (vedi torneo/L)\n");
-    for (const auto& row : ts.data) EXPECT_EQ(row, (std::array<std::int32_t, 3>{0, 0, 0}));
+    EXPECT_EQ(refused(static_cast<int>(c.entry.size())), c.named + ": non compilato dal motore (vedi torneo/L)");
   }
 }
 
-TEST_F(Parsers, DuelOfDistinctRobotsIsCounted) {
+TEST_F(Reports, DuelOfDistinctRobotsIsCounted) {
   ts.f2f = 1;
   ts.numrob = 8;
   ts.numinc = 5;
   ts.in = {7, 2};
   ts.srob = {"a.r ", "b.r ", "c.r ", "d.r ", "e.r ", "f.r ", "g.r ", "h.r "};
   report(block({"h.r", "c.r"}));
-  analisif2f("L", current());
+  Found<ReportRead> r = read(2);
+  ASSERT_TRUE(r) << r.failure().cause;
+  count_results(r->results, current(), 2);
   EXPECT_EQ(ts.data[7], (std::array<std::int32_t, 3>{5, 0, 1}));
   EXPECT_EQ(ts.data[2], (std::array<std::int32_t, 3>{5, 1, 1}));
 }
 
-TEST_F(Parsers, MissingReportStops) {
+TEST_F(Reports, MissingReportIsNotLoaded) {
   ts.numrob = 4;
   ts.in = {0, 1, 2, 3};
-  auto r = unit::run_to_exit([] { analisi("L", current()); });
-  EXPECT_TRUE(r.exited);
-  EXPECT_EQ(r.out, "Errore nel caricamento di L\n");
+  path = dir.path() + "/L";
+  Found<ReportRead> r = read();
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.failure().message, "Errore nel caricamento di L\n");
+  EXPECT_EQ(r.failure().cause, "torneo/L: No such file or directory");
+}
+
+// The log holds every report, a refused one too, and the archive learns
+// where each went.
+TEST_F(Reports, EveryReportGoesToTheLogWhole) {
+  unit::ScratchDir logs;
+  const std::string log_path = logs.file("torneo.log", "header");
+  const std::string good = block({"d.r", "b.r", "a.r", "c.r"});
+  const std::string bad = "1: a.r wins=1 ties=0\n";
+  ts.log = LogMode::fresh;
+  ts.farchive = 0;
+  ts.flog = std::fopen(log_path.c_str(), "ab");
+  ASSERT_NE(ts.flog, nullptr);
+  four_robots(5);
+  report(good);
+  Found<ReportRead> r = read();
+  ASSERT_TRUE(r) << r.failure().cause;
+  EXPECT_EQ(r->place.offset, 6);
+  EXPECT_EQ(r->place.length, static_cast<long long>(good.size()));
+  report(bad);
+  EXPECT_FALSE(read());
+  std::fclose(ts.flog);
+  ts.flog = nullptr;
+  ts.farchive = -1;
+  std::FILE* fp = std::fopen(log_path.c_str(), "rb");
+  ASSERT_NE(fp, nullptr);
+  std::string content(4096, '\0');
+  content.resize(std::fread(content.data(), 1, content.size(), fp));
+  std::fclose(fp);
+  EXPECT_EQ(content, "header" + good + bad);
 }
 
 }  // namespace
