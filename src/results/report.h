@@ -6,12 +6,9 @@
 #include <string_view>
 
 #include "core/failure.h"
+#include "results/match_log.h"
 #include "results/report_words.h"
 
-// Where a run's report went in the log; -1 without a log.
-struct LogPlace {
-  long long offset = -1, length = -1;
-};
 // One position's result in a run.
 struct RunResult {
   std::int32_t wins = 0, ties = 0;
