@@ -431,7 +431,9 @@ void micro(const fs::path& scratch) {
   std::map<std::string, std::string> label{{"BM_build_schedule", "4. build_schedule, 24 robots"},
                                            {"BM_stampa", "4. stampa, 24 robots, to /dev/null"},
                                            {"BM_aggiorna", "4. aggiorna, quiet, results file"},
-                                           {"BM_archive_run", "4. archive_run, one row of -a"}};
+                                           {"BM_archive_run", "4. archive_run, one row of -a"},
+                                           {"BM_page_archive_read", "4. page: first read of 998,844 archived runs, 24 robots"},
+                                           {"BM_page_stats", "4. page: statistics of 998,844 archived runs, 24 robots"}};
   for (std::string line; std::getline(in, line);) {
     std::vector<std::string> f;
     std::stringstream ss(line);
@@ -443,7 +445,7 @@ void micro(const fs::path& scratch) {
     if (!name.ends_with(suffix)) continue;
     name.resize(name.size() - suffix.size());
     if (!label.count(name)) continue;
-    rows.push_back({label[name], fmt("%.2f us", std::atof(f[2].c_str())), "", "", "", "for the record"});
+    rows.push_back({label[name], fmt("%.2f %s", std::atof(f[2].c_str()), f[4].c_str()), "", "", "", "for the record"});
   }
   fs::remove(csv);
 }

@@ -1,5 +1,6 @@
 // Microbenchmarks of the manager's own work between engine runs: the
-// schedule for 24 robots, the standings refresh and an archive row.
+// schedule for 24 robots, the standings refresh, an archive row and the
+// results page's statistics of a large archive.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,8 @@
 #include "platform/records.h"
 #include "qzl/state.h"
 #include "results/archive.h"
+#include "results/archive_rows.h"
+#include "results/page_stats.h"
 #include "results/refresh.h"
 #include "results/standings.h"
 #include "run/schedule.h"
@@ -119,6 +122,70 @@ void BM_archive_run(benchmark::State& state) {
   rmdir(top);
 }
 BENCHMARK(BM_archive_run)->Unit(benchmark::kMicrosecond);
+// The archive of an X-mode tournament of 24 robots with 94 matches a
+// combination: 10,626 combinations, 998,844 runs, each run's robots
+// winning or tying as a simple rule of the run's numbers has it.
+const std::string& million_runs() {
+  static const std::string text = [] {
+    std::string t = std::string(kArchiveHeader) + "\r\n";
+    long long entry = 0;
+    for (int a = 0; a < 24; ++a)
+      for (int b = a + 1; b < 24; ++b)
+        for (int c = b + 1; c < 24; ++c)
+          for (int d = c + 1; d < 24; ++d) {
+            ++entry;
+            const int robots[4] = {a, b, c, d};
+            for (int run = 1; run <= 94; ++run) {
+              t += "2026-03-14T09:26:53Z,4,1,94," + std::to_string(entry) + "," + std::to_string(run);
+              const int winner = (run * 7 + a + 3 * d) % 5;  // 4: a tie of the first two
+              for (int p = 0; p < 4; ++p)
+                t += ",r" + std::to_string(robots[p] + 1) + ".r,s," + (winner == p ? "1" : "0") + "," +
+                     (winner == 4 && p < 2 ? "1" : "0");
+              t += ",,\r\n";
+            }
+          }
+    return t;
+  }();
+  return text;
+}
+
+void million_run_tournament() {
+  twenty_four_robots();
+  ts.numinc = 1;
+  ts.rep = 94;
+}
+
+// What the page's statistics cost: the first read of the archive, which
+// gathers the rows per combination (later refreshes read only what was
+// appended), then the figures the page shows.
+void BM_page_archive_read(benchmark::State& state) {
+  million_run_tournament();
+  const std::string& text = million_runs();
+  for (auto _ : state) {
+    ArchiveTally tally;
+    tally.sources.assign(24, "s");
+    read_archive_text(tally, text);
+    benchmark::DoNotOptimize(tally.sets.complete.size());
+  }
+}
+BENCHMARK(BM_page_archive_read)->Unit(benchmark::kMillisecond);
+
+// At every refresh: each robot's cells and each pair's shares from the
+// runs gathered, the 24 intervals and the 23 adjacent differences.
+void BM_page_stats(benchmark::State& state) {
+  million_run_tournament();
+  ArchiveTally tally;
+  tally.sources.assign(24, "s");
+  read_archive_text(tally, million_runs());
+  for (auto _ : state) {
+    const PageStats stats = tally_stats(tally);
+    double sum = 0;
+    for (int r = 0; r < 24; ++r) sum += interval(stats.robots[r]).high;
+    for (int r = 0; r + 1 < 24; ++r) sum += probability_above(difference(stats, r, r + 1));
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_page_stats)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();

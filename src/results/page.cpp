@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/fatal.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "results/archive_rows.h"
 #include "results/report.h"
@@ -348,7 +349,7 @@ std::string now_text() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   char text[64];
-  if (now == static_cast<std::time_t>(-1) || !::localtime_r(&now, &local) ||
+  if (now == static_cast<std::time_t>(-1) || !platform::local_time(now, local) ||
       std::strftime(text, sizeof text, "%d/%m/%Y %H:%M:%S", &local) == 0)
     return "-";
   return text;
