@@ -21,4 +21,9 @@ long long records_size(int fd);
 // Cuts the file back to size bytes.
 bool cut_records(int fd, long long size);
 void close_records(int fd);
+// An advisory lock on the whole file, held while a writer cuts or appends:
+// several processes may share one file of records. Waits for it; it dies
+// with the process. False with errno set.
+bool lock_records(int fd);
+void unlock_records(int fd);
 }  // namespace platform

@@ -17,6 +17,7 @@
 #include "platform/records.h"
 #include "platform/robots.h"
 #include "platform/screen.h"
+#include "results/archive_cut.h"
 #include "results/archive_rows.h"
 #include "results/match_log.h"
 #include "results/report.h"
@@ -24,7 +25,6 @@
 
 namespace {
 std::array<std::string, kMaxRobots> groups;  // per robot: its quoted engine name and fingerprint
-long long length = 0;                        // the archive's length after the last row
 long long last_entry = 0;                    // of the last row, and its run
 long long last_run = 0;
 std::string held;                            // rows of the X-mode combination being played
@@ -90,14 +90,31 @@ void tell_credited(Count credited, Count k) {
   }
 }
 
-void append(const std::string& bytes) {
+// Held while this process cuts or appends: tournaments may share the
+// archive. A cut that a killed writer left unfinished is finished first.
+struct Locked {
+  Locked() {
+    if (!platform::lock_records(ts.farchive) || !finish_cut(ts.archive, ts.farchive)) write_failed();
+  }
+  ~Locked() { platform::unlock_records(ts.farchive); }
+  Locked(const Locked&) = delete;
+  Locked& operator=(const Locked&) = delete;
+};
+
+// With the lock held.
+void append_locked(const std::string& bytes) {
+  const long long size = platform::records_size(ts.farchive);
   if (!platform::append_record(ts.farchive, bytes)) {
     const int error = errno;
-    platform::cut_records(ts.farchive, length);  // a short write leaves no torn row behind
+    if (size >= 0) platform::cut_records(ts.farchive, size);  // a short write leaves no torn row behind
     errno = error;
     write_failed();
   }
-  length += static_cast<long long>(bytes.size());
+}
+
+void append(const std::string& bytes) {
+  Locked lock;
+  append_locked(bytes);
 }
 
 long long number_of(const std::string& field) {
@@ -142,27 +159,63 @@ const std::string& now_text() {
 }
 }  // namespace
 
-Count setup_archive(bool nuovo, Count k) {
-  if (ts.archive.empty()) return k;
-  std::vector<std::string> sources;
-  for (int r = 0; r < ts.numrob; ++r) {
-    sources.push_back(fingerprint(r));
-    groups[r] = csv::field(engine_name(r), true) + "," + sources.back();
+namespace {
+// Whether a row after the save is one this tournament wrote then: a run of
+// a combination still to play, by its number and its robots.
+bool own_row(const std::vector<std::string>& f, Count k) {
+  const int width = entry_width();
+  if (f.size() != kArchiveFields || f[1] != std::to_string(width)) return false;
+  const long long index = number_of(f[4]) - ts.bias - 1;
+  if (index < 0 || index >= static_cast<long long>(k)) return false;
+  std::uint32_t want = 0, got = 0;
+  for (int p = 0; p < width; ++p) {
+    want |= 1u << ts.in[static_cast<std::size_t>(index) * width + p];
+    const std::size_t at = kArchiveLead + static_cast<std::size_t>(p) * kArchiveGroup;
+    const std::string group = csv::field(f[at], true) + "," + f[at + 1];
+    int r = 0;
+    while (r < ts.numrob && groups[r] != group) ++r;
+    if (r == ts.numrob) return false;
+    got |= 1u << r;
   }
-  // A new tournament makes the archive; a resumed one continues its own.
+  return want == got;
+}
+
+// A resumed tournament's archive holds what its save file saw, and perhaps
+// rows of runs after it, which are played again: those rows go, and only
+// those (another tournament's rows stay).
+void cut_to_save(Count k) {
+  const long long size = platform::records_size(ts.farchive), saved = ts.saved_archive_bytes;
+  if (saved < 0 || size <= saved) {
+    cut_to_saved(ts.archive, ts.archive, size, saved, [](long long) { return true; }, "");
+    return;
+  }
+  const long long taken =
+      cut_own_rows(ts.archive, ts.farchive, saved, [k](const std::vector<std::string>& f) { return own_row(f, k); });
+  if (taken < 0) write_failed();
+  if (taken > 0)
+    platform::explain("%s: tolti %lld byte scritti dopo il salvataggio (quelle righe si rigiocano)", ts.archive.c_str(),
+                      taken);
+}
+
+// A new tournament makes the archive; a resumed one continues its own, or,
+// when it is gone, a new one.
+void open_archive(bool nuovo) {
   ts.farchive = platform::open_records(ts.archive, nuovo);
-  if (ts.farchive < 0) {
-    if (errno == ENOENT) fatal("\nArchivio " + ts.archive + " non trovato\n", ts.archive + ": " + reason());
-    write_failed();
-  }
-  auto cut = [](long long size) { return platform::cut_records(ts.farchive, size); };
-  if (!nuovo && !cut_to_saved(ts.archive, ts.archive, platform::records_size(ts.farchive), ts.saved_archive_bytes,
-                              cut, "quelle righe"))
-    write_failed();
+  if (ts.farchive >= 0) return;
+  if (nuovo || errno != ENOENT) write_failed();
+  ts.farchive = platform::open_records(ts.archive, true);
+  if (ts.farchive < 0) write_failed();
+  ts.saved_archive_bytes = -1;
+  platform::explain("%s: archivio non trovato: ne comincia uno nuovo, senza le righe delle %ld combinazioni gia' giocate",
+                    ts.archive.c_str(), static_cast<long>(ts.bias));
+}
+
+// Reads the archive, with the lock held, and heads a new one.
+ArchiveScan read_archive(bool nuovo, Count k, const ArchiveTerms& terms) {
+  if (!nuovo) cut_to_save(k);
   std::string content;
   if (!platform::read_records(ts.farchive, content)) write_failed();
-  const ArchiveTerms terms = tournament_terms(sources);
-  const ArchiveScan scan = scan_archive(content, nuovo ? &terms : nullptr);
+  ArchiveScan scan = scan_archive(content, nuovo ? &terms : nullptr);
   if (!scan.ours)
     fatal("\nIl file " + ts.archive + " non e' un archivio dei risultati\n",
           ts.archive + ": la prima riga non e' " + std::string(kArchiveHeader));
@@ -172,13 +225,26 @@ Count setup_archive(bool nuovo, Count k) {
     platform::explain("%s: tolti %zu byte di una riga incompleta", ts.archive.c_str(),
                       content.size() - scan.complete);
   }
-  length = static_cast<long long>(scan.complete);
   if (scan.complete > kArchiveHeader.size() + csv::kLineEnd.size()) read_last_row(content, scan.complete);
-  if (scan.complete == 0) {
-    append(std::string(kArchiveHeader) + std::string(csv::kLineEnd));
-    return k;
+  if (scan.complete == 0) append_locked(std::string(kArchiveHeader) + std::string(csv::kLineEnd));
+  return scan;
+}
+}  // namespace
+
+Count setup_archive(bool nuovo, Count k) {
+  if (ts.archive.empty()) return k;
+  std::vector<std::string> sources;
+  for (int r = 0; r < ts.numrob; ++r) {
+    sources.push_back(fingerprint(r));
+    groups[r] = csv::field(engine_name(r), true) + "," + sources.back();
   }
-  if (!nuovo) return k;
+  open_archive(nuovo);
+  ArchiveScan scan;
+  {
+    Locked lock;
+    scan = read_archive(nuovo, k, tournament_terms(sources));
+  }
+  if (!nuovo || scan.complete == 0) return k;
   const Count left = credit(k, scan);
   tell_credited(k - left, left);
   return left;

@@ -11,6 +11,10 @@ archive_check.py log ARCHIVE LOG
     with the row's wins and ties in its last score block. A start that kept
     the log for the archive's rows put its own header in between, after a
     line that says so: the places skip it.
+archive_check.py next-row ARCHIVE SAVEFILE
+    Prints the row that the tournament of SAVEFILE writes for the first run
+    after its save (no wins, no ties), as a run killed before its next
+    checkpoint leaves it; the robots' fingerprints come from ARCHIVE.
 archive_check.py sets ARCHIVE
     Checks the file (the header row, every row whole with its CR LF, no
     torn end) and prints, for each combination, how many complete sets of
@@ -149,8 +153,30 @@ def log_places(path, log_path):
         sys.exit(f"the rows cover the log up to {at} of {len(log)} bytes")
 
 
+def next_row(path, save_path):
+    lines = open(save_path, encoding="latin-1").read().split("\n")
+    width = 2 if lines[0] == "1" else 4
+    count = int(lines[1])
+    robots = [name.rsplit("/", 1)[-1] for name in lines[3:3 + count]]
+    left = int(lines[3 + count])
+    first = [int(lines[4 + count + p]) for p in range(width)]
+    done = int(lines[4 + count + left * width + 3 * count])
+    sources = {}
+    last = None
+    for row in rows(path):
+        last = row
+        for robot, source, _, _ in groups(row):
+            sources[robot] = source
+    fields = [last["time"], last["mode"], last["matches_per_run"], last["matches_per_combination"], str(done + 1), "1"]
+    for p in range(4):
+        fields += ['"%s"' % robots[first[p]], sources[robots[first[p]]], "0", "0"] if p < width else ["", "", "", ""]
+    sys.stdout.write(",".join(fields + ["", ""]) + "\r\n")
+
+
 if __name__ == "__main__":
-    if sys.argv[1] == "standings":
+    if sys.argv[1] == "next-row":
+        next_row(sys.argv[2], sys.argv[3])
+    elif sys.argv[1] == "standings":
         standings(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), sys.argv[5:])
     elif sys.argv[1] == "log":
         log_places(sys.argv[2], sys.argv[3])

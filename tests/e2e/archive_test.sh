@@ -172,10 +172,10 @@ expect_contains torneo.dat $'\nR=arch.csv\n' "resume: archive named in the save 
 grep -qx "A=$(wc -c < arch.csv)" torneo.dat || fail "resume: archive length in the save file"
 cp torneo.dat saved.dat && cp arch.csv saved.csv
 # A row written after the save, as by a run killed before its checkpoint.
-tail -1 arch.csv >> arch.csv
+python3 "$E2E_DIR/archive_check.py" next-row arch.csv torneo.dat > next.csv && cat next.csv >> arch.csv
 counted -a=other.csv
 expect_eq "$RC" 0 "resume: status"
-expect_contains "$(cat "$STDERR_FILE")" "qzl: arch.csv: tolti $(tail -1 saved.csv | wc -c) byte scritti dopo il salvataggio (quelle righe si rigiocano)" "resume: cut back"
+expect_contains "$(cat "$STDERR_FILE")" "qzl: arch.csv: tolti $(wc -c < next.csv) byte scritti dopo il salvataggio (quelle righe si rigiocano)" "resume: cut back"
 expect_absent other.csv "resume: -a of a resume ignored"
 cmp -s torneo.sco whole.sco || fail "resume: results differ"
 each_once "resume" arch.csv 15
@@ -186,12 +186,14 @@ run_qzl_split -q
 expect_eq "$RC" 255 "shorter: status"
 expect_file_eq "$STDOUT_FILE" $'\nIl file arch.csv e\' piu\' corto del salvataggio\n' "shorter: message"
 expect_exists torneo.dat "shorter: save file kept"
+# An archive gone: the tournament goes on with a new one, saying what it lacks.
 rm arch.csv
+cp saved.dat torneo.dat
 run_qzl_split -q
-expect_eq "$RC" 255 "missing: status"
-expect_file_eq "$STDOUT_FILE" $'\nArchivio arch.csv non trovato\n' "missing: message"
-expect_exists torneo.dat "missing: save file kept"
-expect_absent arch.csv "missing: no new archive"
+expect_eq "$RC" 0 "missing: status"
+expect_contains "$STDERR_FILE" "qzl: arch.csv: archivio non trovato: ne comincia uno nuovo, senza le righe delle 5 combinazioni gia' giocate" "missing: what is lost"
+cmp -s torneo.sco whole.sco || fail "missing: results differ"
+each_once "missing" arch.csv 10
 
 # --- on the screen: the line among the first messages, and the progress -----
 in_case screen
