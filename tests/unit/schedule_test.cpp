@@ -1,11 +1,13 @@
-// The schedule: generation order, count, table shuffle and in-entry shuffle.
+// The schedule: every combination once, in generation order or shuffled as a
+// permutation that one seed reproduces, and the in-entry shuffle. The shuffled
+// orders of a fixed seed are pinned by the end-to-end schedule test.
 #include "run/schedule.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
-#include <utility>
 #include <vector>
 
 #include "setup/startup.h"
@@ -22,6 +24,15 @@ class Schedule : public unit::StateTest {
     allocate_table();
   }
 
+  // A fresh state with a table, for the robots, limit and mode given.
+  void reset(int numrob, int limrob, bool f2f) {
+    ts = TournamentState{};
+    allocate_table();
+    ts.numrob = numrob;
+    ts.limrob = limrob;
+    ts.f2f = f2f;
+  }
+
   // The entries held by the table, read back as robot indices.
   std::vector<Entry> table(Count k) const {
     const int width = entry_width();
@@ -34,28 +45,33 @@ class Schedule : public unit::StateTest {
     return entries;
   }
 
-  Count ordered(int numrob, int limrob, bool f2f) {
-    ts.numrob = numrob;
-    ts.limrob = limrob;
-    ts.f2f = f2f;
+  std::vector<Entry> ordered(int numrob, int limrob, bool f2f) {
+    reset(numrob, limrob, f2f);
     ts.ordine = 1;
-    return build_schedule();
+    return table(build_schedule());
   }
 };
 
-// Every combination in lexicographic order, written independently of the program.
-std::vector<Entry> combinations(int numrob, int limrob, bool f2f) {
-  std::vector<Entry> all;
-  for (int w = 0; w < limrob; ++w)
-    for (int x = w + 1; x < numrob; ++x) {
-      if (f2f) {
-        all.push_back({w, x});
-        continue;
-      }
-      for (int y = x + 1; y < numrob; ++y)
-        for (int z = y + 1; z < numrob; ++z) all.push_back({w, x, y, z});
-    }
-  return all;
+Count choose(int n, int r) {
+  if (r < 0 || n < r) return 0;
+  Count c = 1;
+  for (int i = 1; i <= r; ++i) c = c * (n - r + i) / i;
+  return c;
+}
+
+// The combinations of width robots out of numrob that hold one of the first
+// limrob: for each lowest robot w, the others are any width-1 above it.
+Count combinations_with_a_first(int numrob, int limrob, int width) {
+  Count k = 0;
+  for (int w = 0; w < limrob; ++w) k += choose(numrob - 1 - w, width - 1);
+  return k;
+}
+
+// Each entry: its robots rising, all of the tournament, the lowest one of
+// the first limrob.
+bool valid(const Entry& e, int numrob, int limrob) {
+  return std::is_sorted(e.begin(), e.end()) && std::adjacent_find(e.begin(), e.end()) == e.end() &&
+         e.front() >= 0 && e.back() < numrob && e.front() < limrob;
 }
 
 struct OrderCase {
@@ -80,87 +96,78 @@ TEST_F(Schedule, GenerationOrderOfTheEdgeCases) {
       {6, -1, true, {}},
   };
   for (const auto& c : cases) {
-    ts = TournamentState{};
-    allocate_table();
-    Count k = ordered(c.numrob, c.limrob, c.f2f);
     SCOPED_TRACE(::testing::Message() << c.numrob << " robots, limrob " << c.limrob << (c.f2f ? ", f2f" : ""));
-    EXPECT_EQ(k, c.entries.size());
-    EXPECT_EQ(table(k), c.entries);
+    EXPECT_EQ(ordered(c.numrob, c.limrob, c.f2f), c.entries);
   }
 }
 
-TEST_F(Schedule, ClosedFormCountsEveryGeneratedEntry) {
+// For every size and limit: each combination that holds one of the first
+// limrob robots exactly once, in rising order; with no limit every robot
+// plays equally often; the closed form counts the four-robot entries.
+TEST_F(Schedule, EveryCombinationOnceInGenerationOrder) {
   for (int n = 0; n <= kMaxRobots; ++n)
-    for (int l = 0; l <= n; ++l) {
-      const std::size_t expected = combinations(n, l, false).size();
-      EXPECT_EQ(combinations4(n, l), static_cast<std::int32_t>(expected)) << n << " robots, limrob " << l;
-      ts = TournamentState{};
-      allocate_table();
-      EXPECT_EQ(ordered(n, l, false), expected) << n << " robots, limrob " << l;
-      ts = TournamentState{};
-      allocate_table();
-      EXPECT_EQ(ordered(n, l, true), combinations(n, l, true).size()) << n << " robots, limrob " << l << ", f2f";
-    }
+    for (int l = 0; l <= n; ++l)
+      for (bool f2f : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << n << " robots, limrob " << l << (f2f ? ", f2f" : ""));
+        const int width = f2f ? 2 : 4;
+        const std::vector<Entry> entries = ordered(n, l, f2f);
+        ASSERT_EQ(entries.size(), combinations_with_a_first(n, l, width));
+        if (!f2f) {
+          EXPECT_EQ(static_cast<Count>(combinations4(n, l)), entries.size());
+        }
+        EXPECT_TRUE(std::all_of(entries.begin(), entries.end(), [&](const Entry& e) { return valid(e, n, l); }));
+        EXPECT_TRUE(std::adjacent_find(entries.begin(), entries.end(), std::greater_equal<>()) == entries.end())
+            << "not in rising order, or an entry twice";
+        if (l != n) continue;
+        std::vector<Count> plays(n, 0);
+        for (const Entry& e : entries)
+          for (int r : e) ++plays[r];
+        EXPECT_EQ(std::count(plays.begin(), plays.end(), choose(n - 1, width - 1)), n) << "robots play unequally";
+      }
 }
 
 TEST_F(Schedule, TwentyFiveRobotsGrowTheTable) {
-  Count k = ordered(25, 25, false);
-  ASSERT_EQ(k, 12650u);
-  ASSERT_GE(ts.in.size(), 4u * 12650u);
-  EXPECT_EQ(table(k), combinations(25, 25, false));
+  const std::vector<Entry> entries = ordered(25, 25, false);
+  ASSERT_EQ(entries.size(), 12650u);
+  EXPECT_GE(ts.in.size(), 4u * 12650u);
+  EXPECT_EQ(entries.back(), (Entry{21, 22, 23, 24}));
 }
 
 TEST_F(Schedule, TwentyFourRobotsFitTheAllocatedTable) {
-  Count k = ordered(24, 24, false);
-  EXPECT_EQ(k, 10626u);
+  EXPECT_EQ(ordered(24, 24, false).size(), 10626u);
   EXPECT_EQ(ts.in.size(), build::table_bytes);
   EXPECT_EQ(ts.in[4 * 10626], 0);
 }
 
-// The forward Fisher-Yates shuffle as described, on an independent copy.
-std::vector<Entry> shuffled(std::vector<Entry> entries, unsigned seed) {
-  std::srand(seed);
-  const auto k = static_cast<std::uint32_t>(entries.size());
-  for (std::uint32_t c = 0; c < k; ++c) {
-    auto r = static_cast<std::uint32_t>(std::rand());
-    std::uint32_t j = c + r % (k - c);
-    std::swap(entries[c], entries[j]);
-  }
-  return entries;
-}
-
-// build_schedule seeds the generator with time/2; the test reads the clock on
-// both sides of the call and retries when the seed could have changed.
+// build_schedule seeds the generator with half the calendar time: the clock
+// is read on both sides of the calls, and they are made again when the seed
+// could have changed in between.
 struct Seeded {
-  Count k;
+  std::vector<Entry> first, second;
   unsigned seed;
 };
 
-Seeded build_seeded() {
-  for (;;) {
-    const std::time_t before = std::time(nullptr);
-    Count k = build_schedule();
-    const std::time_t after = std::time(nullptr);
-    if (before / 2 == after / 2) return {k, static_cast<unsigned>(before / 2)};
-  }
-}
-
-TEST_F(Schedule, ShuffleFollowsTheDrawsOfTheSeededGenerator) {
+TEST_F(Schedule, ShuffleIsAPermutationThatItsSeedRepeats) {
   const struct {
     int numrob, limrob;
     bool f2f;
   } cases[] = {{7, 7, false}, {8, 3, false}, {8, 8, true}, {25, 25, false}, {25, 25, true}};
   for (const auto& c : cases) {
-    ts = TournamentState{};
-    allocate_table();
-    ts.numrob = c.numrob;
-    ts.limrob = c.limrob;
-    ts.f2f = c.f2f;
-    Seeded s = build_seeded();
     SCOPED_TRACE(::testing::Message() << c.numrob << " robots, limrob " << c.limrob << (c.f2f ? ", f2f" : ""));
-    const auto generated = combinations(c.numrob, c.limrob, c.f2f);
-    ASSERT_EQ(s.k, generated.size());
-    EXPECT_EQ(table(s.k), shuffled(generated, s.seed));
+    std::vector<Entry> first, second;
+    for (;;) {
+      const std::time_t before = std::time(nullptr);
+      reset(c.numrob, c.limrob, c.f2f);
+      first = table(build_schedule());
+      reset(c.numrob, c.limrob, c.f2f);
+      second = table(build_schedule());
+      if (before / 2 == std::time(nullptr) / 2) break;
+    }
+    EXPECT_EQ(first, second) << "one seed, two schedules";
+    const std::vector<Entry> generated = ordered(c.numrob, c.limrob, c.f2f);
+    EXPECT_NE(first, generated) << "left in generation order";
+    std::sort(first.begin(), first.end());
+    EXPECT_EQ(first, generated) << "not a permutation of the combinations";
   }
 }
 
@@ -168,55 +175,57 @@ TEST_F(Schedule, OrderedScheduleStillSeedsTheGenerator) {
   ts.numrob = 5;
   ts.limrob = 5;
   ts.ordine = 1;
-  Seeded s = build_seeded();
-  const int next = std::rand();
-  std::srand(s.seed);
-  EXPECT_EQ(next, std::rand());
+  for (;;) {
+    const std::time_t before = std::time(nullptr);
+    build_schedule();
+    const int next = std::rand();
+    if (before / 2 != std::time(nullptr) / 2) continue;
+    std::srand(static_cast<unsigned>(before / 2));
+    EXPECT_EQ(next, std::rand());
+    break;
+  }
 }
 
 TEST_F(Schedule, ExchangesSwapWholeEntries) {
   signed char four[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
-  scambia(0, 2, four);
+  swap_entries(0, 2, four, 4);
   const signed char four_after[] = {8, 9, 10, 11, 4, 5, 6, 7, 0, 1, 2, 3};
   EXPECT_EQ(std::vector<signed char>(four, four + 12), std::vector<signed char>(four_after, four_after + 12));
   signed char two[] = {0, 1, 2, 3, 4, 5};
-  scambiaf2f(2, 1, two);
+  swap_entries(2, 1, two, 2);
   const signed char two_after[] = {0, 1, 4, 5, 2, 3};
   EXPECT_EQ(std::vector<signed char>(two, two + 6), std::vector<signed char>(two_after, two_after + 6));
 }
 
-// The in-entry shuffle as described: partner q over every position.
-void reference_mix(signed char* entry, int width) {
-  for (int p = 0; p < width; ++p) {
-    int q = std::rand() % width;
-    std::swap(entry[q], entry[p]);
-  }
-}
-
-TEST_F(Schedule, InEntryShuffleDrawsAsDescribed) {
-  for (int width : {4, 2}) {
-    for (unsigned seed : {1u, 77u, 123456u}) {
-      std::vector<signed char> table = {9, 8, 7, 6, 0, 1, 2, 3, 5, 4, 3, 2};
-      std::vector<signed char> reference = table;
-      const int j = width == 4 ? 1 : 2;  // bytes 4..7 either way
-      std::vector<int> program_draws, reference_draws;
-      std::srand(seed);
-      for (int run = 0; run < 40; ++run) {
-        if (width == 4)
-          mischia(j, table.data());
-        else
-          mischiaf2f(j, table.data());
-        program_draws.push_back(std::rand());
-      }
-      std::srand(seed);
-      for (int run = 0; run < 40; ++run) {
-        reference_mix(&reference[4], width);
-        reference_draws.push_back(std::rand());
-      }
-      SCOPED_TRACE(::testing::Message() << "width " << width << ", seed " << seed);
-      EXPECT_EQ(table, reference);
-      EXPECT_EQ(program_draws, reference_draws);
+// The in-entry shuffle of the bytes 4..7 (entry 1 of four, entry 2 of two),
+// six times in a row from the C library's generator seeded as given: the
+// orders it leaves, and the next draw, which shows that each shuffle draws
+// one number per robot. Nothing else of the table moves.
+TEST_F(Schedule, InEntryShuffleGoldenOrders) {
+  const struct {
+    int width;
+    unsigned seed;
+    std::vector<Entry> orders;
+    int next;
+  } cases[] = {
+      {4, 1, {{3, 1, 2, 0}, {3, 0, 2, 1}, {0, 3, 2, 1}, {2, 1, 0, 3}, {3, 0, 2, 1}, {0, 2, 3, 1}}, 336465782},
+      {4, 77, {{2, 1, 3, 0}, {0, 3, 1, 2}, {1, 2, 3, 0}, {3, 1, 2, 0}, {3, 2, 0, 1}, {3, 0, 1, 2}}, 1325115360},
+      {2, 1, {{0, 1, 2, 3}, {1, 0, 2, 3}, {0, 1, 2, 3}, {1, 0, 2, 3}, {0, 1, 2, 3}, {0, 1, 2, 3}}, 783368690},
+      {2, 77, {{1, 0, 2, 3}, {1, 0, 2, 3}, {1, 0, 2, 3}, {0, 1, 2, 3}, {1, 0, 2, 3}, {1, 0, 2, 3}}, 1855674793},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "width " << c.width << ", seed " << c.seed);
+    std::vector<signed char> bytes = {9, 8, 7, 6, 0, 1, 2, 3, 5, 4, 3, 2};
+    std::vector<Entry> orders;
+    std::srand(c.seed);
+    for (std::size_t run = 0; run < c.orders.size(); ++run) {
+      shuffle_entry(c.width == 4 ? 1 : 2, bytes.data(), c.width);
+      orders.push_back(Entry(bytes.begin() + 4, bytes.begin() + 8));
     }
+    EXPECT_EQ(orders, c.orders);
+    EXPECT_EQ(std::rand(), c.next);
+    EXPECT_EQ(std::vector<signed char>(bytes.begin(), bytes.begin() + 4), (std::vector<signed char>{9, 8, 7, 6}));
+    EXPECT_EQ(std::vector<signed char>(bytes.begin() + 8, bytes.end()), (std::vector<signed char>{5, 4, 3, 2}));
   }
 }
 
