@@ -1,11 +1,14 @@
 #!/bin/bash
-# The help: the one-line hint in quiet mode, the banner screen and the two
-# help pages on the terminal, and the question about an earlier save file.
+# The help: the one-line hint in quiet mode, the banner screen and the help
+# pages on the terminal or as plain text, the version, and the question about
+# an earlier save file.
 . "$(dirname "$0")/lib.sh"
 
 HINT=$'Errore - digitare qzl ? per ottenere l\'aiuto\n'
 
-# The help pages' text; on the screen each ends with the key prompt.
+# Page 1 and the head of the last page are fixed texts, byte for byte; the
+# rest of the help is checked for what a user looks for in it: a line for
+# every switch and command-file option that the manual page describes.
 PAGE_ONE_TEXT="Uso: qzl [switches] [file di comando[.rob]]
      qzl save|quit|agg [nometorneo]
 Per default il file di comando e' torneo.rob
@@ -28,18 +31,7 @@ Switches:
 
 Questi switches hanno la priorita' su quelli inseriti nel file di comando
 "
-
-PAGE_MORE_TEXT="Altri switches:
-
--j=x  : fino a x esecuzioni di crobots insieme (0: una per processore)
-\"-e=x\": avvia crobots attraverso il lanciatore x (p.es. \"-e=srun -n1\")
--k=x  : salvataggio automatico al massimo ogni x secondi (0: nessuno)
--a=x  : archivio dei risultati x (CSV, una riga per esecuzione di crobots)
--g=x  : pagina dei risultati x in HTML, con la classifica
--v    : mostra la versione del programma (anche --version)
-"
-
-PAGE_TWO_TEXT="
+COMMAND_FILE_TEXT="
 Il file di comando deve contenere:
 numero robot
 numero partite per incontro
@@ -56,12 +48,39 @@ D=fileoutput
 T    per conservare il log completo degli incontri (.log)
 C=fileconteggio (da usare in congiunzione all'opzione T - creazione log)
      per usare un programma esterno per l'analisi
-K=n  per un salvataggio automatico al massimo ogni n secondi (default 1)
-G=file (o -g=file) per la pagina dei risultati in HTML, con la classifica
-A=file (o -a=file) per l'archivio dei risultati (CSV)
-E=x  per avviare crobots attraverso il lanciatore x (p.es. E=srun -n1)
 "
-HELP_TEXT="$PAGE_ONE_TEXT$PAGE_MORE_TEXT$PAGE_TWO_TEXT"
+# The first line of each page.
+PAGE_HEADS=("Uso: qzl [switches] [file di comando[.rob]]" "Altri switches:" "Il file di comando deve contenere:")
+
+# manual_items SECTION: the switches (-x) or command-file options (X) that
+# the manual page describes in SECTION, one a line, sorted.
+manual_items() {
+  awk -v section="$1" '
+    /^\.SH/ { inside = substr($0, 5) == section; next }
+    inside && prev == ".TP" { item = $2; gsub(/\\/, "", item); print substr(item, 1, item ~ /^-/ ? 2 : 1) }
+    { prev = $0 }' "$QZL_SOURCE/qzl.1" | LC_ALL=C sort -u
+}
+
+# help_items TEXT: the switches (-x) and options (X) that lines of the help
+# TEXT begin with, one a line, sorted.
+help_items() {
+  printf '%s\n' "$1" | sed -n -E 's/^"?(-[a-z]).*/\1/p; s/^([A-Z])[= ].*/\1/p' | LC_ALL=C sort -u
+}
+
+# check_help TEXT WHAT: the help as plain text: page 1 first, the command file
+# described, and a line for every switch and option of the manual, and none
+# that it does not describe.
+check_help() {
+  local text=$1 what=$2 manual
+  case $text in
+    "$PAGE_ONE_TEXT"*) ;;
+    *) fail "$what: page 1 differs"; diff <(printf '%s' "$PAGE_ONE_TEXT") <(printf '%s' "$text" | head -n "$(printf '%s' "$PAGE_ONE_TEXT" | wc -l)") >&2 ;;
+  esac
+  expect_contains "$text" "$COMMAND_FILE_TEXT" "$what: the command file"
+  manual=$( (manual_items SWITCHES; manual_items "IL FILE DI COMANDO") | LC_ALL=C sort -u)
+  expect_eq "$(help_items "$text" | paste -sd' ')" "$(echo "$manual" | paste -sd' ')" \
+    "$what: switches and options in the help, against the manual page"
+}
 
 # --- quiet mode: the hint, status 255, nothing created ------------------------
 for args in "-q nonexistent" "-q" "-Q" "-quiet nonexistent" "nonexistent -q" "-q -d=altro nonexistent"; do
@@ -74,12 +93,18 @@ for args in "-q nonexistent" "-q" "-Q" "-quiet nonexistent" "nonexistent -q" "-q
 done
 
 # --- the help as plain text: asked for in quiet mode, or with no terminal ----
-# "qzl -q ?", as the hint says: the two pages and nothing else.
+# "qzl -q ?", as the hint says: the pages and nothing else.
+HELP_TEXT=
 for args in "-q ?" "-quiet ?" "? -q"; do
   in_case "quiet-help"
   # shellcheck disable=SC2086
   run_qzl_split $args
   expect_eq "$RC" 255 "qzl $args: status"
+  if [ -z "$HELP_TEXT" ]; then
+    HELP_TEXT=$(cat "$STDOUT_FILE"; echo .)
+    HELP_TEXT=${HELP_TEXT%.}
+    check_help "$HELP_TEXT" "qzl $args"
+  fi
   expect_file_eq "$STDOUT_FILE" "$HELP_TEXT" "qzl $args: the help pages"
   [ -s "$STDERR_FILE" ] && fail "qzl $args: error output: $(cat "$STDERR_FILE")"
   expect_tree "" "qzl $args: nothing created"
@@ -127,19 +152,16 @@ expect_rows() {
   fi
 }
 
-# The pages on the screen: the text, the key prompt, the rest of the rows empty.
-PAGE_ONE="$PAGE_ONE_TEXT
-
- Premi un tasto
-"
-PAGE_MORE="$PAGE_MORE_TEXT
-
- Premi un tasto
-$(printf '%.0s\n' $(seq 13))"
-PAGE_TWO="$PAGE_TWO_TEXT
-
- Premi un tasto
-"
+# read_page: the page on the screen, without its key prompt (the text, then
+# two empty rows and the prompt) and trailing blanks, in $PAGE_TEXT; the rows
+# under the prompt in $PAGE_REST.
+read_page() {
+  local rows prompt
+  rows=$(tmux_lines)
+  prompt=$(printf '%s\n' "$rows" | grep -n -x -m1 ' Premi un tasto' | cut -d: -f1)
+  PAGE_TEXT=$(printf '%s\n' "$rows" | head -n $((prompt - 3)))
+  PAGE_REST=$(printf '%s\n' "$rows" | tail -n +$((prompt + 1)))
+}
 
 # check_banner WHAT F2F-LINE: the banner screen, rows 0 to 24. The credit
 # lines (rows 1-3 and 7-8) have wording of their own; they must not be empty.
@@ -154,23 +176,28 @@ check_banner() {
     "$what: banner rows 9-24"
 }
 
-# help_pages WHAT: page 1, a key, page 2, a key, page 3, a key, status 255.
+# help_pages WHAT: each page with its first line at the top (after an empty
+# row on the last) and the key prompt, a key after each, status 255; the
+# pages together are the plain-text help.
 help_pages() {
-  local what=$1
-  tmux_wait_for "Uso: qzl" || return
-  expect_rows 0 "$PAGE_ONE" "$what: help page 1"
-  tmux_keys x
-  tmux_wait_for "Altri switches:" || return
-  expect_rows 0 "$PAGE_MORE" "$what: help page 2"
-  tmux_keys x
-  tmux_wait_for "Il file di comando deve contenere:" || return
-  expect_rows 0 "$PAGE_TWO" "$what: help page 3"
-  tmux_keys x
+  local what=$1 head pages="" row
+  for head in "${PAGE_HEADS[@]}"; do
+    tmux_wait_for "$head" || return
+    tmux_wait_for " Premi un tasto" || return
+    row=0
+    [ "$head" = "${PAGE_HEADS[-1]}" ] && row=1
+    expect_eq "$(tmux_row $row)" "$head" "$what: [$head] at the top"
+    read_page
+    pages+=$PAGE_TEXT$'\n'
+    [ -z "$PAGE_REST" ] || fail "$what: rows left under the key prompt of [$head]: $PAGE_REST"
+    tmux_keys x
+  done
   tmux_wait_exit
   expect_eq "$RC" 255 "$what: status after the help"
+  expect_eq "$pages" "$(printf '%s' "$HELP_TEXT" | sed 's/[[:space:]]*$//')"$'\n' "$what: the pages as the plain-text help"
 }
 
-# A missing command file: banner, start messages, both help pages.
+# A missing command file: banner, start messages, the help pages.
 in_case "screen"
 tmux_start_in "$CASE_DIR" "$QZL" nonexistent
 if tmux_wait_for " Premi un tasto"; then
