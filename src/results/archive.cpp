@@ -219,6 +219,8 @@ ArchiveScan read_archive(bool nuovo, Count k, const ArchiveTerms& terms) {
   if (!scan.ours)
     fatal("\nIl file " + ts.archive + " non e' un archivio dei risultati\n",
           ts.archive + ": la prima riga non e' " + std::string(kArchiveHeader));
+  for (const SkippedRow& row : scan.skipped)
+    platform::explain_at_exit("%s:%ld: riga saltata: %s", ts.archive.c_str(), row.line, row.why.c_str());
   // A row torn by a power cut is never read, and nothing is written after it.
   if (content.size() > scan.complete) {
     if (!platform::cut_records(ts.farchive, static_cast<long long>(scan.complete))) write_failed();

@@ -99,11 +99,33 @@ void take_row(ArchiveSets& sets, const ArchiveTerms& terms, const std::vector<st
   sets.growing = row->combination;
 }
 
+std::optional<std::string> row_fault(const std::vector<std::string>& f) {
+  if (f.size() != kArchiveFields)
+    return std::to_string(f.size()) + " campi invece di " + std::to_string(kArchiveFields);
+  const int robots = f[1] == "2" ? 2 : f[1] == "4" ? 4 : 0;
+  if (robots == 0) return "mode \"" + f[1] + "\" non e' 2 ne' 4";
+  const auto per_run = number(f[2], 1, INT32_MAX);
+  if (!per_run) return "matches_per_run \"" + f[2] + "\" non e' un numero di partite";
+  for (int p = 0; p < robots; ++p) {
+    const std::size_t g = kArchiveLead + kArchiveGroup * static_cast<std::size_t>(p);
+    const auto wins = number(f[g + 2], INT32_MIN, INT32_MAX), ties = number(f[g + 3], INT32_MIN, INT32_MAX);
+    if (!wins || !ties) return "wins_" + std::to_string(p + 1) + " o ties_" + std::to_string(p + 1) + " non e' un numero";
+    const RunResult result{static_cast<std::int32_t>(*wins), static_cast<std::int32_t>(*ties)};
+    if (!possible_result(result, *per_run))
+      return "risultati impossibili per " + f[g] + ": " + f[g + 2] + " vinte e " + f[g + 3] + " patte su " + f[2] +
+             " partite";
+  }
+  return std::nullopt;
+}
+
+// Only the last row can be torn, by a power cut as it was written; a
+// middle row that is no archive row is passed over, and said, so that one
+// spoiled row costs only itself.
 ArchiveScan scan_archive(std::string_view content, const ArchiveTerms* terms) {
   ArchiveScan scan;
   std::size_t at = 0;
   std::vector<std::string> fields;
-  if (!csv::next_record(content, at, fields)) {
+  if (csv::next_line(content, at, fields) == csv::Line::torn) {
     // Empty, or the header row torn as the file was made.
     const std::string header = std::string(kArchiveHeader) + std::string(csv::kLineEnd);
     scan.ours = header.starts_with(content);
@@ -112,8 +134,18 @@ ArchiveScan scan_archive(std::string_view content, const ArchiveTerms* terms) {
   if (!is_archive_header(fields)) return scan;
   scan.ours = true;
   ArchiveSets sets;
-  for (scan.complete = at; csv::next_record(content, at, fields); scan.complete = at)
-    if (terms) take_row(sets, *terms, fields);
+  long line = 1;
+  for (scan.complete = at;; scan.complete = at) {
+    const csv::Line read = csv::next_line(content, at, fields);
+    if (read == csv::Line::torn) break;
+    ++line;
+    std::optional<std::string> fault =
+        read == csv::Line::unclosed ? std::optional<std::string>("virgolette aperte e mai chiuse") : row_fault(fields);
+    if (fault)
+      scan.skipped.push_back({line, *fault});
+    else if (terms)
+      take_row(sets, *terms, fields);
+  }
   scan.sets = std::move(sets.complete);
   return scan;
 }

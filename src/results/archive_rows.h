@@ -40,9 +40,16 @@ struct ArchivedRun {
   std::array<std::int32_t, 4> wins{}, ties{};
 };
 
+// A middle row that is no archive row: passed over, and said.
+struct SkippedRow {
+  long line = 0;  // counted from 1, the header row's
+  std::string why;
+};
+
 struct ArchiveScan {
   bool ours = false;          // empty, or headed by the header row (or a torn start of it)
   std::size_t complete = 0;   // bytes up to the end of the last complete row; 0 without a header row
+  std::vector<SkippedRow> skipped;
   // For each combination (a bit per robot) the first complete set of runs.
   std::map<std::uint32_t, std::vector<ArchivedRun>> sets;
 };
@@ -50,6 +57,9 @@ struct ArchiveScan {
 // Reads an archive's content; the sets only when terms are given.
 ArchiveScan scan_archive(std::string_view content, const ArchiveTerms* terms);
 
+// Why a record cannot be an archive row of any tournament (its fields,
+// or counts no run can have), or nothing.
+std::optional<std::string> row_fault(const std::vector<std::string>& fields);
 // Whether a record is the header row.
 bool is_archive_header(const std::vector<std::string>& fields);
 

@@ -139,7 +139,8 @@ void take_tail(ArchiveTally& tally, std::string_view tail) {
     tally.terms = tournament_terms(tally.sources);
   }
   if (tally.readable)
-    while (csv::next_record(tail, at, fields)) take_row(tally.sets, tally.terms, fields);
+    for (csv::Line read; (read = csv::next_line(tail, at, fields)) != csv::Line::torn;)
+      if (read == csv::Line::whole && !row_fault(fields)) take_row(tally.sets, tally.terms, fields);
   tally.offset += at;
 }
 }  // namespace

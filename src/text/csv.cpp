@@ -45,4 +45,15 @@ bool next_record(std::string_view text, std::size_t& at, std::vector<std::string
   }
   return false;
 }
+
+Line next_line(std::string_view text, std::size_t& at, std::vector<std::string>& fields) {
+  const std::size_t end = text.find('\n', at);
+  if (end == std::string_view::npos) return Line::torn;
+  const std::string_view line = text.substr(at, end + 1 - at);
+  at = end + 1;
+  std::size_t read = 0;
+  if (next_record(line, read, fields) && read == line.size()) return Line::whole;
+  fields.clear();
+  return Line::unclosed;
+}
 }  // namespace csv

@@ -18,4 +18,16 @@ std::string field(std::string_view text, bool quote = false);
 // at past its line end. False, with at unchanged, when no complete record
 // starts there (the text ends first, or inside quotes).
 bool next_record(std::string_view text, std::size_t& at, std::vector<std::string>& fields);
+
+// How the line that starts at an offset reads as one record.
+enum class Line {
+  whole,     // a record
+  unclosed,  // a quote opened on the line does not close on it
+  torn,      // the text ends before the line does
+};
+// Reads the record on the line that starts at offset at of text, for files
+// whose fields never hold a line end, and moves at past the line end; a
+// stray quote then spoils its own line only. torn leaves at unchanged;
+// unclosed leaves fields empty.
+Line next_line(std::string_view text, std::size_t& at, std::vector<std::string>& fields);
 }  // namespace csv

@@ -84,4 +84,32 @@ TEST(CsvRecord, ATornLastRecordIsNotARecord) {
   EXPECT_EQ(end, 0u);
 }
 
+// Records of one line each: a quote that does not close spoils its own
+// line only, and only a last line without its line end is torn.
+TEST(CsvLine, AStrayQuoteSpoilsOnlyItsLine) {
+  const std::string text = "a,b\r\nx,\"open,y\r\n\"c,d\",e\n\"two\nlines\"\nlast,torn";
+  std::size_t at = 0;
+  Fields f;
+  EXPECT_EQ(csv::next_line(text, at, f), csv::Line::whole);
+  EXPECT_EQ(f, (Fields{"a", "b"}));
+  EXPECT_EQ(csv::next_line(text, at, f), csv::Line::unclosed);
+  EXPECT_TRUE(f.empty());
+  EXPECT_EQ(at, text.find("\"c,d"));
+  EXPECT_EQ(csv::next_line(text, at, f), csv::Line::whole);
+  EXPECT_EQ(f, (Fields{"c,d", "e"}));
+  // A line end inside quotes ends the line all the same.
+  EXPECT_EQ(csv::next_line(text, at, f), csv::Line::unclosed);
+  EXPECT_EQ(csv::next_line(text, at, f), csv::Line::unclosed);
+  const std::size_t last = at;
+  EXPECT_EQ(csv::next_line(text, at, f), csv::Line::torn);
+  EXPECT_EQ(at, last);
+  EXPECT_EQ(text.substr(at), "last,torn");
+  // The last line torn inside its line end, or inside its quotes.
+  for (const char* torn : {"a,b\r", "a,\"b", ""}) {
+    at = 0;
+    EXPECT_EQ(csv::next_line(torn, at, f), csv::Line::torn) << torn;
+    EXPECT_EQ(at, 0u);
+  }
+}
+
 }  // namespace
