@@ -2,6 +2,7 @@
 #include "platform/screen.h"
 
 #include <curses.h>
+#include <sys/ioctl.h>
 #include <term.h>
 #include <unistd.h>
 
@@ -9,8 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/exit.h"
+#include "platform/explain.h"
 #include "platform/signals.h"
 
 namespace {
@@ -18,17 +21,78 @@ bool started = false;
 bool plain = false;   // standard output is no terminal: texts as they are, no screen
 std::string pending;  // standard output held back while the screen is on
 int held_key = -1;    // read ahead by peek_key, for the next poll_key
-// What the last two rows show, drawn again after the standings clear them.
+// What the screen shows during the run, drawn again after the standings
+// clear it and when the terminal changes size.
+std::vector<std::string> standings;
 std::string progress_text;
 std::string time_text;
 
-// The bottom rows: the progress line on row 23, the time row on row 24,
-// both from column 1.
-void draw_row(int row, const std::string& text) {
-  if (text.empty()) return;
-  ::move(row, 1);
-  printw("%s", text.c_str());
+// The rows come from the terminal's size. From 25 rows on, the standings'
+// layout as it always was: the progress line on row 23, the time row on
+// row 24. A shorter screen keeps its last two rows for them, the standings
+// giving up robot rows; with fewer than three rows the time row goes.
+struct Layout {
+  int progress;
+  int time;  // -1: no time row
+  int cols;
+};
+
+Layout layout() {
+  const int rows = getmaxy(stdscr), cols = getmaxx(stdscr);
+  if (rows >= 25) return {23, 24, cols};
+  if (rows >= 3) return {rows - 2, rows - 1, cols};
+  return {rows - 1, -1, cols};
+}
+
+// Text on one row, cut at the screen's width rather than wrapped onto the
+// rows below.
+void put_row(int row, int col, const std::string& text, int cols) {
+  if (row < 0 || col >= cols) return;
+  std::string line = text;
+  if (!line.empty() && line.back() == '\n') line.pop_back();
+  ::move(row, col);
+  addnstr(line.c_str(), cols - col);
   clrtoeol();
+}
+
+// The bottom rows, both from column 1.
+void draw_row(int row, const std::string& text) {
+  if (!text.empty()) put_row(row, 1, text, layout().cols);
+}
+
+// The standings from the top, as many rows as fit above the progress line.
+void draw_all() {
+  const Layout at = layout();
+  ::clear();
+  for (std::size_t i = 0; i < standings.size() && static_cast<int>(i) < at.progress; ++i)
+    put_row(static_cast<int>(i), 0, standings[i], at.cols);
+  draw_row(at.progress, progress_text);
+  draw_row(at.time, time_text);
+}
+
+// Whether a line end was left out at the bottom row (put_text).
+bool line_end_held = false;
+
+// Text at the cursor, as printw writes it, but a text that goes past the
+// bottom row scrolls the screen, so that its end (a key prompt) stays in
+// sight on a short terminal. A line end on the bottom row waits for the
+// next text: alone it would only scroll the top of a page that fits away.
+void put_text(const char* text) {
+  scrollok(stdscr, TRUE);
+  for (const char* c = text; *c; ++c) {
+    if (line_end_held) waddch(stdscr, '\n');
+    line_end_held = *c == '\n' && getcury(stdscr) == getmaxy(stdscr) - 1;
+    if (!line_end_held) waddch(stdscr, static_cast<unsigned char>(*c));
+  }
+  scrollok(stdscr, FALSE);
+}
+
+// Under 80 columns the standings' rows are cut: said once, before the screen
+// starts, so that the line stays on the normal terminal.
+void warn_narrow() {
+  struct winsize size;
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_col < 80)
+    platform::explain("il terminale ha %d colonne: le righe della classifica (80) sono tagliate", size.ws_col);
 }
 }  // namespace
 
@@ -41,6 +105,7 @@ void start() {
   // newterm, unlike initscr, lets a missing terminal be reported as the
   // program reports every failure.
   const char* term = std::getenv("TERM");
+  if (term && *term) warn_narrow();
   if (!term || !*term || !newterm(nullptr, stdout, stdin)) {
     std::printf("\nTerminale non disponibile: per i batch usare -q\n");
     platform::quit_process(-1);
@@ -79,22 +144,29 @@ void say(const char* text) {
 }
 
 void clear() {
-  if (started) ::clear();
+  if (!started) return;
+  line_end_held = false;
+  ::clear();
 }
 
 void print(const char* fmt, ...) {
   if (!started && !plain) return;
   va_list ap;
   va_start(ap, fmt);
-  if (started)
-    vw_printw(stdscr, fmt, ap);
-  else
+  if (started) {
+    char text[1024];
+    std::vsnprintf(text, sizeof text, fmt, ap);
+    put_text(text);
+  } else {
     std::vprintf(fmt, ap);
+  }
   va_end(ap);
 }
 
 void move(int row, int col) {
-  if (started) ::move(row, col);
+  if (!started) return;
+  line_end_held = false;
+  ::move(row, col);
 }
 
 void clear_to_eol() {
@@ -105,7 +177,13 @@ void refresh() {
   if (started) ::refresh();
 }
 
-int wait_key() { return started ? getch() : std::getchar(); }
+int wait_key() {
+  if (!started) return std::getchar();
+  int key;
+  while ((key = getch()) == KEY_RESIZE) {
+  }
+  return key;
+}
 
 int read_char() { return std::getchar(); }
 
@@ -121,28 +199,30 @@ int poll_key() {
 
 int peek_key() {
   if (!started) return -1;
-  if (held_key < 0) {
+  // A new size of the terminal is no key: the screen is drawn again to it.
+  while (held_key < 0) {
     const int key = wgetch(stdscr);
-    if (key != ERR) held_key = key;
+    if (key == ERR) break;
+    if (key == KEY_RESIZE) {
+      draw_all();
+      ::refresh();
+      continue;
+    }
+    held_key = key;
   }
   return held_key;
 }
 
 void show_standings(const std::vector<std::string>& rows) {
   if (!started) return;
-  ::clear();
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    ::move(static_cast<int>(i), 0);
-    printw("%s", rows[i].c_str());
-  }
-  draw_row(23, progress_text);
-  draw_row(24, time_text);
+  standings = rows;
+  draw_all();
 }
 
 void show_progress(long current, long total) {
   if (!started) return;
   progress_text = "In corso: Match " + std::to_string(current) + " su " + std::to_string(total);
-  draw_row(23, progress_text);
+  draw_row(layout().progress, progress_text);
   ::refresh();
 }
 
@@ -151,7 +231,7 @@ bool has_time_row() { return started; }
 void show_time_row(const std::string& text) {
   if (!started) return;
   time_text = text;
-  draw_row(24, time_text);
+  draw_row(layout().time, time_text);
   ::refresh();
 }
 
