@@ -23,12 +23,9 @@
 #include "results/report.h"
 #include "text/csv.h"
 
+ArchiveState archive_state;
+
 namespace {
-std::array<std::string, kMaxRobots> groups;  // per robot: its quoted engine name and fingerprint
-long long last_entry = 0;                    // of the last row, and its run
-long long last_run = 0;
-std::string held;                            // rows of the X-mode combination being played
-ArchivedReports reports;
 
 std::string reason() { return std::strerror(errno); }
 
@@ -126,14 +123,14 @@ long long number_of(const std::string& field) {
 // The last complete row of content (which ends at complete, after the
 // header row): its robots and the place of its report in the log.
 void read_last_row(const std::string& content, std::size_t complete) {
-  reports.rows = true;
+  archive_state.reports.rows = true;
   std::size_t at = content.rfind('\n', complete - 2) + 1;
   std::vector<std::string> fields;
   if (!csv::next_record(content, at, fields) || fields.size() != kArchiveFields) return;
   for (std::size_t g = 0; g < 4; ++g)
     if (const std::string& robot = fields[kArchiveLead + g * kArchiveGroup]; !robot.empty())
-      reports.robots.push_back(robot);
-  reports.last = {number_of(fields[kArchiveFields - 2]), number_of(fields[kArchiveFields - 1])};
+      archive_state.reports.robots.push_back(robot);
+  archive_state.reports.last = {number_of(fields[kArchiveFields - 2]), number_of(fields[kArchiveFields - 1])};
 }
 
 void put_number(std::string& row, long long value) {
@@ -144,18 +141,16 @@ void put_number(std::string& row, long long value) {
 
 // ISO 8601 in UTC, to the second; the text is made once a second.
 const std::string& now_text() {
-  static std::time_t shown = -1;
-  static std::string text;
   const std::time_t now = std::time(nullptr);
-  if (now != shown) {
+  if (now != archive_state.shown) {
     std::tm utc{};
     char buf[32];
     gmtime_r(&now, &utc);
     std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    text = buf;
-    shown = now;
+    archive_state.shown_text = buf;
+    archive_state.shown = now;
   }
-  return text;
+  return archive_state.shown_text;
 }
 }  // namespace
 
@@ -173,7 +168,7 @@ bool own_row(const std::vector<std::string>& f, Count k) {
     const std::size_t at = kArchiveLead + static_cast<std::size_t>(p) * kArchiveGroup;
     const std::string group = csv::field(f[at], true) + "," + f[at + 1];
     int r = 0;
-    while (r < ts.numrob && groups[r] != group) ++r;
+    while (r < ts.numrob && archive_state.groups[r] != group) ++r;
     if (r == ts.numrob) return false;
     got |= 1u << r;
   }
@@ -238,7 +233,7 @@ Count setup_archive(bool nuovo, Count k) {
   std::vector<std::string> sources;
   for (int r = 0; r < ts.numrob; ++r) {
     sources.push_back(fingerprint(r));
-    groups[r] = csv::field(engine_name(r), true) + "," + sources.back();
+    archive_state.groups[r] = csv::field(engine_name(r), true) + "," + sources.back();
   }
   open_archive(nuovo);
   ArchiveScan scan;
@@ -255,8 +250,8 @@ Count setup_archive(bool nuovo, Count k) {
 void archive_run(const signed char* entry, const std::array<RunResult, 4>& results, int robots, LogPlace place) {
   if (ts.farchive < 0) return;
   const long long number = static_cast<long long>(ts.bias) + ts.c + 1;
-  last_run = number == last_entry ? last_run + 1 : 1;
-  last_entry = number;
+  archive_state.last_run = number == archive_state.last_entry ? archive_state.last_run + 1 : 1;
+  archive_state.last_entry = number;
   std::string row = now_text();
   row += robots == 2 ? ",2," : ",4,";
   put_number(row, ts.numinc);
@@ -265,14 +260,14 @@ void archive_run(const signed char* entry, const std::array<RunResult, 4>& resul
   row += ',';
   put_number(row, number);
   row += ',';
-  put_number(row, last_run);
+  put_number(row, archive_state.last_run);
   for (int p = 0; p < 4; ++p) {
     if (p >= robots) {
       row += ",,,,";
       continue;
     }
     row += ',';
-    row += groups[entry[p]];
+    row += archive_state.groups[entry[p]];
     row += ',';
     put_number(row, results[p].wins);
     row += ',';
@@ -284,18 +279,18 @@ void archive_run(const signed char* entry, const std::array<RunResult, 4>& resul
   if (place.length >= 0) put_number(row, place.length);
   row += csv::kLineEnd;
   if (ts.rep <= 1) return append(row);
-  held += row;
-  if (last_run < ts.rep) return;
-  append(held);
-  held.clear();
+  archive_state.held += row;
+  if (archive_state.last_run < ts.rep) return;
+  append(archive_state.held);
+  archive_state.held.clear();
 }
 
-const ArchivedReports& archived_reports() { return reports; }
+const ArchivedReports& archived_reports() { return archive_state.reports; }
 
 void close_archive() {
   if (ts.farchive < 0) return;
-  if (!held.empty()) append(held);
-  held.clear();
+  if (!archive_state.held.empty()) append(archive_state.held);
+  archive_state.held.clear();
   if (!platform::sync_records(ts.farchive)) write_failed();
   platform::close_records(ts.farchive);
   ts.farchive = -1;

@@ -4,10 +4,24 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <ctime>
+#include <string>
 
 #include "qzl/state.h"
 #include "results/match_log.h"
 #include "results/report.h"
+
+// What the archive keeps between its calls in a tournament; a test starts
+// from a fresh one.
+struct ArchiveState {
+  std::array<std::string, kMaxRobots> groups;  // per robot: its quoted engine name and fingerprint
+  long long last_entry = 0, last_run = 0;      // of the last row, and its run
+  std::string held;                            // rows of the X-mode combination being played
+  ArchivedReports reports;                     // what the archive tells of the log
+  std::time_t shown = -1;                      // the second of the row time text
+  std::string shown_text;
+};
+extern ArchiveState archive_state;
 
 // Before the log set-up, from the start directory, with the tournament
 // directory built and the k entries of the schedule in the table: opens the

@@ -19,6 +19,8 @@
 #include "setup/startup.h"
 #include "text/words.h"
 
+SaveFileState save_file_state;
+
 namespace {
 const char* const kSaveFault = "\nErrore nel file .dat\n";
 
@@ -176,7 +178,7 @@ std::string write_save_file(Count k, const Played& played) {
   // synced (the disk is failing) costs the save file nothing, as the resume
   // refuses a log shorter than L= and keeps the save file. Said once, when
   // the program ends, off the screen.
-  static bool told = false;
+  bool& told = save_file_state.log_unsynced_told;
   if (played.log_bytes >= 0 && ts.flog && !platform::sync_records(fileno(ts.flog)) && !told) {
     told = true;
     platform::explain_at_exit("%s: non scritto sul disco: %s", log_file_name().c_str(), std::strerror(errno));
