@@ -25,8 +25,14 @@ void fatal(const std::string& message, const std::string& cause) {
   esci();
 }
 
+// Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) of a
+// literal put before a temporary string.
 std::string at_place(const std::string& file, long line, const std::string& what) {
-  return file + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + what;
+  std::string place = file;
+  if (line > 0) place += ':' + std::to_string(line);
+  place += ": ";
+  place += what;
+  return place;
 }
 
 void stop(const Failure& failure) { fatal(failure.message, failure.cause); }
