@@ -86,3 +86,9 @@ double probability_above(const Difference& d) {
   if (!(d.sd > 0)) return d.mean > 0 ? 1 : d.mean < 0 ? 0 : 0.5;
   return t_cdf(d.mean / d.sd, d.df);
 }
+
+double look_confidence(double confidence, int look, int looks) {
+  if (looks > 0) return 1 - (1 - confidence) / looks;
+  const double n = std::max(1, look);
+  return 1 - (1 - confidence) / (n * (n + 1));
+}

@@ -56,3 +56,12 @@ struct Difference {
 Difference difference(const Chance& a, const Chance& b, double covariance);
 // The probability that the expected difference is above 0.
 double probability_above(const Difference& d);
+
+// What a look at the standings must reach for a rule that looks after
+// every round and stops at the first look where all is settled, so that it
+// still errs with no more than 1 - confidence in all: that chance of error
+// is spent over the looks. With at most `looks` looks (a limit of rounds),
+// an equal share at each; with no known limit (0), a share 1 / (look x
+// (look + 1)) at look `look` (from 1), which adds up to 1 however many
+// looks there are.
+double look_confidence(double confidence, int look, int looks);

@@ -47,6 +47,13 @@ Difference difference(const PageStats& stats, int a, int b) {
   return difference(chance(ra.cells), chance(rb.cells), covariance(stats.pairs[a][b].shared, ra.matches, rb.matches));
 }
 
+bool ranking_settled(const PageStats& stats, const std::vector<int>& order, double confidence, int look, int looks) {
+  const double needed = look_confidence(confidence, look, looks);
+  for (std::size_t p = 0; p + 1 < order.size(); ++p)
+    if (probability_above(difference(stats, order[p], order[p + 1])) < needed) return false;
+  return true;
+}
+
 namespace {
 // What a tie scores in a match, a win scoring 1.
 double tie_score() { return ts.win > 0 ? static_cast<double>(ts.pari) / ts.win : 0; }

@@ -78,3 +78,7 @@ PageStats tally_stats(const ArchiveTally& tally);
 // efficiency is above b's: that the tournament, replayed without end,
 // would rank a higher.
 Difference difference(const PageStats& stats, int a, int b);
+// Whether every robot of order (best first) is apart from the next one at
+// look `look` of at most `looks` (0: no limit) of a rule of `confidence`
+// (look_confidence).
+bool ranking_settled(const PageStats& stats, const std::vector<int>& order, double confidence, int look, int looks);

@@ -9,6 +9,7 @@
 //   chance_sim [TOURNAMENTS] [SEED]
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "simulation.h"
 
@@ -30,5 +31,23 @@ int main(int argc, char** argv) {
         }
         std::printf("%-84s %8.2f (sqrt 10 = 3.16)\n", "  narrower at 10x the matches", half[0] / half[1]);
       }
+  // The stopping rule: rounds of 5 matches a combination, up to 40, the
+  // robots' strengths further apart.
+  std::printf("\n%-56s %8s %8s %8s %9s %12s %10s\n", "rounds of 5 matches, -s=95, at most 40", "settled", "right",
+              "runs", "fixed", "fixed right", "fixed runs");
+  for (bool duels : {false, true})
+    for (bool matter : {true, false})
+      for (bool known : {true, false}) {
+      const Setup setup{duels, matter, false, 5L, tournaments, seed, true};
+      const Stopping s = simulate_stopping(setup, 0.95, 40, known);
+      std::printf("%-56s %4d/%-3d %7.1f%% %8.0f %9d %11.1f%% %10lld\n",
+                  (std::string(duels ? "Face2Face" : "four robots") + ", opponents " + (matter ? "matter" : "alike") +
+                   (known ? ", limit known" : ", no limit known")).c_str(),
+                  s.settled, s.tournaments, s.right(), s.runs, s.fixed_rounds, s.fixed_right, s.fixed_runs);
+      if (known) continue;
+      std::printf("  expected efficiencies:");
+      for (double e : expected_efficiencies(setup)) std::printf(" %.2f", e);
+      std::printf("\n");
+    }
   return 0;
 }

@@ -36,3 +36,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, Coverage,
                          });
 
 }  // namespace
+
+// Rounds stopped when every adjacent pair is apart at 95 %, looking after
+// every round: of the orders declared settled, at least 95 % are true.
+TEST(Stopping, OrdersDeclaredSettledAreTrue) {
+  for (bool duels : {false, true}) {
+    const chance_sim::Setup setup{duels, !duels, false, 5, 200, 1, true};
+    SCOPED_TRACE(chance_sim::describe(setup));
+    const chance_sim::Stopping s = chance_sim::simulate_stopping(setup, 0.95, 40, true);
+    EXPECT_GE(s.settled, 100) << "most tournaments settle within 40 rounds";
+    EXPECT_GE(s.right(), 95.0);
+  }
+}

@@ -1,6 +1,7 @@
 #include "simulation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -14,15 +15,15 @@ namespace {
 
 constexpr int kRobots = 8;
 
-// Robot i: strength 1 + i / 2; where opponents matter, it also does three
-// times as well when robot i + 1 plays and a quarter as well when i + 3
-// does, so that who a robot meets changes its results as much as its own
-// strength.
-std::vector<engine::Robot> field(bool opponents_matter) {
+// Robot i: strength 1 + i / 2 (or 1.6^i, spread); where opponents matter,
+// it also does three times as well when robot i + 1 plays and a quarter as
+// well when i + 3 does, so that who a robot meets changes its results as
+// much as its own strength.
+std::vector<engine::Robot> field(const Setup& setup) {
   std::vector<engine::Robot> robots;
   for (int i = 0; i < kRobots; ++i) {
-    std::string source = "/* strength " + std::to_string(1 + i / 2.0);
-    if (opponents_matter)
+    std::string source = "/* strength " + std::to_string(setup.spread ? std::pow(1.6, i) : 1 + i / 2.0);
+    if (setup.opponents_matter)
       source += " strength against r" + std::to_string((i + 1) % kRobots) + ".r 3 strength against r" +
                 std::to_string((i + 3) % kRobots) + ".r 0.25";
     robots.push_back({"r" + std::to_string(i) + ".r", source + " */ main() { }\n"});
@@ -125,11 +126,104 @@ void tally_tournament(Figures& f, const PageStats& stats, const std::vector<doub
   }
 }
 
+// The running totals of a tournament played in rounds: per combination and
+// position, its wins and ties so far.
+struct Totals {
+  std::vector<std::array<long, 4>> wins, ties;
+};
+
+void play_round(Totals& totals, const Setup& setup, const std::vector<engine::Robot>& robots,
+                const std::vector<std::vector<int>>& schedule, unsigned long long seed) {
+  for (std::size_t e = 0; e < schedule.size(); ++e) {
+    std::vector<engine::Robot> lineup;
+    for (int r : schedule[e]) lineup.push_back(robots[r]);
+    engine::Draw draw{seed ^ (static_cast<unsigned long long>(e + 1) << 32), false, engine::match_weights(lineup)};
+    for (const engine::Match& m : engine::fight(lineup, setup.matches, 200000, draw))
+      for (std::size_t i : m.survivors) ++(m.survivors.size() == 1 ? totals.wins : totals.ties)[e][i];
+  }
+}
+
+// The archive of the rounds so far, each combination's rounds as one run.
+PageStats stats_after(const Totals& totals, const Setup& setup, const std::vector<std::vector<int>>& schedule, long matches) {
+  ts.numinc = static_cast<Int>(matches);
+  std::string text = std::string(kArchiveHeader) + "\r\n";
+  for (std::size_t e = 0; e < schedule.size(); ++e) {
+    text += "t," + std::to_string(schedule[e].size()) + "," + std::to_string(matches) + "," + std::to_string(matches) +
+            "," + std::to_string(e + 1) + ",1";
+    for (std::size_t p = 0; p < 4; ++p)
+      text += p < schedule[e].size() ? ",r" + std::to_string(schedule[e][p]) + ".r,s," + std::to_string(totals.wins[e][p]) +
+                                           "," + std::to_string(totals.ties[e][p])
+                                     : ",,,,";
+    text += ",,\r\n";
+  }
+  ArchiveTally tally;
+  tally.sources.assign(kRobots, "s");
+  read_archive_text(tally, text);
+  (void)setup;
+  return tally_stats(tally);
+}
+
+std::vector<int> observed_order(const PageStats& stats) {
+  std::vector<int> order(kRobots);
+  std::vector<double> mean(kRobots);
+  for (int r = 0; r < kRobots; ++r) order[r] = r, mean[r] = chance(stats.robots[r].cells).mean;
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return mean[a] > mean[b]; });
+  return order;
+}
+
+long right_orders(const std::vector<int>& order, const std::vector<double>& truth) {
+  long right = 0;
+  for (int p = 0; p + 1 < kRobots; ++p) right += truth[order[p]] > truth[order[p + 1]];
+  return right;
+}
 }  // namespace
+
+std::vector<double> expected_efficiencies(const Setup& setup) {
+  set_state(setup);
+  std::vector<double> truth = expected(field(setup), combinations(setup.duels ? 2 : 4));
+  std::sort(truth.rbegin(), truth.rend());
+  return truth;
+}
+
+Stopping simulate_stopping(const Setup& setup, double confidence, int max_rounds, bool limit_known) {
+  set_state(setup);
+  const auto robots = field(setup);
+  const auto schedule = combinations(setup.duels ? 2 : 4);
+  const std::vector<double> truth = expected(robots, schedule);
+  Stopping s;
+  std::vector<long> fixed_right(static_cast<std::size_t>(max_rounds) + 1, 0);
+  for (int t = 0; t < setup.tournaments; ++t) {
+    Totals totals{std::vector<std::array<long, 4>>(schedule.size()), std::vector<std::array<long, 4>>(schedule.size())};
+    bool stopped = false;
+    for (int round = 1; round <= max_rounds; ++round) {
+      play_round(totals, setup, robots, schedule, (setup.seed * 1000003ULL + static_cast<unsigned>(t)) * 7919 + round);
+      const PageStats stats = stats_after(totals, setup, schedule, setup.matches * round);
+      const std::vector<int> order = observed_order(stats);
+      const long right = right_orders(order, truth);
+      fixed_right[round] += right;
+      if (stopped || !ranking_settled(stats, order, confidence, round, limit_known ? max_rounds : 0)) continue;
+      stopped = true;
+      ++s.settled;
+      s.declared += kRobots - 1;
+      s.declared_right += right;
+      s.runs += static_cast<double>(round * schedule.size());
+    }
+  }
+  s.tournaments = setup.tournaments;
+  if (s.settled) s.runs /= s.settled;
+  const double pairs = static_cast<double>(setup.tournaments) * (kRobots - 1);
+  for (int round = 1; round <= max_rounds && !s.fixed_rounds; ++round)
+    if (100.0 * fixed_right[round] / pairs >= s.right()) {
+      s.fixed_rounds = round;
+      s.fixed_right = 100.0 * fixed_right[round] / pairs;
+      s.fixed_runs = static_cast<long long>(round * schedule.size());
+    }
+  return s;
+}
 
 Figures simulate(const Setup& setup) {
   set_state(setup);
-  const auto robots = field(setup.opponents_matter);
+  const auto robots = field(setup);
   const auto schedule = combinations(setup.duels ? 2 : 4);
   const std::vector<double> truth = expected(robots, schedule);
   std::vector<std::string> sources(kRobots, "s");

@@ -4,6 +4,7 @@
 // efficiency and how often its separations name the true order.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace chance_sim {
 
@@ -14,6 +15,9 @@ struct Setup {
   long matches = 3;              // per combination
   int tournaments = 200;
   unsigned long long seed = 1;
+  // Robot i's strength: 1 + i / 2, or 1.6^i where the robots are to stand
+  // further apart (for the rounds, which stop only when all are apart).
+  bool spread = false;
 };
 
 struct Figures {
@@ -29,6 +33,26 @@ struct Figures {
 };
 
 Figures simulate(const Setup& setup);
+
+// Tournaments in rounds of setup.matches matches a combination (plain
+// mode), each stopped at the first round after which every adjacent pair is
+// apart at `confidence` (ranking_settled), up to max_rounds (a limit the
+// rule knows, or not when limit_known is false); and the same tournaments
+// played for a fixed number of rounds.
+struct Stopping {
+  int tournaments = 0, settled = 0;             // settled: stopped before the limit
+  long long declared = 0, declared_right = 0;   // adjacent orders of the settled ones
+  double runs = 0;                              // engine runs of a settled one, on average
+  // The fewest fixed rounds whose adjacent orders are right as often as the
+  // settled ones' (0: not within max_rounds), how often, and their runs.
+  int fixed_rounds = 0;
+  double fixed_right = 0;
+  long long fixed_runs = 0;
+  double right() const { return declared ? 100.0 * declared_right / declared : 100; }
+};
+Stopping simulate_stopping(const Setup& setup, double confidence, int max_rounds, bool limit_known);
+// Each robot's expected efficiency in the setup's field, best first.
+std::vector<double> expected_efficiencies(const Setup& setup);
 std::string describe(const Setup& setup);
 
 }  // namespace chance_sim

@@ -55,6 +55,16 @@ TEST(Chance, HandComputedCase) {
   EXPECT_EQ(interval(wide).high, 100.0);
 }
 
+TEST(Chance, LooksShareTheChanceOfError) {
+  EXPECT_NEAR(look_confidence(0.95, 1, 40), 1 - 0.05 / 40, 1e-15);
+  EXPECT_NEAR(look_confidence(0.95, 40, 40), 1 - 0.05 / 40, 1e-15);
+  EXPECT_NEAR(look_confidence(0.95, 1, 0), 0.975, 1e-15);
+  double spent = 0;
+  for (int look = 1; look <= 100000; ++look) spent += 1 - look_confidence(0.95, look, 0);
+  EXPECT_LT(spent, 0.05);
+  EXPECT_GT(spent, 0.0499);
+}
+
 TEST(Chance, StudentsDistribution) {
   const struct {
     double t, df, p;
