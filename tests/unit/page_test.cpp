@@ -354,6 +354,37 @@ TEST_F(Page, TheOrderOfTwoRobotsCountsWhatTheyShare) {
   EXPECT_GT(difference(plain, 0, 1).sd, difference(x, 0, 1).sd);
 }
 
+// The runs of one combination may name its robots in other orders (a run
+// started in the same second as another of its combination is reordered):
+// each robot's matches there are the same whatever the order.
+TEST_F(Page, ACombinationsRunsCountWhateverTheirOrder) {
+  ts.numinc = 1;
+  ts.rep = 3;
+  robots({"a.r", "b.r", "c.r", "d.r"});
+  const auto run = [](int n, const std::vector<std::string>& names, const std::vector<int>& wins,
+                      const std::vector<int>& ties) {
+    std::string row = ",4,1,3,1," + std::to_string(n);
+    for (std::size_t p = 0; p < 4; ++p)
+      row += "," + names[p] + "," + kSource + "," + std::to_string(wins[p]) + "," + std::to_string(ties[p]);
+    return row + ",,\n";
+  };
+  const std::vector<std::string> abcd = {"a.r", "b.r", "c.r", "d.r"}, dcba = {"d.r", "c.r", "b.r", "a.r"};
+  // a wins; b and c tie; d wins.
+  const PageStats same = read(run(1, abcd, {1, 0, 0, 0}, {0, 0, 0, 0}) + run(2, abcd, {0, 0, 0, 0}, {0, 1, 1, 0}) +
+                              run(3, abcd, {0, 0, 0, 1}, {0, 0, 0, 0}));
+  const PageStats mixed = read(run(1, abcd, {1, 0, 0, 0}, {0, 0, 0, 0}) + run(2, dcba, {0, 0, 0, 0}, {0, 1, 1, 0}) +
+                               run(3, dcba, {1, 0, 0, 0}, {0, 0, 0, 0}));
+  for (int r = 0; r < 4; ++r) {
+    ASSERT_EQ(mixed.robots[r].cells.size(), 1u) << r;
+    EXPECT_EQ(mixed.robots[r].cells[0].matches, 3) << r;
+    EXPECT_DOUBLE_EQ(mixed.robots[r].cells[0].sum, same.robots[r].cells[0].sum) << r;
+    EXPECT_DOUBLE_EQ(mixed.robots[r].cells[0].sum_sq, same.robots[r].cells[0].sum_sq) << r;
+    for (int q = 0; q < 4; ++q)
+      EXPECT_DOUBLE_EQ(mixed.pairs[r][q].shared.products, same.pairs[r][q].shared.products) << r << " " << q;
+  }
+  EXPECT_NEAR(same.pairs[1][2].shared.products, 1.0 / 9, 1e-12);
+}
+
 TEST_F(Page, WithoutArchiveStandingsProgressAndWhatNeedsIt) {
   ts.numinc = 3;
   ts.dirstring = "finale<2>";
