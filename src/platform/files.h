@@ -12,32 +12,47 @@ namespace platform {
 // (CR LF line ends in the DOS build), 'b' a file of bytes. Where other
 // users may plant links: 'n' never follows a symbolic link (the program's
 // own names), 'o' follows one only when it belongs to the user running the
-// program (the user's own files: log, results). No file stays open in the
-// programs the manager starts.
+// program (the user's own files: log, results). Only a regular file or a
+// device is opened, never waiting on it (see open_named). No file stays
+// open in the programs the manager starts.
 std::FILE* open_file(const std::string& path, const char* mode);
-// Writes a text file of the program whole: path + ".new" (never through a
-// link) is filled by write, put on the disk and renamed over path, so that
-// a crash never leaves path cut short and a failure never costs the file
-// before it; path.new is removed again when a step fails. One process
-// writes these names, so the fixed name is reused. False with errno set,
-// and failed (when given) names the file whose step failed: path.new, or
-// path for the rename.
+// Who may read a file written whole: others too, as the user's umask
+// allows, or the user alone (the save file, which a resume obeys).
+enum class Readers { umask, owner };
+// Writes a text file of the program whole: a temporary file of its own
+// beside path (made by mkstemp: no name another user could plant
+// beforehand, none that two writers share) is filled by write, put on the
+// disk and renamed over path, so that a crash never leaves path cut short
+// and a failure never costs the file before it; the temporary is removed
+// again when a step fails. False with errno set, and failed (when given)
+// names the file whose step failed: the temporary, or path for the rename.
 bool write_whole(const std::string& path, const std::function<void(std::FILE*)>& write,
-                 std::string* failed = nullptr);
-// Puts text into path whole, as a text file of the build: written to a
-// temporary file of its own in the same directory (no name another user
-// could plant beforehand), then renamed over path, so that no reader ever
-// sees part of it and two writers never share a file (senders of commands
-// may race). False with errno set.
+                 std::string* failed = nullptr, Readers readers = Readers::umask);
+// Puts text into path whole, as a text file of the build, the way
+// write_whole does, so that no reader ever sees part of it and two writers
+// never share a file (senders of commands may race). False with errno set.
 bool put_file(const std::string& path, const std::string& text);
 // Whether name is the temporary file of a put_file for file, a name in the
 // same directory: what a writer killed before its rename leaves behind.
 bool put_file_temporary(const std::string& name, const std::string& file);
 // A command file for reading, or nullptr. Anything but a regular file (a
-// link, a pipe) is removed and ignored, without waiting on it.
-std::FILE* open_command_file(const std::string& path);
+// link, a pipe) is removed and ignored, without waiting on it. A file
+// another user owns is left alone, and refusal (when given) says so; the
+// DOS build has no owners. stamp (when given) tells the file from any other
+// that takes its name later (see file_stamp).
+std::FILE* open_command_file(const std::string& path, std::string* refusal = nullptr, std::string* stamp = nullptr);
+// What tells the file at path (not followed through a link) from any other
+// that takes its name later; empty when there is none.
+std::string file_stamp(const std::string& path);
+// Why a file is not to be trusted with what it holds: another user owns it,
+// or others may write it; empty when it is the user's alone to change. For
+// a path, a link is judged itself, never followed. The DOS build has no
+// owners and trusts every file.
+std::string distrust(std::FILE* fp);
+std::string distrust(const std::string& path);
 bool remove_file(const std::string& path);
-// The tournament directory, open to others as far as the user's umask allows.
+// The tournament directory: others may enter it as far as the user's umask
+// allows, but never write into it.
 bool make_dir(const std::string& path);
 bool remove_dir(const std::string& path);
 // Flushes a file written with open_file to the disk.
@@ -75,14 +90,19 @@ bool is_dir(const std::string& path);
 // The lock file of a tournament: an advisory lock that dies with the
 // process holding it.
 enum class Lock {
-  made,    // this process made the file and holds its lock
-  taken,   // the file was there; this process holds its lock now
-  busy,    // another process holds it
-  failed,  // it could not be made or locked (errno set)
+  made,     // this process made the file and holds its lock
+  taken,    // the file was there; this process holds its lock now
+  busy,     // another process holds it
+  refused,  // the file is not the user's own regular file, or others may write it
+  failed,   // it could not be made or locked (errno set)
 };
-// Takes the lock at path, making the file when there is none; kept until
-// the process ends or takes another.
-Lock take_lock(const std::string& path);
+// Takes the lock at path, making the file (the user's alone) when there is
+// none; kept until the process ends or takes another. detail says why the
+// file was refused, and which process holds a busy lock when that is known.
+Lock take_lock(const std::string& path, std::string& detail);
+// The process that holds the lock at path: 0 when none does or there is no
+// such file, -1 when that cannot be known.
+long lock_holder(const std::string& path);
 
 struct FileCloser {
   void operator()(std::FILE* fp) const { if (fp) std::fclose(fp); }

@@ -6,9 +6,14 @@
 #include <string_view>
 
 namespace platform {
-// Opens path for reading and appending, making it when create is set;
-// -1 with errno set. The descriptor is not passed to children.
+// Opens path for reading and appending, making it when create is set, as
+// open_file's 'o' opens a file: never through another user's link, never
+// waiting on it; -1 with errno set. The descriptor is not passed to children.
 int open_records(const std::string& path, bool create);
+// Why the open file fd is not to be trusted with the rows it holds: not a
+// regular file, another user's, or others may write it; empty when it is
+// the user's alone (always, in the DOS build).
+std::string distrust_records(int fd);
 // The whole file, from its start; false with errno set.
 bool read_records(int fd, std::string& content);
 // Appends bytes with one write; false with errno set, a short write

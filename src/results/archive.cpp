@@ -196,7 +196,12 @@ void cut_to_save(Count k) {
 // when it is gone, a new one.
 void open_archive(bool nuovo) {
   ts.farchive = platform::open_records(ts.archive, nuovo);
-  if (ts.farchive >= 0) return;
+  // Rows another user could have written would be credited as played.
+  if (ts.farchive >= 0) {
+    if (const std::string why = platform::distrust_records(ts.farchive); !why.empty())
+      fatal("\nErrore nella scrittura dell'archivio " + ts.archive + "\n", ts.archive + ": " + why);
+    return;
+  }
   if (nuovo || errno != ENOENT) write_failed();
   ts.farchive = platform::open_records(ts.archive, true);
   if (ts.farchive < 0) write_failed();

@@ -184,7 +184,10 @@ std::string write_save_file(Count k, const Played& played) {
     platform::explain_at_exit("%s: non scritto sul disco: %s", log_file_name().c_str(), std::strerror(errno));
   }
   std::string failed;
-  if (platform::write_whole(path, [&](std::FILE* fp) { write_fields(fp, k, played); }, &failed)) return {};
+  // The user's alone: a resume obeys what it says.
+  if (platform::write_whole(path, [&](std::FILE* fp) { write_fields(fp, k, played); }, &failed,
+                            platform::Readers::owner))
+    return {};
   return failed + ": " + std::strerror(errno);
 }
 

@@ -1,12 +1,15 @@
 // The start-up sequence before any robot is read.
 #include "setup/startup.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "core/fatal.h"
 #include "platform/screen.h"
 #include "qzl/state.h"
+#include "setup/cmdline.h"
 #include "text/texts.h"
 
 void remove_stale_command() { platform::remove_file("cmnd"); }
@@ -70,8 +73,24 @@ void banner_screen() {
 
 std::string save_file_name() { return ts.dirstring + ".dat"; }
 
+namespace {
+// The save file, when there is one: a resume runs what its lines name (the
+// launcher, the counting command) and writes where they point, so only the
+// user's own file that nobody else may write is taken, never through
+// another user's link, and never waited on.
+platform::FilePtr open_save_file() {
+  const std::string name = save_file_name();
+  platform::FilePtr fp(platform::open_file(name, "rto"));
+  if (!fp && errno != ENOENT) errore(1, name + ": " + std::strerror(errno));
+  if (!fp) return fp;
+  if (const std::string why = platform::distrust(fp.get()); !why.empty())
+    errore(1, name + ": " + why + ": non lo riprendo");
+  return fp;
+}
+}  // namespace
+
 bool choose_new_tournament(platform::FilePtr& savefile) {
-  savefile.reset(platform::open_file(save_file_name(), "rt"));
+  savefile = open_save_file();
   if (!savefile) return true;
   if (ts.quiet) return false;
   console::print("\nHo trovato un salvataggio precedente !\n");

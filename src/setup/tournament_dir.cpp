@@ -142,17 +142,24 @@ void recover_left_dir() {
 }
 
 // The tournament directory, new, or left by a run that died; its lock is
-// held while this process plays in it.
+// held while this process plays in it. A directory and a lock file are the
+// user's own only when nobody else may have put anything there.
 void make_tournament_dir() {
   if (ts.dirstring.empty()) directory_taken();
   const std::string lock = lock_file_name();
-  const platform::Lock held = platform::take_lock(lock);
-  if (held == platform::Lock::busy) directory_taken(ts.dirstring + ": il torneo e' in corso, un altro processo lo gioca");
+  std::string detail;
+  const platform::Lock held = platform::take_lock(lock, detail);
+  if (held == platform::Lock::busy)
+    directory_taken(ts.dirstring + ": il torneo e' in corso, un altro processo lo gioca" +
+                    (detail.empty() ? "" : " (" + lock + ": " + detail + ")"));
+  if (held == platform::Lock::refused) directory_taken(lock + ": " + detail + ", la directory resta com'e'");
   if (held == platform::Lock::failed) directory_taken(lock + ": " + std::strerror(errno));
   if (platform::make_dir(ts.dirstring)) return;
   const int error = errno;
   // A directory is the program's own only when its lock file was there.
   if (error == EEXIST && held == platform::Lock::taken) {
+    if (const std::string why = platform::distrust(ts.dirstring); !why.empty())
+      directory_taken(ts.dirstring + ": " + why + ", la directory resta com'e'");
     recover_left_dir();
     return;
   }

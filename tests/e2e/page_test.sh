@@ -252,12 +252,13 @@ wait "$BG_PID" 2>/dev/null
 cmp -s t.html before.html || fail "kill: the page changed"
 valid_html t.html "kill: the page left"
 expect_contains t.html "Risultati dopo 2 incontri su 5 (40 %)" "kill: the second page"
-expect_contains t.html.new "Risultati dopo 3 incontri su 5 (60 %)" "kill: the third page, not in place"
+left=$(ls t.html.??????)
+expect_contains "$left" "Risultati dopo 3 incontri su 5 (60 %)" "kill: the third page, not in place"
 expect_eq "$(tail -n 1 t.html)" "</html>" "kill: the page ends"
 # The save file keeps the page: the resumed tournament writes it on.
 quiet_tournament "resumed after the kill" t
 valid_html t.html "kill: the page at the end"
 expect_contains t.html "Risultati finali" "kill: the page at the end"
-expect_absent t.html.new "kill: no new page left behind"
+expect_eq "$(ls t.html.?????? 2>/dev/null)" "$left" "kill: no new page left behind but the killed one's"
 
 finish

@@ -179,8 +179,8 @@ before=$(tree_listing)
 "$QZL" -q </dev/null >"$SCRATCH/out2" 2>"$SCRATCH/err2"
 expect_eq "$?" 255 "running: second start status"
 expect_contains "$SCRATCH/out2" "$TAKEN" "running: message"
-expect_file_eq "$SCRATCH/err2" "qzl: torneo: il torneo e' in corso, un altro processo lo gioca
-" "running: cause"
+expect_file_eq "$SCRATCH/err2" "qzl: torneo: il torneo e' in corso, un altro processo lo gioca (torneo.lck: lo tiene il processo $BG_PID)
+" "running: cause, with the process that plays it"
 expect_tree "$before" "running: nothing touched"
 gate_release all
 bg_wait

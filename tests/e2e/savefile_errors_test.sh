@@ -3,41 +3,52 @@
 . "$(dirname "$0")/lib.sh"
 
 # --- the save file cannot be written -------------------------------------------
-# torneo.dat.new is a directory: the new file cannot be created. Without
-# checkpoints, the save request finds it.
-in_case new-is-directory
+# failing_temporary STEP CMD...: CMD with the save file's temporary failing
+# at STEP (make or sync; tests/support/fail_temporary.c).
+failing_temporary() {
+  local step=$1
+  shift
+  FAIL_TEMPORARY=$step FAIL_TEMPORARY_OF=torneo.dat LD_PRELOAD="$STANDINS/libfail_temporary.so" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}verify_asan_link_order=0" "$@"
+}
+
+# The new file cannot be made. Without checkpoints, the save request finds it.
+in_case new-not-made
 command_file torneo.rob 5 2 $(robots 5)
-mkdir torneo.dat.new
-run_qzl_saved_at 2 torneo -q -k=0
+failing_temporary make run_qzl_saved_at 2 torneo -q -k=0
 expect_eq "$RC" 255 "save file not created: status"
 expect_file_eq "$STDOUT_FILE" $'Errore nel salvataggio!\n' "save file not created: message"
+expect_eq "$(cat "$STDERR_FILE")" "qzl: torneo.dat.XXXXXX: No space left on device" "save file not created: cause"
 expect_absent torneo.dat "save file not created: save file"
 expect_exists torneo/r1.r "save file not created: tournament directory with its links"
 
-# torneo.dat.new leads to a full device: the flush fails, and a save file
-# that was already there stays as it was.
-in_case full-device
+# The new file does not reach the disk: a save file that was already there
+# stays as it was, and no temporary is left.
+in_case not-synced
 command_file torneo.rob 5 2 $(robots 5)
-ln -s /dev/full torneo.dat.new
 printf 'an earlier save\n' > earlier.dat
-qzl_held_at 2 -q -k=0
+failing_temporary sync qzl_held_at 2 -q -k=0
 cp earlier.dat torneo.dat
 "$QZL" save torneo >/dev/null
 gate_release all
 bg_wait
-expect_eq "$RC" 255 "flush fails: status"
-expect_file_eq "$STDOUT_FILE" $'Errore nel salvataggio!\n' "flush fails: message"
-cmp -s torneo.dat earlier.dat || fail "flush fails: the earlier save file changed"
-expect_exists torneo/r1.r "flush fails: tournament directory with its links"
+expect_eq "$RC" 255 "sync fails: status"
+expect_file_eq "$STDOUT_FILE" $'Errore nel salvataggio!\n' "sync fails: message"
+case $(cat "$STDERR_FILE") in
+  "qzl: torneo.dat."??????": No space left on device") ;;
+  *) fail "sync fails: cause [$(cat "$STDERR_FILE")]" ;;
+esac
+cmp -s torneo.dat earlier.dat || fail "sync fails: the earlier save file changed"
+expect_eq "$(ls torneo.dat.?????? 2>/dev/null)" "" "sync fails: no temporary left"
+expect_exists torneo/r1.r "sync fails: tournament directory with its links"
 
 # With checkpoints, the first one finds it, right after the first entry.
 in_case checkpoint-fails
 command_file torneo.rob 5 2 $(robots 5)
-mkdir torneo.dat.new
-ENGINE_ARGV_LOG="$SCRATCH/argv" run_qzl_split -q
+ENGINE_ARGV_LOG="$SCRATCH/argv" failing_temporary make run_qzl_split -q
 expect_eq "$RC" 255 "checkpoint not written: status"
 expect_file_eq "$STDOUT_FILE" $'Errore nel salvataggio!\n' "checkpoint not written: message"
-expect_eq "$(head -n 1 "$STDERR_FILE")" "qzl: torneo.dat.new: Is a directory" "checkpoint not written: cause"
+expect_eq "$(head -n 1 "$STDERR_FILE")" "qzl: torneo.dat.XXXXXX: No space left on device" "checkpoint not written: cause"
 expect_eq "$(wc -l < "$SCRATCH/argv")" 1 "checkpoint not written: after the first entry"
 expect_absent torneo.dat "checkpoint not written: save file"
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "results/standings.h"
@@ -36,27 +37,68 @@ auto puts_text(const char* text) {
   return [text](std::FILE* fp) { std::fputs(text, fp); };
 }
 
-TEST(WriteWhole, ReplacesTheFileAndLeavesNoNewOne) {
+// The names in dir but the one given.
+std::vector<std::string> others_in(const std::string& dir, const std::string& but) {
+  std::vector<std::string> names;
+  EXPECT_TRUE(platform::list_dir(dir, names));
+  std::erase(names, but);
+  return names;
+}
+
+mode_t mode_of(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+TEST(WriteWhole, ReplacesTheFileAndLeavesNoTemporary) {
   unit::ScratchDir dir;
   const std::string path = dir.file("out.txt", "old\n");
   std::string failed = "untouched";
   ASSERT_TRUE(platform::write_whole(path, puts_text("new\n"), &failed));
   EXPECT_EQ(content(path), "new\n");
-  EXPECT_FALSE(exists(path + ".new"));
+  EXPECT_EQ(others_in(dir.path(), "out.txt"), std::vector<std::string>{});
   EXPECT_EQ(failed, "untouched");
 }
 
-// The cause names the step's file: path.new while it is written, path for
-// the rename; the file before it stays, and no path.new is left.
-TEST(WriteWhole, AFailureNamesItsFile) {
+// Whatever the umask: a file for the user alone is 0600, and one for others
+// too is what the umask leaves of 0666.
+TEST(WriteWhole, GivesTheFileItsReaders) {
+  unit::ScratchDir dir;
+  const mode_t before = ::umask(0);
+  const std::string own = dir.path() + "/own.dat", shared = dir.path() + "/shared.sco";
+  EXPECT_TRUE(platform::write_whole(own, puts_text("x\n"), nullptr, platform::Readers::owner));
+  EXPECT_TRUE(platform::write_whole(shared, puts_text("x\n")));
+  ::umask(027);
+  const std::string masked = dir.path() + "/masked.sco";
+  EXPECT_TRUE(platform::write_whole(masked, puts_text("x\n")));
+  ::umask(before);
+  EXPECT_EQ(mode_of(own), 0600u);
+  EXPECT_EQ(mode_of(shared), 0666u);
+  EXPECT_EQ(mode_of(masked), 0640u);
+}
+
+// A name planted where a fixed temporary name used to be is neither
+// written nor followed.
+TEST(WriteWhole, UsesNoNameAnotherCouldPlant) {
   unit::ScratchDir dir;
   const std::string path = dir.file("out.txt", "old\n");
-  ASSERT_EQ(::mkdir((path + ".new").c_str(), 0777), 0);
+  const std::string victim = dir.file("victim", "keep\n");
+  ASSERT_EQ(::symlink(victim.c_str(), (path + ".new").c_str()), 0);
+  ASSERT_TRUE(platform::write_whole(path, puts_text("new\n")));
+  EXPECT_EQ(content(path), "new\n");
+  EXPECT_EQ(content(victim), "keep\n");
+}
+
+// The cause names the step's file: the temporary while it is made or
+// written, path for the rename; the file before it stays, and no temporary
+// is left.
+TEST(WriteWhole, AFailureNamesItsFile) {
+  unit::ScratchDir dir;
+  const std::string nowhere = dir.path() + "/missing/out.txt";
   std::string failed;
-  EXPECT_FALSE(platform::write_whole(path, puts_text("new\n"), &failed));
-  EXPECT_EQ(errno, EISDIR);
-  EXPECT_EQ(failed, path + ".new");
-  EXPECT_EQ(content(path), "old\n");
+  EXPECT_FALSE(platform::write_whole(nowhere, puts_text("new\n"), &failed));
+  EXPECT_EQ(errno, ENOENT);
+  EXPECT_EQ(failed, nowhere + ".XXXXXX");
 
   const std::string busy = dir.path() + "/busy";
   ASSERT_EQ(::mkdir(busy.c_str(), 0777), 0);
@@ -64,7 +106,7 @@ TEST(WriteWhole, AFailureNamesItsFile) {
   EXPECT_FALSE(platform::write_whole(busy, puts_text("new\n"), &failed));
   EXPECT_EQ(errno, EISDIR);
   EXPECT_EQ(failed, busy);
-  EXPECT_FALSE(exists(busy + ".new"));
+  EXPECT_EQ(others_in(dir.path(), "busy"), std::vector<std::string>{});
 }
 
 // A missing file and a regular one are replaced; the user's own link is

@@ -92,4 +92,7 @@ std::string file_text(const std::string& text) {
 
 // DOS makes a directory without a permission argument.
 bool make_dir(const std::string& path) { return ::mkdir(host_path(path).c_str(), 0777) == 0; }
+
+// DOS has no owners: every file is the user's.
+std::string foreign(const struct stat&, bool) { return {}; }
 }  // namespace platform

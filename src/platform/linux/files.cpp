@@ -1,6 +1,8 @@
 // Linux file rules: paths are host paths, text and binary files are alike.
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/files.h"
@@ -18,7 +20,18 @@ std::FILE* open_file(const std::string& path, const char* mode) {
 
 std::string file_text(const std::string& text) { return text; }
 
-// The user's umask decides who else may enter: nobody may plant files in it
-// unless the user allows it.
-bool make_dir(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }
+// Others may enter as the user's umask allows, but never write: what the
+// tournament finds in its directories (reports, commands, robot links) is
+// its own.
+bool make_dir(const std::string& path) { return ::mkdir(path.c_str(), 0755) == 0; }
+
+std::string foreign(const struct stat& st, bool writers) {
+  if (st.st_uid != ::geteuid()) return "e' di un altro utente (uid " + std::to_string(st.st_uid) + ")";
+  if (writers && (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    return std::string("altri utenti possono scriverlo (permessi ") + mode + ")";
+  }
+  return {};
+}
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -23,7 +24,7 @@ bool remove_dir(const std::string& path) { return ::rmdir(host_path(path).c_str(
 bool readable(const std::string& path) { return ::access(host_path(path).c_str(), R_OK) == 0; }
 
 namespace {
-// put_file's temporary name: the file's own and mkstemp's six characters.
+// A temporary file's name: the file's own and mkstemp's six characters.
 const char* const kTemporarySuffix = ".XXXXXX";
 
 // Whether host is a symbolic link that another user owns ('o' refuses it).
@@ -31,69 +32,121 @@ bool others_link(const std::string& host) {
   struct stat st;
   return ::lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && st.st_uid != ::geteuid();
 }
+
+// Tells one file from any other that later takes its name: senders rename
+// a new file into place, and a number the disk frees may come back.
+std::string stamp_of(const struct stat& st) {
+  return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_mtim.tv_sec) +
+         "." + std::to_string(st.st_mtim.tv_nsec);
+}
+}  // namespace
+
+int open_named(const std::string& host, int flags, Follow follow, unsigned mode) {
+  const int base = flags | O_CLOEXEC | O_NONBLOCK;
+  int fd = ::open(host.c_str(), base | O_NOFOLLOW, mode);
+  if (fd < 0 && errno == ELOOP && follow != Follow::never) {
+    if (follow == Follow::own && others_link(host)) {
+      errno = EPERM;
+      return -1;
+    }
+    fd = ::open(host.c_str(), base, mode);
+  }
+  if (fd < 0) return -1;
+  struct stat st;
+  int error = 0;
+  if (::fstat(fd, &st) != 0) error = errno;
+  else if (S_ISDIR(st.st_mode)) error = EISDIR;
+  else if (!S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode)) error = ENXIO;
+  else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) error = errno;
+  if (error == 0) return fd;
+  ::close(fd);
+  errno = error;
+  return -1;
+}
+
+namespace {
+// Writes all of bytes to fd.
+bool write_all(int fd, const std::string& bytes) {
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Puts bytes into path whole: a temporary of its own made beside it by
+// mkstemp (no name another user could plant or guess beforehand, none two
+// writers share), filled, put on the disk and renamed over path. The user
+// alone may read it, or others too as the umask allows. failed, when
+// given, names the file of the step that failed.
+bool put_aside(const std::string& path, const std::string& bytes, Readers readers, std::string* failed) {
+  const std::string host = host_path(path);
+  std::string temp = host + kTemporarySuffix;
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    if (failed) *failed = path + kTemporarySuffix;
+    return false;
+  }
+  const std::string shown = path + temp.substr(host.size());
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  bool ok = readers == Readers::owner || ::fchmod(fd, 0666 & ~mask) == 0;
+  ok = ok && write_all(fd, bytes) && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (ok && replace_file(shown, path)) return true;
+  const int error = errno;
+  if (failed) *failed = ok ? path : shown;
+  ::unlink(temp.c_str());
+  errno = error;
+  return false;
+}
 }  // namespace
 
 std::FILE* host_fopen(const std::string& host, const std::string& mode) {
   std::string plain;
-  bool never = false, own = false;
+  Follow follow = Follow::any;
   for (char m : mode) {
-    if (m == 'n') never = true;
-    else if (m == 'o') own = true;
+    if (m == 'n') follow = Follow::never;
+    else if (m == 'o') follow = Follow::own;
     else plain += m;
   }
-  if (own && others_link(host)) {
-    errno = EPERM;
-    return nullptr;
-  }
+  const bool both = plain.find('+') != std::string::npos;
+  int flags = both ? O_RDWR : O_WRONLY;
+  if (plain[0] == 'r') flags = both ? O_RDWR : O_RDONLY;
+  if (plain[0] == 'w') flags |= O_CREAT | O_TRUNC;
+  if (plain[0] == 'a') flags |= O_CREAT | O_APPEND;
   // No handle of the manager's reaches the engine or the counting program.
-  if (!never) return std::fopen(host.c_str(), (plain + 'e').c_str());
-  int flags = O_NOFOLLOW | O_CLOEXEC;
-  if (plain[0] == 'r') flags |= plain.find('+') != std::string::npos ? O_RDWR : O_RDONLY;
-  if (plain[0] == 'w') flags |= O_WRONLY | O_CREAT | O_TRUNC;
-  if (plain[0] == 'a') flags |= O_WRONLY | O_CREAT | O_APPEND;
-  int fd = ::open(host.c_str(), flags, 0666);
+  const int fd = open_named(host, flags, follow, 0666);
   if (fd < 0) return nullptr;
   std::FILE* fp = ::fdopen(fd, plain.c_str());
   if (!fp) ::close(fd);
   return fp;
 }
 
-bool write_whole(const std::string& path, const std::function<void(std::FILE*)>& write, std::string* failed) {
-  const std::string fresh = path + ".new";
-  std::FILE* fp = open_file(fresh, "wtn");
-  if (!fp) {
-    if (failed) *failed = fresh;
+bool write_whole(const std::string& path, const std::function<void(std::FILE*)>& write, std::string* failed,
+                 Readers readers) {
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* memory = ::open_memstream(&buffer, &size);
+  if (!memory) {
+    if (failed) *failed = path;
     return false;
   }
-  write(fp);
-  bool written = commit_file(fp);
-  written = std::fclose(fp) == 0 && written;
-  if (written && replace_file(fresh, path)) return true;
-  const int error = errno;
-  if (failed) *failed = written ? path : fresh;
-  remove_file(fresh);
-  errno = error;
-  return false;
+  write(memory);
+  const bool made = std::fclose(memory) == 0;
+  const std::string bytes = made ? std::string(buffer, size) : std::string();
+  std::free(buffer);
+  if (!made) {
+    if (failed) *failed = path;
+    return false;
+  }
+  return put_aside(path, file_text(bytes), readers, failed);
 }
 
 bool put_file(const std::string& path, const std::string& text) {
-  const std::string host = host_path(path);
-  std::string temp = host + kTemporarySuffix;
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  // The file as open_file would make it, not only for its owner.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
-  const std::string bytes = file_text(text);
-  ok = ok && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-  ok = ::fsync(fd) == 0 && ok;
-  ok = ::close(fd) == 0 && ok;
-  if (ok && ::rename(temp.c_str(), host.c_str()) == 0) return true;
-  const int error = errno;
-  ::unlink(temp.c_str());
-  errno = error;
-  return false;
+  return put_aside(path, file_text(text), Readers::umask, nullptr);
 }
 
 bool put_file_temporary(const std::string& name, const std::string& file) {
@@ -104,7 +157,7 @@ bool put_file_temporary(const std::string& name, const std::string& file) {
   return std::all_of(name.end() - 6, name.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
-std::FILE* open_command_file(const std::string& path) {
+std::FILE* open_command_file(const std::string& path, std::string* refusal, std::string* stamp) {
   const std::string host = host_path(path);
   int fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0 && errno == ELOOP) ::unlink(host.c_str());
@@ -115,10 +168,38 @@ std::FILE* open_command_file(const std::string& path) {
     ::unlink(host.c_str());
     return nullptr;
   }
+  // Another user's command is no command of this user's tournament; in a
+  // shared directory it may not even be removed.
+  if (std::string why = foreign(st, false); !why.empty()) {
+    ::close(fd);
+    if (refusal) *refusal = why;
+    return nullptr;
+  }
+  if (stamp) *stamp = stamp_of(st);
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   std::FILE* fp = ::fdopen(fd, "r");
   if (!fp) ::close(fd);
   return fp;
+}
+
+std::string file_stamp(const std::string& path) {
+  struct stat st;
+  return ::lstat(host_path(path).c_str(), &st) == 0 ? stamp_of(st) : std::string();
+}
+
+std::string distrust(std::FILE* fp) {
+  // A text stream of the DOS build has no descriptor, and DOS no owners.
+  const int fd = fileno(fp);
+  if (fd < 0) return {};
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return std::strerror(errno);
+  return foreign(st, true);
+}
+
+std::string distrust(const std::string& path) {
+  struct stat st;
+  if (::lstat(host_path(path).c_str(), &st) != 0) return std::strerror(errno);
+  return foreign(st, true);
 }
 
 bool replaceable(const std::string& path) {
@@ -190,25 +271,59 @@ void release_lock() {
   if (lock_fd >= 0) ::close(lock_fd);
   lock_fd = -1;
 }
-}  // namespace
 
-Lock take_lock(const std::string& path) {
-  const std::string host = host_path(path);
-  bool made = true;
-  int fd = ::open(host.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_CREAT | O_EXCL, 0644);
-  if (fd < 0 && errno == EEXIST) {
-    made = false;
-    fd = ::open(host.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-  }
-  if (fd < 0) return Lock::failed;
-  // A record lock belongs to the process alone: a child between fork and
-  // exec does not share it, so it dies exactly when the program does.
+struct flock whole_file(short type) {
   struct flock whole;
   std::memset(&whole, 0, sizeof whole);
-  whole.l_type = F_WRLCK;
+  whole.l_type = type;
   whole.l_whence = SEEK_SET;
+  return whole;
+}
+
+// The process that holds a lock on fd, 0 when none does, -1 when unknown.
+long holder_of(int fd) {
+  struct flock probe = whole_file(F_WRLCK);
+  if (::fcntl(fd, F_GETLK, &probe) != 0) return -1;
+  return probe.l_type == F_UNLCK ? 0 : static_cast<long>(probe.l_pid);
+}
+
+// The lock file at host, made for the user alone when there is none; an
+// existing one only when it is the user's own regular file, which nobody
+// else may write (it is then made the user's alone too, so that no other
+// user opens it again to hold a lock of its own). -1 with errno, or with
+// refusal set.
+int open_lock(const std::string& host, bool& made, std::string& refusal) {
+  made = true;
+  int fd = ::open(host.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_CREAT | O_EXCL, 0600);
+  if (fd >= 0 || errno != EEXIST) return fd;
+  made = false;
+  fd = ::open(host.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0) refusal = std::strerror(errno);
+  else if (!S_ISREG(st.st_mode)) refusal = "non e' un file regolare";
+  else refusal = foreign(st, true);
+  if (refusal.empty() && (st.st_mode & 077) != 0 && ::fchmod(fd, 0600) != 0) refusal = std::strerror(errno);
+  if (refusal.empty()) return fd;
+  ::close(fd);
+  return -1;
+}
+}  // namespace
+
+Lock take_lock(const std::string& path, std::string& detail) {
+  bool made = false;
+  detail.clear();
+  const int fd = open_lock(host_path(path), made, detail);
+  if (fd < 0) return detail.empty() ? Lock::failed : Lock::refused;
+  // A record lock belongs to the process alone: a child between fork and
+  // exec does not share it, so it dies exactly when the program does.
+  struct flock whole = whole_file(F_WRLCK);
   if (::fcntl(fd, F_SETLK, &whole) != 0) {
     const int error = errno;
+    if (error == EACCES || error == EAGAIN) {
+      const long holder = holder_of(fd);
+      if (holder > 0) detail = "lo tiene il processo " + std::to_string(holder);
+    }
     ::close(fd);
     errno = error;
     return error == EACCES || error == EAGAIN ? Lock::busy : Lock::failed;
@@ -216,6 +331,14 @@ Lock take_lock(const std::string& path) {
   release_lock();
   lock_fd = fd;
   return made ? Lock::made : Lock::taken;
+}
+
+long lock_holder(const std::string& path) {
+  const int fd = ::open(host_path(path).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return errno == ENOENT ? 0 : -1;
+  const long holder = holder_of(fd);
+  ::close(fd);
+  return holder;
 }
 
 bool commit_file(std::FILE* fp) {

@@ -6,12 +6,22 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/host_path.h"
 
 namespace platform {
 int open_records(const std::string& path, bool create) {
-  return ::open(host_path(path).c_str(), O_RDWR | O_APPEND | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
+  // Never through another user's link, which could make the user create a
+  // file wherever that link points.
+  return open_named(host_path(path), O_RDWR | O_APPEND | (create ? O_CREAT : 0), Follow::own, 0666);
+}
+
+std::string distrust_records(int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return std::strerror(errno);
+  if (!S_ISREG(st.st_mode)) return "non e' un file regolare";
+  return foreign(st, true);
 }
 
 bool read_records(int fd, std::string& content) {
