@@ -38,12 +38,10 @@ bool put_file_temporary(const std::string& name, const std::string& file);
 // A command file for reading, or nullptr. Anything but a regular file (a
 // link, a pipe) is removed and ignored, without waiting on it. A file
 // another user owns is left alone, and refusal (when given) says so; the
-// DOS build has no owners. stamp (when given) tells the file from any other
-// that takes its name later (see file_stamp).
+// DOS build has no owners. stamp (when given) tells a regular file found
+// there from any other that takes its name later: senders rename a new
+// file into place.
 std::FILE* open_command_file(const std::string& path, std::string* refusal = nullptr, std::string* stamp = nullptr);
-// What tells the file at path (not followed through a link) from any other
-// that takes its name later; empty when there is none.
-std::string file_stamp(const std::string& path);
 // Why a file is not to be trusted with what it holds: another user owns it,
 // or others may write it; empty when it is the user's alone to change. For
 // a path, a link is judged itself, never followed. The DOS build has no

@@ -1,7 +1,10 @@
 #include "run/controls.h"
 
+#include <optional>
+
 #include "core/places.h"
 #include "platform/engine_copy.h"
+#include "platform/explain.h"
 #include "platform/exit.h"
 #include "platform/files.h"
 #include "platform/robots.h"
@@ -13,6 +16,7 @@
 #include "results/standings.h"
 #include "run/checkpoint.h"
 #include "run/time_row.h"
+#include "setup/startup.h"
 #include "text/words.h"
 
 ExitMode exitmode = ExitMode::playing;
@@ -24,14 +28,23 @@ void act_on(ExitMode request) {
 }
 
 // A remote command file: the standings are refreshed, then "save" or
-// "quit" act. Returns whether the file was there.
+// "quit" act. Returns whether there was one to act on.
 bool remote_command(const std::string& path, bool remove_after, Count k) {
-  if (!platform::readable(path)) return false;
+  const std::optional<std::string> word = command_word_at(path);
+  if (!word) return false;
   aggiorna(k);
-  std::string word = read_command_word(path);
   if (remove_after) platform::remove_file(path);
-  act_on(word_request(word));
+  act_on(word_request(*word));
   return true;
+}
+
+// Another user's command file, named on standard error once, when the
+// program ends (a screen may be on), unless the start named it already.
+void tell_foreign(const std::string& path, const std::string& why, const std::string& stamp) {
+  static std::string told;
+  if (stamp == told || stamp == stale_command()) return;
+  told = stamp;
+  platform::explain_at_exit("%s: %s: lasciato com'e'", path.c_str(), why.c_str());
 }
 
 void look_at_keys(Count k) {
@@ -103,8 +116,14 @@ void close_tournament(Count k, bool complete) {
   platform::quit_process(0);
 }
 
-std::string read_command_word(const std::string& path) {
+std::optional<std::string> command_word_at(const std::string& path) {
+  std::string refusal, stamp;
+  platform::FilePtr fp{platform::open_command_file(path, &refusal, &stamp)};
+  if (!refusal.empty()) tell_foreign(path, refusal, stamp);
+  if (!fp || stamp == stale_command()) return std::nullopt;
   std::string word;
-  if (platform::FilePtr fp{platform::open_command_file(path)}) read_word(fp.get(), word, kCommandWordChars);
+  read_word(fp.get(), word, kCommandWordChars);
   return word;
 }
+
+std::string read_command_word(const std::string& path) { return command_word_at(path).value_or(""); }

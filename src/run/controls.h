@@ -2,6 +2,7 @@
 // remote command files, the progress line and the closing sequence.
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 
 #include "qzl/state.h"
@@ -14,7 +15,12 @@ extern ExitMode exitmode;
 // directory's own, then the start directory's (for every tournament there).
 inline const std::array<std::string, 2> kCommandFiles = {"cmnd", std::string(build::parent) + "cmnd"};
 
-// The first word of a remote command file, at most kCommandWordChars long.
+// The first word of a remote command file, at most kCommandWordChars long,
+// when there is one to act on: not another user's (named once on standard
+// error, and left alone), nor the one left at the start for the
+// tournaments that were playing here already (see remove_stale_command).
+std::optional<std::string> command_word_at(const std::string& path);
+// The same, with nothing to act on as an empty word.
 std::string read_command_word(const std::string& path);
 // What a key, or the word of a command file, asks for: playing means a
 // refresh of the standings only.

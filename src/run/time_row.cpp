@@ -44,7 +44,7 @@ std::string request() {
   if (platform::stop_requested()) return kSave;
   if (exitmode != ExitMode::playing) return request_text(exitmode);
   for (const std::string& path : kCommandFiles)
-    if (platform::readable(path)) return request_text(word_request(read_command_word(path)));
+    if (const auto word = command_word_at(path)) return request_text(word_request(*word));
   const int key = console::peek_key();
   return key < 0 ? std::string() : request_text(key_request(key));
 }

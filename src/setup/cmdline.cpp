@@ -8,6 +8,7 @@
 
 #include "core/fatal.h"
 #include "platform/exit.h"
+#include "platform/explain.h"
 #include "platform/process.h"
 #include "platform/screen.h"
 #include "text/numbers.h"
@@ -61,6 +62,14 @@ bool text(std::string_view arg, std::string& field) {
   platform::quit_process(0);
 }
 
+// Whether arg is a switch whose value the save file records on a line of
+// its own, with a line end in that value: it would add lines of the
+// sender's making (a launcher line, say) that a resume obeys.
+bool splits_a_line(std::string_view arg) {
+  if (arg.size() < 2 || std::string_view("cgaeCGAE").find(arg[1]) == std::string_view::npos) return false;
+  return arg.find_first_of("\r\n") != std::string_view::npos;
+}
+
 void apply_switch(std::string_view arg) {
   if (arg.size() < 2) return;
   if (arg == "--version") show_version();
@@ -94,15 +103,21 @@ bool help_asked = false;
 }  // namespace
 
 void apply_arguments(int argc, char** argv) {
+  std::string_view refused;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (!arg.starts_with('-')) {
       ts.robstring = std::string(arg);
       help_asked = arg == "?";
     } else {
+      if (refused.empty() && splits_a_line(arg)) refused = arg;
       apply_switch(arg);
     }
   }
+  // Refused once every switch is known, so that -q counts wherever it is.
+  if (refused.empty()) return;
+  platform::explain("%.2s: un valore con un a capo non e' ammesso", refused.data());
+  uso();
 }
 
 namespace {

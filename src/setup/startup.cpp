@@ -5,14 +5,54 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "core/fatal.h"
+#include "platform/explain.h"
+#include "platform/robots.h"
 #include "platform/screen.h"
 #include "qzl/state.h"
 #include "setup/cmdline.h"
 #include "text/texts.h"
 
-void remove_stale_command() { platform::remove_file("cmnd"); }
+namespace {
+// The start directory's command file as this tournament found it at its
+// start, when it was left there: never acted on.
+std::string stale_stamp;
+
+bool is_lock_name(const std::string& name) {
+  const std::string key = platform::file_name_key(name);
+  return key.size() > 4 && key.ends_with(".lck");
+}
+}  // namespace
+
+bool tournament_playing_in(const std::string& dir) {
+  std::vector<std::string> names;
+  // What cannot be looked at might be playing.
+  if (!platform::list_dir(dir, names)) return true;
+  const std::string prefix = dir == "." ? "" : dir + build::separator;
+  for (const auto& name : names)
+    if (is_lock_name(name) && platform::lock_holder(prefix + name) != 0) return true;
+  return false;
+}
+
+void remove_stale_command() {
+  std::string refusal;
+  platform::FilePtr fp(platform::open_command_file(kStartCommandFile, &refusal, &stale_stamp));
+  if (!refusal.empty()) {
+    platform::explain("%s: %s: lasciato com'e'", kStartCommandFile, refusal.c_str());
+    return;
+  }
+  if (!fp) return;
+  fp.reset();
+  // Sent to the tournaments playing here, which have yet to read it.
+  if (tournament_playing_in(".")) return;
+  platform::remove_file(kStartCommandFile);
+  stale_stamp.clear();
+}
+
+const std::string& stale_command() { return stale_stamp; }
 
 void allocate_table() {
   try {
@@ -81,7 +121,10 @@ namespace {
 platform::FilePtr open_save_file() {
   const std::string name = save_file_name();
   platform::FilePtr fp(platform::open_file(name, "rto"));
-  if (!fp && errno != ENOENT) errore(1, name + ": " + std::strerror(errno));
+  // ENXIO: no regular file (a pipe, a socket), which open_file never waits on.
+  if (!fp && errno != ENOENT)
+    errore(1, name + ": " + (errno == ENXIO ? std::string("non e' un file regolare") : std::strerror(errno)) +
+                  ": non lo riprendo");
   if (!fp) return fp;
   if (const std::string why = platform::distrust(fp.get()); !why.empty())
     errore(1, name + ": " + why + ": non lo riprendo");

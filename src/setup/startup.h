@@ -1,8 +1,21 @@
 // Start-up: stale command, banners, match table, names, save-file question.
 #pragma once
+#include <string>
+
 #include "platform/files.h"
 
+// The start directory's command file, as senders without a name write it.
+inline constexpr const char* kStartCommandFile = "cmnd";
+// Removes the command file an earlier run left in the start directory,
+// unless it is another user's (named on standard error, and left alone) or
+// a tournament plays here that has still to read it; one that stays is
+// never acted on by this tournament.
 void remove_stale_command();
+// What tells the command file left at the start from any later one (see
+// platform::open_command_file); empty when none was left.
+const std::string& stale_command();
+// Whether a tournament is being played from dir (its lock held), or might be.
+bool tournament_playing_in(const std::string& dir);
 // The zero-filled match table; "Memoria non allocata" when it cannot be had.
 void allocate_table();
 // Command file, output, directory and results file names.

@@ -323,6 +323,20 @@ wait_file_line() {
   return 1
 }
 
+# --- a second user ---------------------------------------------------------------
+# second_user_or_finish: ends the test here (skipping the cases that follow)
+# unless it runs as root with a user nobody to act as the other user.
+second_user_or_finish() {
+  if [ "$(id -u)" != 0 ] || ! id nobody >/dev/null 2>&1 || ! command -v setpriv >/dev/null; then
+    echo "note: not root, or no user nobody: the second-user cases are skipped" >&2
+    finish
+  fi
+}
+
+# as_nobody CMD...: CMD as the user nobody, from the current directory
+# (which nobody reaches only through it: the scratch folder is root's alone).
+as_nobody() { setpriv --reuid=nobody --regid=nogroup --clear-groups -- "$@"; }
+
 # --- reading results and save files -------------------------------------------
 # save_field FILE N: line N of a save file.
 save_field() { sed -n "${2}p" "$1"; }

@@ -26,11 +26,7 @@ for ((i = 0; i < 200; i++)); do
 done
 
 # --- planted names, as a second user ------------------------------------------
-if [ "$(id -u)" != 0 ] || ! id nobody >/dev/null 2>&1 || ! command -v setpriv >/dev/null; then
-  echo "note: not root, or no user nobody: the second-user cases are skipped" >&2
-  finish
-fi
-as_nobody() { setpriv --reuid=nobody --regid=nogroup --clear-groups -- "$@"; }
+second_user_or_finish
 
 # plant NAME KIND: as nobody, NAME in the start directory becomes a link to
 # the victim file, or a pipe.

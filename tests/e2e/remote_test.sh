@@ -24,15 +24,20 @@ expect_sender_output() {
 }
 
 # --- sent commands ------------------------------------------------------------
-# Each row: arguments | directory to make first | file written | its content
+# Each row: arguments | directory to make first | file written | its content.
+# No tournament plays there, and standard error says so.
 while IFS='|' read -r args mkdirs file content; do
   in_case "sent"
   [ -n "$mkdirs" ] && mkdir -p "$mkdirs"
   # shellcheck disable=SC2086
   run_qzl_split $args
   word=${content%$'\\n'}
+  # shellcheck disable=SC2086
+  set -- $args
+  where="questa directory"
+  [ $# -ge 2 ] && where=${2%/}
   expect_eq "$RC" 0 "qzl $args: status"
-  expect_sender_output "qzl $args" "Inviato comando $word"$'\n'
+  expect_sender_output "qzl $args" "Inviato comando $word"$'\n' "qzl: nessun torneo in corso in $where"
   expect_file_eq "$file" "$word"$'\n' "qzl $args: command file"
   expected_tree=$( { [ -n "$mkdirs" ] && { d=$mkdirs; while [ "$d" != . ]; do echo "$d/"; d=$(dirname "$d"); done; }; echo "$file"; } | LC_ALL=C sort)
   expect_tree "$expected_tree" "qzl $args: only the command file is written"
@@ -102,7 +107,7 @@ for exists in yes no; do
   run_qzl_split save "$long"
   case "$RC" in
     0)
-      expect_sender_output "long name ($exists)" $'Inviato comando save\n'
+      expect_sender_output "long name ($exists)" $'Inviato comando save\n' "qzl: nessun torneo in corso in $long"
       expect_file_eq "$long/cmnd" $'save\n' "long name ($exists): command file"
       ;;
     255)
@@ -122,5 +127,33 @@ expect_eq "$RC" 255 "over-long component: status"
 expect_sender_output "over-long component" "Errore"$'\n'"File $name/cmnd non creato"$'\n' \
   "qzl: $name/cmnd: File name too long"
 expect_tree "" "over-long component: nothing written"
+
+# --- a command sent before a start is not for it -----------------------------------
+# A tournament plays here (held at its second run) when a command without
+# a name is sent: a later start in the same directory leaves it for that
+# tournament, which saves; the later one plays on to its end.
+in_case pending
+command_file torneo.rob 5 2 $(robots 5)
+qzl_held_at 2 -q
+first=$BG_PID
+run_qzl_split save
+expect_eq "$RC" 0 "pending command: sent"
+expect_eq "$(cat "$STDERR_FILE")" "" "pending command: a tournament plays here"
+"$QZL" -q -d=altro </dev/null >"$SCRATCH/out2" 2>"$SCRATCH/err2"
+expect_eq "$?" 0 "pending command: the later start"
+expect_exists altro.sco "pending command: the later start plays to its end"
+expect_absent altro.dat "pending command: the later start is not saved"
+expect_eq "$(cat cmnd 2>/dev/null)" save "pending command: left for the tournament it was sent to"
+BG_PID=$first
+gate_release all
+bg_wait
+expect_eq "$RC" 0 "pending command: the first tournament"
+expect_exists torneo.dat "pending command: the first tournament is saved"
+
+# With no tournament playing, the next start removes it, as always, and plays.
+run_qzl_split -q
+expect_eq "$RC" 0 "stale command: resumed"
+expect_absent cmnd "stale command: removed by the next start"
+expect_absent torneo.dat "stale command: the resumed tournament plays to its end"
 
 finish

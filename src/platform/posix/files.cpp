@@ -168,6 +168,7 @@ std::FILE* open_command_file(const std::string& path, std::string* refusal, std:
     ::unlink(host.c_str());
     return nullptr;
   }
+  if (stamp) *stamp = stamp_of(st);
   // Another user's command is no command of this user's tournament; in a
   // shared directory it may not even be removed.
   if (std::string why = foreign(st, false); !why.empty()) {
@@ -175,16 +176,10 @@ std::FILE* open_command_file(const std::string& path, std::string* refusal, std:
     if (refusal) *refusal = why;
     return nullptr;
   }
-  if (stamp) *stamp = stamp_of(st);
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   std::FILE* fp = ::fdopen(fd, "r");
   if (!fp) ::close(fd);
   return fp;
-}
-
-std::string file_stamp(const std::string& path) {
-  struct stat st;
-  return ::lstat(host_path(path).c_str(), &st) == 0 ? stamp_of(st) : std::string();
 }
 
 std::string distrust(std::FILE* fp) {

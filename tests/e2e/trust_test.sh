@@ -1,0 +1,253 @@
+#!/bin/bash
+# What another user of the machine can write is never trusted: a save file,
+# a lock file, an archive, a left tournament directory, a temporary name, a
+# pipe at a name the program opens. The start directory is shared (sticky,
+# writable by everybody) and the user's umask lets others write, as on a
+# shared group account.
+. "$(dirname "$0")/lib.sh"
+
+# --- a line end inside a value the save file records ----------------------------------
+# It would become a line of the save file of its own (a launcher, say) that
+# the resume obeys: refused before anything is made.
+for value in "-g=page.html"$'\n'"E=launch" "-a=arch.csv"$'\r'"E=launch" "-c=conta"$'\n'"E=launch" \
+  "-e=srun"$'\n'"E=launch" "-G=page.html"$'\r\n'; do
+  in_case line-end
+  command_file torneo.rob 5 2 $(robots 5)
+  before=$(tree_listing)
+  run_qzl_split "$value" -q
+  what="line end in ${value:0:2}"
+  expect_eq "$RC" 255 "$what: status"
+  expect_file_eq "$STDOUT_FILE" $'Errore - digitare qzl ? per ottenere l\'aiuto\n' "$what: message"
+  expect_eq "$(cat "$STDERR_FILE")" "qzl: ${value:0:2}: un valore con un a capo non e' ammesso" "$what: cause"
+  expect_tree "$before" "$what: nothing made"
+done
+
+second_user_or_finish
+
+TAKEN=$'\n\nE\' in corso un\'altro torneo nella directory torneo !\n'
+DAT_ERROR=$'\nErrore nel file .dat\n'
+
+# shared_case NAME: a case directory open to everybody, with the sticky bit,
+# and a five-robot command file.
+shared_case() {
+  in_case "$1"
+  chmod 1777 "$CASE_DIR"
+  command_file torneo.rob 5 2 $(robots 5)
+}
+
+# launcher_of_nobody: nobody's launcher, which marks that it ran ($CASE_DIR/launched).
+launcher_of_nobody() {
+  as_nobody sh -c "printf '#!/bin/sh\ntouch \"%s/launched\"\nexec \"\$@\"\n' \"\$PWD\" > launch && chmod 755 launch"
+}
+
+# mode_of PATH: its permission bits, in octal.
+mode_of() { stat -c %a "$1"; }
+
+# --- the files of a tournament are the user's alone, whatever the umask -------------
+shared_case umask-000
+umask_before=$(umask)
+umask 000
+qzl_held_at 2 -q
+umask "$umask_before"
+expect_eq "$(mode_of torneo.dat)" 600 "umask 000: the checkpoint"
+expect_eq "$(mode_of torneo.lck)" 600 "umask 000: the lock file"
+expect_eq "$(mode_of torneo)" 755 "umask 000: the tournament directory"
+as_nobody sh -c "echo E=$CASE_DIR/launch >> torneo.dat" 2>/dev/null && fail "umask 000: nobody wrote into the save file"
+as_nobody ln -s /etc/passwd torneo/L 2>/dev/null && fail "umask 000: nobody planted in the tournament directory"
+"$QZL" save torneo >/dev/null
+gate_release all
+bg_wait
+expect_eq "$RC" 0 "umask 000: saved"
+expect_eq "$(mode_of torneo.dat)" 600 "umask 000: the save file"
+expect_eq "$(ls torneo.dat.?????? 2>/dev/null)" "" "umask 000: no temporary left"
+
+# --- a save file another user wrote ----------------------------------------------
+# A save file of the user's own, made elsewhere: what a planter would copy.
+in_case saved
+command_file torneo.rob 5 2 $(robots 5)
+run_qzl_saved_at 2 torneo -q -k=0
+SAVED=$CASE_DIR/torneo.dat
+[ "$RC" = 0 ] && [ -f "$SAVED" ] || fail "no save file to plant"
+chmod 644 "$SAVED"
+
+# planted_refused WHAT CAUSE: the start refuses the save file with CAUSE,
+# runs no launcher, makes nothing and leaves the save file as it was.
+planted_refused() {
+  local before
+  before=$(tree_listing)
+  cp torneo.dat "$SCRATCH/planted"
+  run_qzl_split -q
+  expect_eq "$RC" 255 "$1: status"
+  expect_file_eq "$STDOUT_FILE" "$DAT_ERROR" "$1: message"
+  expect_eq "$(cat "$STDERR_FILE")" "qzl: torneo.dat: $2: non lo riprendo" "$1: cause"
+  expect_absent launched "$1: the launcher never ran"
+  expect_tree "$before" "$1: nothing made, nothing removed"
+  cmp -s torneo.dat "$SCRATCH/planted" || fail "$1: the save file changed"
+}
+
+# Planted before the user's first start, with a launcher line.
+shared_case planted-save
+launcher_of_nobody
+as_nobody sh -c "cat > torneo.dat && echo E=$CASE_DIR/launch >> torneo.dat" < "$SAVED"
+planted_refused "another user's save file" "e' di un altro utente (uid $(id -u nobody))"
+
+# The user's own, but others may write it: an earlier version under umask 002.
+shared_case writable-save
+cp "$SAVED" torneo.dat
+chmod 664 torneo.dat
+planted_refused "a save file others may write" "altri utenti possono scriverlo (permessi 0664)"
+
+# Another user's link to the user's own save file is not followed.
+shared_case linked-save
+mkdir mine && cp "$SAVED" mine/torneo.dat
+as_nobody ln -s mine/torneo.dat torneo.dat
+planted_refused "another user's link" "Operation not permitted"
+
+# The user's own save file, which nobody else may write, is resumed as it
+# always was, its launcher lines obeyed (a batch system's resume needs them).
+shared_case own-save
+cp "$SAVED" torneo.dat
+printf '#!/bin/sh\ntouch "%s/launched"\nexec "$@"\n' "$CASE_DIR" > launch && chmod 755 launch
+echo "E=$CASE_DIR/launch" >> torneo.dat
+run_qzl_split -q
+expect_eq "$RC" 0 "own save file: resumed"
+expect_exists launched "own save file: through its launcher"
+expect_absent torneo.dat "own save file: done"
+
+# --- pipes and names planted where the program opens or makes files ------------------
+# Nothing waits on them: a save file that is a pipe is refused, a log that
+# is one cannot be made, and a pipe at the old temporary name is no name
+# the program uses any more.
+for planted in torneo.dat torneo.log torneo.dat.new; do
+  shared_case "pipe-$planted"
+  echo T >> torneo.rob
+  as_nobody mkfifo "$planted"
+  STDOUT_FILE=$SCRATCH/captured/stdout STDERR_FILE=$SCRATCH/captured/stderr
+  timeout -s KILL 30 "$QZL" -q </dev/null >"$STDOUT_FILE" 2>"$STDERR_FILE"
+  rc=$?
+  case $planted in
+    torneo.dat)
+      expect_eq "$rc" 255 "pipe at $planted: status"
+      expect_file_eq "$STDOUT_FILE" "$DAT_ERROR" "pipe at $planted: message"
+      expect_eq "$(cat "$STDERR_FILE")" "qzl: torneo.dat: non e' un file regolare: non lo riprendo" "pipe at $planted: cause"
+      ;;
+    torneo.log)
+      expect_eq "$rc" 255 "pipe at $planted: status"
+      expect_file_eq "$STDOUT_FILE" $'\n\nNon riesco a creare il file di log.\n' "pipe at $planted: message"
+      ;;
+    *)
+      expect_eq "$rc" 0 "pipe at $planted: status"
+      expect_exists torneo.sco "pipe at $planted: the results"
+      ;;
+  esac
+  expect_eq "$(stat -c %F "$planted")" fifo "pipe at $planted: left as it was"
+done
+
+# Another user's file at the old temporary name of the results: neither
+# written nor made the results file, which stays the user's.
+shared_case planted-new
+as_nobody sh -c 'umask 000 && : > torneo.sco.new'
+quiet_tournament "planted torneo.sco.new"
+expect_eq "$(stat -c %U torneo.sco)" "$(id -un)" "planted torneo.sco.new: the results file's owner"
+expect_eq "$(stat -c %s torneo.sco.new)" 0 "planted torneo.sco.new: not written"
+
+# --- the lock file ---------------------------------------------------------------
+# A killed run left its directory and lock; another user cannot hold the lock
+# (its file is the user's alone), and the restart recovers.
+shared_case read-lock
+qzl_held_at 2 -q
+kill -9 "$BG_PID"
+wait "$BG_PID" 2>/dev/null
+gate_release all
+as_nobody python3 -c '
+import fcntl, sys, time
+try:
+    f = open("torneo.lck")
+except OSError:
+    sys.exit(0)
+fcntl.lockf(f, fcntl.LOCK_SH)
+open("held", "w").close()
+time.sleep(60)
+' 2>/dev/null &
+holder=$!
+sleep 0.5
+[ -e held ] && fail "read lock: nobody holds a read lock on torneo.lck"
+run_qzl_split -q
+expect_eq "$RC" 0 "read lock: the restart recovers"
+kill "$holder" 2>/dev/null
+wait "$holder" 2>/dev/null
+
+# Another user's lock file and directory: nothing is recovered or removed.
+shared_case others-lock
+as_nobody sh -c 'umask 000 && mkdir torneo && : > torneo.lck && ln -s /etc/passwd torneo/r1.r'
+before=$(tree_listing)
+run_qzl_split -q
+expect_eq "$RC" 255 "another user's lock: status"
+expect_contains "$STDOUT_FILE" "$TAKEN" "another user's lock: message"
+expect_eq "$(cat "$STDERR_FILE")" "qzl: torneo.lck: e' di un altro utente (uid $(id -u nobody)), la directory resta com'e'" \
+  "another user's lock: cause"
+expect_tree "$before" "another user's lock: nothing touched"
+
+# The user's own lock file (a run of the user's died), but the directory is
+# another user's, open to everybody: not the user's to recover.
+shared_case others-dir
+: > torneo.lck
+as_nobody sh -c 'umask 000 && mkdir torneo && ln -s /etc/passwd torneo/r1.r'
+before=$(tree_listing)
+run_qzl_split -q
+expect_eq "$RC" 255 "another user's directory: status"
+expect_contains "$STDOUT_FILE" "$TAKEN" "another user's directory: message"
+expect_eq "$(cat "$STDERR_FILE")" "qzl: torneo: e' di un altro utente (uid $(id -u nobody)), la directory resta com'e'" \
+  "another user's directory: cause"
+expect_tree "$before" "another user's directory: nothing touched"
+
+# --- another user's command file in the start directory ------------------------------
+# Not the user's command: the tournament plays every entry, the file stays,
+# and standard error names it once.
+shared_case others-command
+reference_dir=$CASE_DIR/reference && mkdir "$reference_dir" && cp -r robots torneo.rob "$reference_dir"
+(cd "$reference_dir" && with_fixed_time 1000 "$QZL" -q </dev/null >/dev/null 2>&1)
+qzl_held_at 2 -q
+as_nobody sh -c 'echo quit > cmnd'
+gate_release all
+bg_wait
+expect_eq "$RC" 0 "another user's command while playing: status"
+expect_eq "$(cat torneo.sco)" "$(cat "$reference_dir/torneo.sco")" "another user's command while playing: every entry played"
+expect_eq "$(cat cmnd)" quit "another user's command while playing: left as it was"
+expect_eq "$(cat "$STDERR_FILE")" "qzl: ../cmnd: e' di un altro utente (uid $(id -u nobody)): lasciato com'e'" \
+  "another user's command while playing: named once"
+
+# Found at the start: named there, and never acted on.
+rm -f torneo.sco
+with_fixed_time 1000 run_qzl_split -q
+expect_eq "$RC" 0 "another user's command at the start: status"
+expect_eq "$(cat torneo.sco)" "$(cat "$reference_dir/torneo.sco")" "another user's command at the start: every entry played"
+expect_eq "$(cat cmnd)" quit "another user's command at the start: left as it was"
+expect_eq "$(cat "$STDERR_FILE")" "qzl: cmnd: e' di un altro utente (uid $(id -u nobody)): lasciato com'e'" \
+  "another user's command at the start: named once"
+
+# --- the archive -----------------------------------------------------------------
+# Another user's archive: its rows are never credited.
+shared_case others-archive
+header=time,mode,matches_per_run,matches_per_combination,entry,run
+for i in 1 2 3 4; do header="$header,robot_$i,source_$i,wins_$i,ties_$i"; done
+as_nobody sh -c 'printf "%s\r\n" "$1" > arch.csv' - "$header,log_offset,log_length"
+before=$(tree_listing)
+run_qzl_split -q -a=arch.csv
+expect_eq "$RC" 255 "another user's archive: status"
+expect_file_eq "$STDOUT_FILE" $'\nErrore nella scrittura dell\'archivio arch.csv\n' "another user's archive: message"
+expect_eq "$(cat "$STDERR_FILE")" "qzl: arch.csv: e' di un altro utente (uid $(id -u nobody))" "another user's archive: cause"
+expect_absent torneo.sco "another user's archive: nothing played"
+
+# Another user's link at the archive's name: not followed, nothing made
+# where it points. (In a sticky directory the kernel already refuses it.)
+shared_case archive-link
+chmod 0777 "$CASE_DIR"
+mkdir private && chmod 755 private
+as_nobody ln -s private/arch.csv arch.csv
+run_qzl_split -q -a=arch.csv
+expect_eq "$RC" 255 "another user's link at the archive: status"
+expect_eq "$(cat "$STDERR_FILE")" "qzl: arch.csv: Operation not permitted" "another user's link at the archive: cause"
+expect_absent private/arch.csv "another user's link at the archive: nothing made where it points"
+
+finish
