@@ -13,6 +13,10 @@
 
 namespace {
 std::string reason() { return std::strerror(errno); }
+
+bool is_engine_copy(const std::string& name) {
+  return *build::engine_copy && platform::file_name_key(name) == platform::file_name_key(build::engine_copy);
+}
 }  // namespace
 
 void hold_places() {
@@ -44,8 +48,9 @@ void check_tournament_dir() {
 bool tournament_file(const std::string& name) {
   const std::string key = platform::file_name_key(name);
   // cmnd.new is what senders of earlier versions wrote aside.
-  for (const char* made : {platform::kReportFile, "cmnd", "cmnd.new", "c.exe"})
+  for (const char* made : {platform::kReportFile, "cmnd", "cmnd.new"})
     if (key == platform::file_name_key(made)) return true;
+  if (is_engine_copy(name)) return true;
   return platform::put_file_temporary(name, "cmnd");
 }
 
@@ -60,7 +65,7 @@ void remove_tournament_files() {
   if (!platform::list_dir(".", names))
     platform::explain("%s: %s", ts.dirstring.c_str(), reason().c_str());
   for (const auto& name : names)
-    if (tournament_file(name) && platform::file_name_key(name) != "c.exe") platform::remove_file(name);
+    if (tournament_file(name) && !is_engine_copy(name)) platform::remove_file(name);
 }
 
 std::string lock_file_name() { return ts.dirstring + ".lck"; }

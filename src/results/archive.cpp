@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/fatal.h"
+#include "platform/clock.h"
 #include "platform/explain.h"
 #include "platform/files.h"
 #include "platform/records.h"
@@ -145,7 +146,7 @@ const std::string& now_text() {
   if (now != archive_state.shown) {
     std::tm utc{};
     char buf[32];
-    gmtime_r(&now, &utc);
+    platform::utc_time(now, utc);
     std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &utc);
     archive_state.shown_text = buf;
     archive_state.shown = now;

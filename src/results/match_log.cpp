@@ -1,8 +1,7 @@
 // The match log: a header, then every engine report byte for byte.
 #include "results/match_log.h"
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include "core/places.h"
 #include "platform/explain.h"
 #include "platform/files.h"
+#include "platform/reading.h"
 #include "platform/robots.h"
 #include "platform/screen.h"
 
@@ -31,16 +31,15 @@ char* copy_block() {
 
 LogCopy append_report(int fd, std::FILE* log, long long* bytes) {
   static char* const buf = copy_block();
-  off_t at = 0;
-  for (;;) {
-    ssize_t n = ::pread(fd, buf, kCopyBlock, at);
-    if (n < 0) return LogCopy::read_failed;
-    if (n == 0) break;
-    if (std::fwrite(buf, 1, static_cast<std::size_t>(n), log) != static_cast<std::size_t>(n))
-      return LogCopy::write_failed;
-    at += n;
+  const long long size = platform::reading_size(fd);
+  if (size < 0) return LogCopy::read_failed;
+  for (long long at = 0; at < size;) {
+    const std::size_t n = static_cast<std::size_t>(std::min<long long>(kCopyBlock, size - at));
+    if (!platform::read_at(fd, buf, n, at)) return LogCopy::read_failed;
+    if (std::fwrite(buf, 1, n, log) != n) return LogCopy::write_failed;
+    at += static_cast<long long>(n);
   }
-  if (bytes) *bytes = static_cast<long long>(at);
+  if (bytes) *bytes = size;
   return std::fflush(log) == 0 ? LogCopy::ok : LogCopy::write_failed;
 }
 

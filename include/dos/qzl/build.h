@@ -17,4 +17,6 @@ inline constexpr std::size_t engine_name_chars = SIZE_MAX;
 inline constexpr char separator = '\\';  // between the directories of a path
 inline constexpr const char* parent = "..\\";
 inline constexpr int screen_rows = 19;
+// The engine copy that every run starts, made in the tournament directory.
+inline constexpr const char* engine_copy = "c.exe";
 }  // namespace build

@@ -17,4 +17,6 @@ inline constexpr std::size_t engine_name_chars = 13;
 inline constexpr char separator = '/';  // between the directories of a path
 inline constexpr const char* parent = "../";  // the start directory seen from the tournament directory
 inline constexpr int screen_rows = 21;       // ranked rows drawn during the run
+// No engine copy: the engine on the search path runs as it is.
+inline constexpr const char* engine_copy = "";
 }  // namespace build
