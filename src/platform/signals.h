@@ -17,6 +17,9 @@ void enter_tournament_loop();
 bool stop_requested();
 // A second signal came while the save was pending.
 bool abort_requested();
+// The terminal that standard output writes to hung up: what is written
+// there from now on is lost, which fails nothing.
+bool terminal_gone();
 // The children running, so that an abort can stop them.
 void add_running_child(int pid);
 void remove_running_child(int pid);

@@ -15,6 +15,8 @@
 namespace {
 volatile sig_atomic_t in_loop = 0;
 volatile sig_atomic_t requests = 0;
+volatile sig_atomic_t hung_up = 0;
+bool output_terminal = false;  // standard output is a terminal
 // Room for every engine run in flight and the one sequential child.
 volatile sig_atomic_t children[80] = {};
 bool have_termios = false;
@@ -23,11 +25,19 @@ char reset_text[256] = "";
 std::size_t reset_length = 0;
 sigset_t stop_signals;
 
-void on_signal(int) {
+void on_signal(int sig) {
   if (!in_loop) {
     if (reset_length) (void)!::write(STDOUT_FILENO, reset_text, reset_length);
     if (have_termios) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_termios);
     ::_exit(255);
+  }
+  // A closed terminal hangs up twice, once from the kernel and once from
+  // the shell passing it on to its job: a hang-up only ever asks for the
+  // save, however many come; a second Ctrl-C or kill still asks for more.
+  if (sig == SIGHUP) {
+    hung_up = 1;
+    if (requests == 0) requests = 1;
+    return;
   }
   if (requests < 2) requests = requests + 1;
   // A second one ends the children; SIGTERM first, so that a launcher can
@@ -44,6 +54,7 @@ void on_broken_pipe(int) {}
 namespace platform {
 void install_signal_handlers() {
   if (::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &saved_termios) == 0) have_termios = true;
+  output_terminal = ::isatty(STDOUT_FILENO);
   sigemptyset(&stop_signals);
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
@@ -74,6 +85,8 @@ void enter_tournament_loop() { in_loop = 1; }
 bool stop_requested() { return requests >= 1; }
 
 bool abort_requested() { return requests >= 2; }
+
+bool terminal_gone() { return hung_up && output_terminal; }
 
 void add_running_child(int pid) {
   for (auto& slot : children)
