@@ -43,7 +43,8 @@ struct Reaped {
 // signal comes, timeout_ms have passed (-1: no limit) or, with keys set, a
 // key is waiting on standard input. The child that ended, reaped after
 // the rest of its process group has been killed (what the child started
-// does not outlive it); pid -1 when none is running; nothing otherwise.
+// does not outlive it); pid -1 when none is running and there is no
+// timeout; nothing otherwise (with none running it sleeps the timeout).
 std::optional<Reaped> wait_children(int timeout_ms, bool keys);
 // Stops children started with spawn_async and reaps them: SIGTERM to each
 // one's process group first, so that a launcher can end what it started on

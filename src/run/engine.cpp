@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/fatal.h"
+#include "platform/seconds.h"
 #include "platform/explain.h"
 #include "platform/robots.h"
 #include "platform/screen.h"
@@ -65,12 +66,27 @@ platform::EngineCommand engine_command(const signed char* order) {
   return cmd;
 }
 
-void engine_run(Runner& runner, std::int32_t c, Count k) {
+namespace {
+// Sleeps, the time row going on, until the run may start in this second.
+void await_fresh_second(Runner& runner, const EntryPace& pace, std::int32_t c, const RunOrder& order) {
+  while (!pace.may_start(c, order, platform::clock_seconds()) && !platform::abort_requested())
+    (void)await_run_end(runner, platform::ms_to_next_second());
+}
+}  // namespace
+
+void engine_run(Runner& runner, EntryPace& pace, std::int32_t c, Count k) {
   shuffle_entry(c, ts.in.data(), entry_width());
-  const platform::EngineCommand cmd = engine_command(&ts.in[static_cast<std::size_t>(c) * entry_width()]);
+  const signed char* entry = &ts.in[static_cast<std::size_t>(c) * entry_width()];
+  const platform::EngineCommand cmd = engine_command(entry);
+  RunOrder order{};
+  for (int p = 0; p < entry_width(); ++p) order[p] = entry[p];
   console::before_run(ts.bias + c + 1, ts.bias + static_cast<long>(k));
   if (platform::abort_requested()) interrupted(cmd.text);
+  if (paced()) await_fresh_second(runner, pace, c, order);
+  if (platform::abort_requested()) interrupted(cmd.text);
+  pace.started(c, order);
   const platform::ProcStatus status = watched_run(runner, cmd);
+  pace.ended(c, order, platform::clock_seconds());
   if (platform::abort_requested()) interrupted(cmd.text);
   if (!status.ok()) run_failed(cmd.text, status);
 }

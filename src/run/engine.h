@@ -4,6 +4,7 @@
 
 #include "platform/robots.h"
 #include "qzl/state.h"
+#include "run/pacing.h"
 #include "run/runner.h"
 
 // X mode: one engine run per match.
@@ -16,7 +17,9 @@ const std::string& prefix();
 std::string count_field(Int numinc, bool f2f);
 // One engine run for entry c: in-entry shuffle, command, run; a failed run
 // does not return (k gives the DOS build's progress line).
-void engine_run(Runner& runner, std::int32_t c, Count k);
+// With more than one run per entry, a run waits for a second in which it
+// cannot replay an earlier run of the entry (run/pacing.h).
+void engine_run(Runner& runner, EntryPace& pace, std::int32_t c, Count k);
 // The command of one run with the robots of an entry in the given order.
 platform::EngineCommand engine_command(const signed char* order);
 // A failed run: its messages, then the abort exit.

@@ -8,17 +8,21 @@
 #include "results/standings.h"
 #include "run/controls.h"
 #include "run/engine.h"
+#include "run/pacing.h"
 #include "run/time_row.h"
 
 void play(Runner& runner, Count k) {
+  announce_pace(k);
   start_clock(k);
+  EntryPace pace;
   bool complete = true;
   for (ts.c = 0; static_cast<Count>(ts.c) < k; ++ts.c) {
     show_progress(k);
     const signed char* entry = &ts.in[static_cast<std::size_t>(ts.c) * entry_width()];
     Int rp = 0;
+    pace.forget_before(ts.c);
     while (rp < ts.rep) {
-      engine_run(runner, ts.c, k);
+      engine_run(runner, pace, ts.c, k);
       analisi(platform::kReportFile, entry, entry_width());
       count_session_run();
       ++rp;

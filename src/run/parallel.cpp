@@ -13,6 +13,7 @@
 
 #include "core/fatal.h"
 #include "core/places.h"
+#include "platform/seconds.h"
 #include "platform/files.h"
 #include "platform/robots.h"
 #include "platform/signals.h"
@@ -21,6 +22,7 @@
 #include "results/standings.h"
 #include "run/controls.h"
 #include "run/engine.h"
+#include "run/pacing.h"
 #include "run/run_window.h"
 #include "run/schedule.h"
 #include "run/time_row.h"
@@ -72,7 +74,10 @@ WindowPlan plan_of(Count k, std::size_t places) {
   };
   plan.shuffle = [](signed char* order) { shuffle_entry(0, order, entry_width()); };
   plan.command = [](const signed char* order) { return engine_command(order); };
-  plan.await = [](Runner& runner) { return await_run_end(runner); };
+  plan.await = [](Runner& runner, int limit_ms) { return await_run_end(runner, limit_ms); };
+  plan.paced = paced();
+  plan.second = [] { return platform::clock_seconds(); };
+  plan.to_next_second = [] { return platform::ms_to_next_second(); };
   return plan;
 }
 
@@ -115,6 +120,7 @@ WindowRun next_ended(RunWindow& window, Count k) {
 }  // namespace
 
 void play_parallel(Runner& runner, Count k) {
+  announce_pace(k);
   const std::size_t places = make_work_dirs(k);
   RunWindow window(runner, plan_of(k, places));
   start_clock(k);

@@ -9,12 +9,13 @@
 RunWindow::RunWindow(Runner& runner, WindowPlan plan)
     : runner_(runner), plan_(std::move(plan)), busy_(plan_.places, false) {}
 
-bool RunWindow::may_dispatch(std::int32_t last_entry) const {
+bool RunWindow::may_plan(std::int32_t last_entry) const {
   return static_cast<Count>(next_entry_) < plan_.entries && next_entry_ <= last_entry && running_ < plan_.jobs &&
          runs_.size() < busy_.size();
 }
 
-void RunWindow::dispatch_one() {
+// Draws the next run's order, in table order, and gives it a place.
+void RunWindow::plan_one() {
   if (next_rep_ == 0) plan_.table_order(next_entry_, carry_.data());
   plan_.shuffle(carry_.data());
   WindowRun run;
@@ -23,13 +24,6 @@ void RunWindow::dispatch_one() {
   run.cmd = plan_.command(carry_.data());
   while (busy_[run.place]) ++run.place;
   busy_[run.place] = true;
-  const platform::Started started = runner_.start(run.cmd, work_dir_name(run.place));
-  run.id = started.pid;
-  run.status.error = started.error;
-  if (run.id < 0)
-    run.done = true;
-  else
-    ++running_;
   runs_.push_back(std::move(run));
   if (++next_rep_ == plan_.rep) {
     next_rep_ = 0;
@@ -37,38 +31,73 @@ void RunWindow::dispatch_one() {
   }
 }
 
+void RunWindow::start(WindowRun& run) {
+  run.started = true;
+  const platform::Started started = runner_.start(run.cmd, work_dir_name(run.place));
+  run.id = started.pid;
+  run.status.error = started.error;
+  if (run.id < 0) {
+    run.done = true;
+    return;
+  }
+  ++running_;
+  if (plan_.paced) pace_.started(run.entry, run.order);
+}
+
+// Starts the runs not started yet, in table order, that may start now.
+void RunWindow::start_ready() {
+  const std::int64_t now = plan_.paced ? plan_.second() : 0;
+  for (WindowRun& run : runs_) {
+    if (running_ >= plan_.jobs) return;
+    if (!run.started && (!plan_.paced || pace_.may_start(run.entry, run.order, now))) start(run);
+  }
+}
+
 void RunWindow::fill(std::int32_t last_entry) {
-  while (may_dispatch(last_entry)) dispatch_one();
+  start_ready();
+  while (may_plan(last_entry)) {
+    plan_one();
+    start_ready();
+  }
+}
+
+bool RunWindow::waiting() const {
+  for (const WindowRun& run : runs_)
+    if (!run.started) return true;
+  return false;
 }
 
 // An id may come again once its run has ended: only a running run owns it.
 void RunWindow::note_end(const RunEnd& end) {
   for (WindowRun& run : runs_)
-    if (!run.done && run.id == end.id) {
+    if (run.started && !run.done && run.id == end.id) {
       run.done = true;
       run.status = end.status;
       --running_;
+      if (plan_.paced) pace_.ended(run.entry, run.order, plan_.second());
       return;
     }
 }
 
 TakenRun RunWindow::take_front(std::int32_t last_entry) {
   while (!runs_.front().done) {
-    const RunEnd end = plan_.await(runner_);
-    if (end.id < 0 && platform::abort_requested()) return TakenRun{runs_.front(), true};
-    if (end.id < 0) {
+    // A run that waits for its second is started as soon as the second comes.
+    const std::optional<RunEnd> end = plan_.await(runner_, waiting() ? plan_.to_next_second() : -1);
+    if (end && end->id < 0 && platform::abort_requested()) return TakenRun{runs_.front(), true};
+    if (end && end->id < 0) {
       // Nothing left to wait for, though the oldest run has not been seen ending.
       runs_.front().done = true;
       runs_.front().status.error = ECHILD;
-      --running_;
+      if (runs_.front().started) --running_;
       break;
     }
-    note_end(end);
+    if (end) note_end(*end);
     fill(last_entry);
   }
   TakenRun taken{std::move(runs_.front()), false};
   runs_.pop_front();
   busy_[taken.run.place] = false;
+  pace_.forget_before(taken.run.entry);
   return taken;
 }
 
@@ -79,9 +108,10 @@ void RunWindow::drop(bool beyond_only, std::int32_t entry) {
       ++it;
       continue;
     }
-    if (!it->done) {
+    if (it->started && !it->done) {
       stopping.push_back(it->id);
       --running_;
+      if (plan_.paced) pace_.ended(it->entry, it->order, plan_.second());
     }
     busy_[it->place] = false;
     it = runs_.erase(it);

@@ -4,17 +4,21 @@
 // on the order the entry's last dispatched run left, and handed back
 // strictly in that order however they end. Up to jobs runs go at once;
 // every run of the window, running or waiting, has a place (a work
-// directory) of its own.
+// directory) of its own. A paced run (run/pacing.h) waits in the window,
+// its order drawn, for a second in which it may start, while the runs
+// after it take the jobs.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/process.h"
 #include "platform/robots.h"
 #include "qzl/state.h"
+#include "run/pacing.h"
 #include "run/runner.h"
 
 struct WindowRun {
@@ -23,6 +27,7 @@ struct WindowRun {
   platform::EngineCommand cmd;
   std::size_t place = 0;  // its work directory
   int id = -1;            // the runner's, while it runs
+  bool started = false;   // its start was tried
   bool done = false;
   platform::ProcStatus status;
 };
@@ -40,9 +45,15 @@ struct WindowPlan {
   std::function<void(signed char* order)> shuffle;
   // The command of a run of the robots in the order given.
   std::function<platform::EngineCommand(const signed char* order)> command;
-  // Waits for the runner as the player does (the time row goes on): the
-  // run that ended, id -1 when none runs or for an abort.
-  std::function<RunEnd(Runner&)> await;
+  // Waits for the runner as the player does (the time row goes on), at
+  // most limit_ms (-1: no limit): the run that ended, id -1 when none runs
+  // or for an abort; nothing when the time is up.
+  std::function<std::optional<RunEnd>(Runner&, int limit_ms)> await;
+  // Whether the runs of an entry are paced, and the clock's second.
+  bool paced = false;
+  std::function<std::int64_t()> second;
+  // Milliseconds until the clock's next second.
+  std::function<int()> to_next_second;
 };
 
 // The oldest run of the window, ended; aborted when the wait was cut short
@@ -74,8 +85,11 @@ class RunWindow {
 
  private:
   void drop(bool beyond_only, std::int32_t entry);
-  bool may_dispatch(std::int32_t last_entry) const;
-  void dispatch_one();
+  bool may_plan(std::int32_t last_entry) const;
+  void plan_one();
+  void start_ready();
+  void start(WindowRun& run);
+  bool waiting() const;
   void note_end(const RunEnd& end);
 
   Runner& runner_;
@@ -86,4 +100,5 @@ class RunWindow {
   std::int32_t next_entry_ = 0;
   Int next_rep_ = 0;
   std::array<signed char, 4> carry_{};  // the order the entry's last dispatched run left
+  EntryPace pace_;
 };

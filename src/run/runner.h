@@ -24,8 +24,9 @@ class Runner {
   virtual platform::Started start(const platform::EngineCommand& cmd, const std::string& dir) = 0;
   // Sleeps until a run ends, a signal comes, timeout_ms have passed (-1:
   // no limit) or, with keys set, a key is waiting: the run that ended; id
-  // -1 when none is running; nothing otherwise. An id is given again only
-  // once its run has been handed back here or stopped.
+  // -1 when none is running and there is no limit; nothing otherwise (with
+  // none running it sleeps the time given). An id is given again only once
+  // its run has been handed back here or stopped.
   virtual std::optional<RunEnd> wait(int timeout_ms, bool keys) = 0;
   // Stops the runs ids (SIGTERM, then SIGKILL after the grace), all within
   // one grace, and forgets them.

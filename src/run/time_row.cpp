@@ -75,13 +75,21 @@ void show_time() {
   console::show_time_row(wanted.empty() ? pace_text(pace.seconds, pace.runs_done, pace.runs_total, ts.rep) : wanted);
 }
 
-RunEnd await_run_end(Runner& runner) {
+std::optional<RunEnd> await_run_end(Runner& runner, int limit_ms) {
+  const auto until = Clock::now() + std::chrono::milliseconds(limit_ms);
   for (;;) {
-    // Without the row nothing is drawn: the wait ends with a run, or a signal.
+    // Without the row nothing is drawn: the wait ends with a run, a signal
+    // or the limit.
     const bool row = console::has_time_row();
     const bool keys = row && console::peek_key() < 0;
-    if (const std::optional<RunEnd> end = runner.wait(row ? ms_to_next_draw() : -1, keys)) return *end;
-    if (platform::abort_requested()) return {};
+    int timeout = row ? ms_to_next_draw() : -1;
+    if (limit_ms >= 0) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+      if (left <= 0) return std::nullopt;
+      if (timeout < 0 || left < timeout) timeout = static_cast<int>(left);
+    }
+    if (const std::optional<RunEnd> end = runner.wait(timeout, keys)) return *end;
+    if (platform::abort_requested()) return RunEnd{};
     show_time();
   }
 }
@@ -92,7 +100,7 @@ platform::ProcStatus watched_run(Runner& runner, const platform::EngineCommand& 
   lost.error = child.error;
   if (child.pid < 0) return lost;
   for (;;) {
-    const RunEnd end = await_run_end(runner);
+    const RunEnd end = *await_run_end(runner, -1);
     if (end.id == child.pid) return end.status;
     if (end.id >= 0) continue;
     if (platform::abort_requested()) runner.stop({child.pid});

@@ -4,6 +4,7 @@
 // and only where the screen has the row (not in quiet mode, nor in the DOS
 // build, whose engine copy writes below the standings).
 #pragma once
+#include <optional>
 #include <string>
 
 #include "platform/process.h"
@@ -20,8 +21,8 @@ void show_time();
 // Waits for any engine run of runner so that the time row goes on and keys,
 // signals and remote commands are answered on it while the engine plays:
 // the run that ended; id -1 when none runs, or when a second signal asks
-// for the abort.
-RunEnd await_run_end(Runner& runner);
+// for the abort; nothing once limit_ms have passed (-1: no limit).
+std::optional<RunEnd> await_run_end(Runner& runner, int limit_ms);
 // One engine run of cmd in the tournament directory, waited for in the
 // same way; after an abort it is stopped.
 platform::ProcStatus watched_run(Runner& runner, const platform::EngineCommand& cmd);

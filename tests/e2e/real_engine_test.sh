@@ -84,6 +84,18 @@ x-mode|5|2|-x|10
 parallel|8|2|-j=8|70
 EOF
 
+# --- X mode: no run replays another run's match of its combination -------------
+# The engine seeds itself from the clock's second, so runs of one combination
+# in one second with one robot order would print the same report.
+for jobs in 1 8; do
+  in_case "x-pace-j$jobs"
+  robots=$(samples | head -n 5)
+  # shellcheck disable=SC2086
+  command_file torneo.rob 5 20 $robots -- X T
+  tournament "X mode, 20 matches, -j=$jobs" 100 -j=$jobs
+  expect_eq "$(python3 "$HERE/report_copies.py" torneo.log)" "100 0" "X mode, -j=$jobs: reports, and copies of another"
+done
+
 # --- the results archive: its rows make the standings; a repeat plays nothing --
 in_case archive
 command_file torneo.rob 6 2 $(samples) -- T A=arch.csv

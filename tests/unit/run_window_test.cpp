@@ -27,6 +27,8 @@ class FakeRunner final : public Runner {
   std::vector<std::string> dirs;       // directory of each start
   std::vector<std::vector<int>> stops; // start numbers of each stop
   std::size_t most_running = 0;
+  std::int64_t now = 0;                 // the fake clock's second
+  std::vector<std::int64_t> seconds;    // second of each start
 
   platform::Started start(const platform::EngineCommand& cmd, const std::string& dir) override {
     int id = 1;
@@ -35,12 +37,18 @@ class FakeRunner final : public Runner {
     order_.push_back(id);
     started.push_back(cmd.text);
     dirs.push_back(dir);
+    seconds.push_back(now);
     for (std::size_t i = 0; i + 1 < order_.size(); ++i) EXPECT_NE(dir_of(order_[i]), dir) << "two runs in " << dir;
     most_running = std::max(most_running, order_.size());
     return {id, 0};
   }
 
-  std::optional<RunEnd> wait(int, bool) override {
+  // With nothing running, a wait with a limit lets the clock's second pass.
+  std::optional<RunEnd> wait(int timeout_ms, bool) override {
+    if (order_.empty() && timeout_ms >= 0) {
+      ++now;
+      return std::nullopt;
+    }
     if (order_.empty()) return RunEnd{};
     std::vector<int> numbers;
     for (int running : order_) numbers.push_back(number_[running]);
@@ -99,10 +107,9 @@ class RunWindowTest : public ::testing::Test {
       for (int p = 0; p < 4; ++p) cmd.text += std::to_string(order[p]) + " ";
       return cmd;
     };
-    plan.await = [](Runner& r) {
-      const std::optional<RunEnd> end = r.wait(-1, false);
-      return end ? *end : RunEnd{};
-    };
+    plan.await = [](Runner& r, int limit_ms) { return r.wait(limit_ms, false); };
+    plan.second = [this] { return runner.now; };
+    plan.to_next_second = [] { return 1000; };
     return plan;
   }
 
@@ -272,6 +279,39 @@ TEST_F(RunWindowTest, PlacesAreNeverSharedAndTheWindowHoldsNoMore) {
   const std::vector<WindowRun> taken = take_all(window, 3);
   ASSERT_EQ(taken.size(), 6u);
   for (const std::string& dir : runner.dirs) EXPECT_TRUE(dir == "run-1.d" || dir == "run-2.d") << dir;
+}
+
+TEST_F(RunWindowTest, PacedRunsOfAnEntryNeverShareASecondAndAnOrderWhileOthersTakeTheJobs) {
+  for (const int jobs : {1, 2, 8}) {
+    runner = FakeRunner{};
+    runner.pick = scripted({});
+    WindowPlan paced = plan(4, 5, jobs, static_cast<std::size_t>(4 * jobs));
+    paced.paced = true;
+    // Every other run keeps its order: pairs of runs of one entry that the
+    // engine's clock seed would make the same match within a second.
+    bool turn = false;
+    paced.shuffle = [&turn](signed char* order) {
+      if ((turn = !turn)) std::swap(order[0], order[1]);
+    };
+    RunWindow window(runner, paced);
+    const std::vector<WindowRun> taken = take_all(window, 4);
+    ASSERT_EQ(taken.size(), 20u);
+    std::map<std::string, std::set<std::int64_t>> seconds;  // entry and order -> seconds of its starts
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+      EXPECT_EQ(taken[i].entry, static_cast<std::int32_t>(i / 5)) << "jobs " << jobs;
+      const std::size_t start = static_cast<std::size_t>(taken[i].status.signal);
+      const std::string key = std::to_string(taken[i].entry) + ":" + taken[i].cmd.text;
+      EXPECT_TRUE(seconds[key].insert(runner.seconds[start]).second)
+          << "jobs " << jobs << ": entry " << taken[i].entry << " order " << taken[i].cmd.text << " twice in second "
+          << runner.seconds[start];
+    }
+    if (jobs > 1) {
+      // While entry 0 waits for its seconds, later entries' runs start.
+      std::size_t first_of_1 = 0;
+      while (runner.started[first_of_1] != "5 4 6 7 " && runner.started[first_of_1] != "4 5 6 7 ") ++first_of_1;
+      EXPECT_LT(runner.seconds[first_of_1], runner.seconds[static_cast<std::size_t>(taken[4].status.signal)]);
+    }
+  }
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ void forget_child(int pid) {
 }
 
 std::optional<Reaped> wait_children(int timeout_ms, bool keys) {
-  if (children.watched.empty()) return Reaped{};
+  if (children.watched.empty() && timeout_ms < 0) return Reaped{};
   std::vector<pollfd> fds;
   bool blind = false;
   for (const Watched& w : children.watched) {
@@ -80,6 +80,7 @@ std::optional<Reaped> wait_children(int timeout_ms, bool keys) {
     if (errno != EINTR) explain("attesa delle esecuzioni: %s", std::strerror(errno));
     return std::nullopt;
   }
+  if (children.watched.empty()) return std::nullopt;
   return first_ended(fds);
 }
 }  // namespace platform
