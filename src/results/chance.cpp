@@ -34,7 +34,9 @@ Chance chance(const std::vector<Cell>& cells) {
   out.mean = 100 * sum / n;
   if (n < 2) return out;
   out.known = true;
-  const double model = sample_variance(sum, sum_sq, n);
+  // The model counts a win and a loss more, so that a robot that won (or
+  // lost) every match is not taken as certain to.
+  const double model = sample_variance(sum + 1, sum_sq + 1, n + 2);
   double total = 0, spread = 0;
   for (const Cell& c : cells) {
     const double m = static_cast<double>(c.matches);
@@ -52,7 +54,9 @@ Chance chance(const std::vector<Cell>& cells) {
 double covariance(const Shared& shared, long long matches_a, long long matches_b) {
   if (shared.matches < 2 || matches_a < 1 || matches_b < 1) return 0;
   const double n = static_cast<double>(shared.matches);
-  const double model = (shared.products - shared.sum_a * shared.sum_b / n) / (n - 1);
+  // As in chance(), a win and a loss more for each: a win of one robot
+  // against a loss of the other, and the other way round.
+  const double model = (shared.products - (shared.sum_a + 1) * (shared.sum_b + 1) / (n + 2)) / (n + 1);
   return 1e4 * (shared.within + shared.weight * model) /
          (static_cast<double>(matches_a) * static_cast<double>(matches_b));
 }

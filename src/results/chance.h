@@ -17,8 +17,9 @@ struct Cell {
 
 // A combination of one match shows no variation of its own; there, and a
 // little everywhere, the model is that each match of the robot is a draw
-// from its whole tournament's results. It counts as this many degrees of
-// freedom beside a combination's own matches - 1.
+// from its whole tournament's results, with a win and a loss more. It
+// counts as this many degrees of freedom beside a combination's own
+// matches - 1.
 inline constexpr double kModelDf = 1;
 
 // Two robots in the combinations where both play: the matches, the sums of

@@ -287,7 +287,7 @@ const char* const kMethod =
     "quell'incontro), sommata sugli incontri; che il robot trovi avversari diversi in incontri diversi "
     "&egrave; del calendario, uguale a ogni ripetizione, e non aggiunge nulla. Un incontro di una sola "
     "partita non mostra una variazione propria: l&agrave; si prende ogni partita del robot come "
-    "estratta dai suoi risultati di tutto il torneo, e questo modello pesa anche accanto a ogni altro "
+    "estratta dai suoi risultati di tutto il torneo (con una vittoria e una sconfitta in pi&ugrave;), e questo modello pesa anche accanto a ogni altro "
     "incontro, come una partita in pi&ugrave;. L'intervallo &egrave; l'efficienza pi&ugrave; o meno t volte la "
     "deviazione standard che ne risulta, con t il quantile al 97,5 % della t di Student (gradi di "
     "libert&agrave; di Satterthwaite), ristretto a 0&ndash;100; con il quadruplo delle partite si dimezza. "

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
       }
   // The stopping rule: rounds of 5 matches a combination, up to 40, the
   // robots' strengths further apart.
-  std::printf("\n%-56s %8s %8s %8s %9s %12s %10s\n", "rounds of 5 matches, -s=95, at most 40", "settled", "right",
+  std::printf("\n%-56s %8s %8s %8s %9s %12s %10s\n", "rounds of 5 matches, 95 %, at most 40 rounds", "settled", "right",
               "runs", "fixed", "fixed right", "fixed runs");
   for (bool duels : {false, true})
     for (bool matter : {true, false})

@@ -23,31 +23,31 @@ TEST(Chance, HandComputedCase) {
   // Two combinations of 4 matches, a tie scoring 1/3: wins 2 and losses 2
   // (sum 2, squares 2), then a win and 3 ties (sum 2, squares 4/3). Mean
   // 4/8: 50 %. Within: 2 - 4/4 = 1 and 4/3 - 4/4 = 1/3; the model (all 8
-  // as one) (10/3 - 16/8) / 7 = 4/21, weighed as one match more: per match
-  // (1 + 4/21) / 4 and (1/3 + 4/21) / 4, times 4 matches: 25/21 + 11/21.
-  // Variance 10^4 x (36/21) / 8^2; Satterthwaite: (36/21)^2 / (((25/21)^2
-  // + (11/21)^2) / 4) = 1296 x 4 / 746 degrees of freedom.
+  // as one, a win and a loss more) (13/3 - 25/10) / 9 = 11/54, weighed as
+  // one match more: per match (1 + 11/54) / 4 and (1/3 + 11/54) / 4, times
+  // 4 matches: 65/54 + 29/54. Variance 10^4 x (94/54) / 8^2; Satterthwaite:
+  // (94/54)^2 / (((65/54)^2 + (29/54)^2) / 4) = 94^2 x 4 / 5066 degrees.
   const double tie = 1.0 / 3;
   const std::vector<Cell> cells = {{4, 2, 2}, {4, 1 + 3 * tie, 1 + 3 * tie * tie}};
   const Chance c = chance(cells);
   ASSERT_TRUE(c.known);
   EXPECT_NEAR(c.mean, 50, 1e-9);
-  EXPECT_NEAR(c.variance, 1e4 * 36 / 21 / 64, 1e-9);
-  EXPECT_NEAR(c.df, 1296.0 * 4 / 746, 1e-9);
+  EXPECT_NEAR(c.variance, 1e4 * 94 / 54 / 64, 1e-9);
+  EXPECT_NEAR(c.df, 94.0 * 94 * 4 / 5066, 1e-9);
   // Its interval: t for 6 degrees, 2.447, times the standard deviation.
   RobotRuns r;
   r.cells = cells;
   const Interval i = interval(r);
   ASSERT_TRUE(i.known);
-  EXPECT_NEAR(i.low, 50 - 2.447 * std::sqrt(1e4 * 36 / 21 / 64), 1e-9);
-  EXPECT_NEAR(i.high, 50 + 2.447 * std::sqrt(1e4 * 36 / 21 / 64), 1e-9);
+  EXPECT_NEAR(i.low, 50 - 2.447 * std::sqrt(1e4 * 94 / 54 / 64), 1e-9);
+  EXPECT_NEAR(i.high, 50 + 2.447 * std::sqrt(1e4 * 94 / 54 / 64), 1e-9);
 
   // One match shows nothing; one match in each of two combinations is
-  // measured by the model alone: per match 1/2 (a win and a loss).
+  // measured by the model alone: per match 1/3 (two wins and two losses).
   EXPECT_FALSE(chance({{1, 1, 1}}).known);
   const Chance two = chance({{1, 1, 1}, {1, 0, 0}});
   ASSERT_TRUE(two.known);
-  EXPECT_NEAR(two.variance, 1e4 * 2 * 0.5 / 4, 1e-9);
+  EXPECT_NEAR(two.variance, 1e4 * 2 / 3 / 4, 1e-9);
   // Cut to 0..100.
   RobotRuns wide;
   wide.cells = {{1, 1, 1}, {1, 0, 0}};
@@ -299,10 +299,10 @@ TEST_F(Page, StandingsEfficiencyAndIntervalsAndSeparation) {
   // The standings' efficiency, as the results file prints it.
   EXPECT_NE(html.find("<td>40</td><td>32</td><td>0</td><td>8</td><td>96</td><td>80.00</td>"), std::string::npos);
   // Per combination 8, 9, 7, 8 wins of 10: within 1.6, 0.9, 2.1, 1.6 and
-  // the model (32 - 32^2/40) / 39 beside each, over 10: a variance of
-  // 10^4 x 6.856 / 40^2, 6.546 squared, and 37.66 degrees of freedom (t of
+  // the model (33 - 33^2/42) / 41 beside each, over 10: a variance of
+  // 10^4 x 6.890 / 40^2, 6.562 squared, and 37.68 degrees of freedom (t of
   // 37: 2.026). The next robot is far below.
-  EXPECT_NE(html.find("<td>66.74 &ndash; 93.26</td><td class=\"nome\">separato al 99 %</td>"), std::string::npos);
+  EXPECT_NE(html.find("<td>66.70 &ndash; 93.30</td><td class=\"nome\">separato al 99 %</td>"), std::string::npos);
   EXPECT_NE(html.find("non ancora separato"), std::string::npos);
   EXPECT_EQ(html.find("<script"), std::string::npos);
   EXPECT_NE(html.find("t di Student"), std::string::npos);
@@ -326,9 +326,10 @@ TEST_F(Page, TheOrderOfTwoRobotsCountsWhatTheyShare) {
   const Difference d = difference(duels, 0, 1);
   EXPECT_NEAR(d.mean, 40, 1e-9);
   EXPECT_NEAR(d.sd, 2 * std::sqrt(chance(duels.robots[0].cells).variance), 1e-9);
-  // a's variance 10^4 x (2.1 + 2.1 / 9) / 10^2, twice its sd 30.55: t of
-  // 40 / 30.55 at 10 degrees of freedom (9 and the model's one).
-  EXPECT_NEAR(d.sd, 2 * std::sqrt(1e4 * (2.1 + 2.1 / 9) / 100), 1e-9);
+  // a's variance 10^4 x (2.1 + 8/33) / 10^2 (the model: (8 - 8^2/12) / 11),
+  // twice its sd 30.61: t of
+  // 40 / 30.61 at 10 degrees of freedom (9 and the model's one).
+  EXPECT_NEAR(d.sd, 2 * std::sqrt(1e4 * (2.1 + 8.0 / 33) / 100), 1e-9);
   EXPECT_NEAR(probability_above(d), t_cdf(40 / d.sd, 10), 1e-12);
 
   ts.f2f = false;
