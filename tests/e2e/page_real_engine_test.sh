@@ -6,16 +6,8 @@
 # for every robot and how each robot stands against the next. The engine
 # seeds itself from the clock, so nothing expects fixed numbers. The
 # screenshots stay in $PAGE_ARTIFACTS.
-if [ -z "${QZL_REAL_ENGINE:-}" ]; then
-  echo "QZL_REAL_ENGINE is not set: no real engine to play against; skipping" >&2
-  exit 77
-fi
-REAL=$(cd "$(dirname "$QZL_REAL_ENGINE")" 2>/dev/null && pwd)/$(basename "$QZL_REAL_ENGINE")
-# The sample robots where the real-engine tests look for them.
-SAMPLES=${QZL_ENGINE_EXAMPLES:-$(dirname "$REAL")/examples}
-[ -n "${QZL_ENGINE_EXAMPLES:-}" ] || [ -d "$SAMPLES" ] ||
-  SAMPLES=$(dirname "$(dirname "$REAL")")/share/doc/crobots/examples
 HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/real_engine_lib.sh"
 
 . "$HERE/lib.sh"
 . "$HERE/page_lib.sh"

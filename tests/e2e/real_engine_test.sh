@@ -7,15 +7,8 @@
 # expects fixed numbers: each keeps the log and requires the results file to
 # be exactly the standings that the log's reports make.
 
-if [ -z "${QZL_REAL_ENGINE:-}" ]; then
-  echo "QZL_REAL_ENGINE is not set: no real engine to play against; skipping" >&2
-  exit 77
-fi
-REAL=$(cd "$(dirname "$QZL_REAL_ENGINE")" 2>/dev/null && pwd)/$(basename "$QZL_REAL_ENGINE")
-SAMPLES=${QZL_ENGINE_EXAMPLES:-$(dirname "$REAL")/examples}
-[ -n "${QZL_ENGINE_EXAMPLES:-}" ] || [ -d "$SAMPLES" ] ||
-  SAMPLES=$(dirname "$(dirname "$REAL")")/share/doc/crobots/examples
 HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/real_engine_lib.sh"
 
 . "$HERE/lib.sh"
 
