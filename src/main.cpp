@@ -22,6 +22,7 @@
 #include "setup/output_names.h"
 #include "setup/savefile.h"
 #include "setup/startup.h"
+#include "setup/tournament_dir.h"
 #include "text/texts.h"
 
 namespace {
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
   apply_arguments(argc, argv);
 
   remove_stale_command();
-  if (!ts.quiet) console_banner();
+  if (!ts.quiet) console_banner(ts.versio);
   allocate_table();
   derive_names();
   if (!ts.quiet) banner_screen();

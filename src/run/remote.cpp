@@ -50,7 +50,7 @@ void tell_if_idle(bool named, const std::string& path) {
 }  // namespace
 
 void comando(const char* cm, int argc, char** argv) {
-  console_banner();
+  console_banner(ts.versio);
   std::string path;
   if (argc > 2) {
     path = argv[2];

@@ -11,6 +11,7 @@
 #include "setup/cmdline.h"
 #include "setup/options.h"
 #include "setup/startup.h"
+#include "setup/tournament_dir.h"
 #include "text/words.h"
 
 namespace {

@@ -15,6 +15,3 @@ std::optional<Failure> read_robot_list(std::FILE* fp, int status);
 // Names on standard error, at the exit, the robots the command file lists
 // that a resumed tournament lacks, so that the user knows they are left out.
 void name_robots_left_out();
-// Creates the tournament directory and puts every robot into it; a fault of
-// the robot list (status 0 command file, 1 save file) is errore(status).
-void build_tournament_dir(int status);

@@ -1,4 +1,6 @@
 // The tournament directory with every robot in it.
+#include "setup/tournament_dir.h"
+
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -12,7 +14,6 @@
 #include "platform/robots.h"
 #include "qzl/state.h"
 #include "setup/cmdline.h"
-#include "setup/init.h"
 
 namespace {
 void cut_at(std::string& text, char ch) {
@@ -173,6 +174,9 @@ void build_tournament_dir(int status) {
   for (int i = 0; i < ts.numrob; ++i) check_distinct(i, status);
   make_tournament_dir();
   hold_places();
-  if (const std::string failure = platform::prepare_engine(); !failure.empty()) fatal(failure);
+  const platform::PreparedEngine engine = platform::prepare_engine(ts.dirstring);
+  if (!engine.failure.empty()) fatal(engine.failure);
+  ts.fake = engine.fake;
+  ts.fk = engine.fk;
   for (int i = 0; i < ts.numrob; ++i) place(i);
 }

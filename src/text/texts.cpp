@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "qzl/state.h"
+#include "qzl/build.h"
 
 std::vector<const char*> help_page_one() {
   std::vector<const char*> page;
@@ -94,8 +94,8 @@ std::vector<const char*> engine_credit_lines() {
   };
 }
 
-void console_banner() {
-  std::printf("\n\n\n\n\nCROBOTS %s\n", ts.versio.c_str());
+void console_banner(const std::string& version) {
+  std::printf("\n\n\n\n\nCROBOTS %s\n", version.c_str());
   for (const char* line : credit_lines()) std::printf("%s", line);
   std::printf("\n\n\n");
 }

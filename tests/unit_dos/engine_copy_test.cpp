@@ -13,7 +13,6 @@
 
 #include "platform/dos/engine_copy.h"
 #include "platform/exit.h"
-#include "qzl/state.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -99,20 +98,17 @@ TEST(DosPatchUnpatched, ReadsOnlyLineOne) {
 class CopiaExe : public ::testing::Test {
  protected:
   void SetUp() override {
-    ts = TournamentState{};
     char pattern[] = "/tmp/qzl-dos-unit.XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     dir_ = pattern;
     old_ = fs::current_path();
     fs::current_path(dir_);
-    ts.dirstring = "torneo";
     fs::create_directory("torneo");
   }
   void TearDown() override {
     dos::cancellaexe();
     fs::current_path(old_);
     fs::remove_all(dir_);
-    ts = TournamentState{};
   }
   static void write(const std::string& name, const std::vector<unsigned char>& bytes) {
     std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
@@ -125,11 +121,15 @@ class CopiaExe : public ::testing::Test {
     std::ifstream in(name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-  // Runs copiaexe: -1 and its message when it fails, else 0.
-  static int run(std::string& output) {
-    output = dos::copiaexe();
+  // Runs copiaexe for the directory dir_name_: -1 and its message when it
+  // fails, else 0; what it found in found_.
+  int run(std::string& output) {
+    found_ = dos::copiaexe(dir_name_);
+    output = found_.failure;
     return output.empty() ? 0 : -1;
   }
+  std::string dir_name_ = "torneo";
+  platform::PreparedEngine found_;
   fs::path dir_, old_;
 };
 
@@ -143,8 +143,8 @@ TEST_F(CopiaExe, PatchesTheExpectedEngine) {
   engine[100] = 65;
   engine[200] = 66;
   EXPECT_EQ(read("torneo/c.exe"), engine);
-  EXPECT_EQ(ts.fake, 0);
-  EXPECT_EQ(ts.fk, "");
+  EXPECT_FALSE(found_.fake);
+  EXPECT_EQ(found_.fk, "");
 }
 
 TEST_F(CopiaExe, OtherLengthIsCopiedUnchangedAndFake) {
@@ -154,8 +154,8 @@ TEST_F(CopiaExe, OtherLengthIsCopiedUnchangedAndFake) {
   std::string out;
   ASSERT_EQ(run(out), 0);
   EXPECT_EQ(read("torneo/c.exe"), engine);
-  EXPECT_EQ(ts.fake, 1);
-  EXPECT_EQ(ts.fk, "-g ");
+  EXPECT_TRUE(found_.fake);
+  EXPECT_EQ(found_.fk, "-g ");
 }
 
 TEST_F(CopiaExe, DeletedFromAnyDirectory) {
@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CopiaExe, NoTournamentDirectoryIsAWriteError) {
   write("crobots.exe", engine_bytes(500));
   write("patch.dat", "1\n2\n");
-  ts.dirstring = "absent";
+  dir_name_ = "absent";
   std::string out;
   EXPECT_EQ(run(out), -1);
   EXPECT_EQ(out, "Errore in scrittura!\n");

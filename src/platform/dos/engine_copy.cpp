@@ -14,7 +14,6 @@
 #include "platform/exit.h"
 #include "platform/files.h"
 #include "platform/host_path.h"
-#include "qzl/state.h"
 
 namespace dos {
 namespace {
@@ -83,38 +82,39 @@ std::vector<unsigned char> apply_patch(const std::vector<unsigned char>& engine,
   return copy;
 }
 
-std::string copiaexe() {
+platform::PreparedEngine copiaexe(const std::string& dir) {
+  platform::PreparedEngine found;
+  auto failed = [&found](const char* message) {
+    found.failure = message;
+    return found;
+  };
   platform::FilePtr engine(platform::open_file("crobots.exe", "rb"));
-  if (!engine) return "Il file CROBOTS.EXE deve essere nella directory corrente!\n";
+  if (!engine) return failed("Il file CROBOTS.EXE deve essere nella directory corrente!\n");
   long length = -1;
   if (std::fseek(engine.get(), 0, SEEK_END) == 0) length = std::ftell(engine.get());
   std::rewind(engine.get());
-  if (length != kPatchedEngineBytes) ts.fake = 1;
+  found.fake = length != kPatchedEngineBytes;
 
-  const std::string path = ts.dirstring + "\\c.exe";
+  const std::string path = dir + "\\c.exe";
   platform::FilePtr copy(platform::open_file(path, "wb"));
-  if (!copy) {
-    return "Errore in scrittura!\n";
-  }
+  if (!copy) return failed("Errore in scrittura!\n");
   platform::FilePtr patch_list(platform::open_file("patch.dat", "rb"));
-  if (!patch_list) {
-    return "Il file PATCH.DAT deve essere nella directory corrente!\n";
-  }
-  if (ts.fake) ts.fk = "-g ";
+  if (!patch_list) return failed("Il file PATCH.DAT deve essere nella directory corrente!\n");
+  if (found.fake) found.fk = "-g ";
 
   std::vector<unsigned char> bytes;
   unsigned char block[8192];
   for (std::size_t n; (n = std::fread(block, 1, sizeof block, engine.get())) > 0;) bytes.insert(bytes.end(), block, block + n);
-  const std::vector<unsigned char> patched = apply_patch(bytes, patch_list.get(), !ts.fake);
+  const std::vector<unsigned char> patched = apply_patch(bytes, patch_list.get(), !found.fake);
   bool written = std::fwrite(patched.data(), 1, patched.size(), copy.get()) == patched.size();
   written = std::fclose(copy.release()) == 0 && written;
   if (!written) {
     platform::remove_file(path);
-    return "Errore in scrittura!\n";
+    return failed("Errore in scrittura!\n");
   }
   copy_path = absolute(platform::host_path(path));
   made = true;
-  return {};
+  return found;
 }
 
 void cancellaexe() {
@@ -123,6 +123,6 @@ void cancellaexe() {
 }  // namespace dos
 
 namespace platform {
-std::string prepare_engine() { return dos::copiaexe(); }
+PreparedEngine prepare_engine(const std::string& dir) { return dos::copiaexe(dir); }
 void discard_engine() { dos::cancellaexe(); }
 }  // namespace platform

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine_copy.h"
+
 namespace dos {
 // Length of the engine version patch.dat is made for.
 inline constexpr long kPatchedEngineBytes = 60224;
@@ -13,9 +15,10 @@ inline constexpr long kPatchedEngineBytes = 60224;
 // the list is read in either case; the rest only as the copy needs it.
 std::vector<unsigned char> apply_patch(const std::vector<unsigned char>& engine, std::FILE* patch_list, bool patch);
 
-// Makes dirstring\c.exe from crobots.exe and patch.dat in the current
-// directory; sets fake and fk. On a failure, the message for the user.
-std::string copiaexe();
+// Makes dir\c.exe from crobots.exe and patch.dat in the current
+// directory; says whether the engine is a fake (an unpatched version) and
+// its switch, or the message for the user on a failure.
+platform::PreparedEngine copiaexe(const std::string& dir);
 // Deletes the copy this run made, whatever the current directory.
 void cancellaexe();
 }  // namespace dos

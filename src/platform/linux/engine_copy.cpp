@@ -2,6 +2,6 @@
 #include "platform/engine_copy.h"
 
 namespace platform {
-std::string prepare_engine() { return {}; }
+PreparedEngine prepare_engine(const std::string&) { return {}; }
 void discard_engine() {}
 }  // namespace platform
