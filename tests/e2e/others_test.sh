@@ -25,6 +25,28 @@ for ((i = 0; i < 200; i++)); do
   rm -f torneo/cmnd
 done
 
+# --- two tournaments writing one page ------------------------------------------
+# The first one's page is written and about to be renamed into place when
+# the second plays all of its tournament with the same page: each writes a
+# temporary of its own, so the first one's rename still finds its file.
+in_case one-page
+command_file torneo.rob 5 2 $(robots 5) -- M=1
+command_file finale.rob 5 2 $(robots 5) -- M=1
+STALL_RENAME_TO=page.html STALL_RENAME_MARK="$SCRATCH/captured/stalled" STALL_RENAME_UNTIL="$SCRATCH/captured/go" \
+  LD_PRELOAD="$STANDINS/libstall_rename.so" ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}verify_asan_link_order=0" \
+  qzl_bg -q -g=page.html torneo
+first=$BG_PID
+wait_for_path "$SCRATCH/captured/stalled"
+"$QZL" -q -g=page.html finale </dev/null >"$SCRATCH/out2" 2>"$SCRATCH/err2"
+expect_eq "$?" 0 "one page: the second tournament"
+: > "$SCRATCH/captured/go"
+BG_PID=$first
+bg_wait
+expect_eq "$RC" 0 "one page: the first tournament, after the second wrote the page"
+expect_eq "$(cat "$STDOUT_FILE")" "" "one page: no page error"
+expect_contains page.html "Risultati finali" "one page: the page at the end"
+expect_eq "$(ls page.html.* 2>/dev/null)" "" "one page: no temporary left"
+
 # --- planted names, as a second user ------------------------------------------
 second_user_or_finish
 

@@ -2,7 +2,9 @@
  * new name's last component) for the $STALL_RENAME_AT-th time (default 1)
  * never happens: the process makes the file $STALL_RENAME_MARK and waits
  * there until it is killed, with the new file written and not yet renamed.
- * Tests kill the program at that instant of an atomic write. */
+ * Tests kill the program at that instant of an atomic write. With
+ * $STALL_RENAME_UNTIL set, it waits only until that file exists, then
+ * renames: tests let another writer act in between. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -21,8 +23,10 @@ int rename(const char *from, const char *to) {
     const char *at = getenv("STALL_RENAME_AT");
     if (++seen == (at && *at ? atoi(at) : 1)) {
       const char *mark = getenv("STALL_RENAME_MARK");
+      const char *until = getenv("STALL_RENAME_UNTIL");
       if (mark) close(open(mark, O_WRONLY | O_CREAT, 0644));
-      for (;;) pause();
+      while (!until) pause();
+      while (access(until, F_OK) != 0) usleep(20000);
     }
   }
   if (!real) {
