@@ -6,6 +6,7 @@
 # and the standings agree.
 . "$(dirname "$0")/lib.sh"
 . "$E2E_DIR/fault_lib.sh"
+need_strace
 
 CHECK="python3 $E2E_DIR/archive_check.py"
 NAMES="r1.r r2.r r3.r r4.r r5.r r6.r"

@@ -4,6 +4,7 @@
 # and a kill at each step of that cut loses no row of either.
 . "$(dirname "$0")/lib.sh"
 . "$E2E_DIR/fault_lib.sh"
+need_strace
 
 CHECK="python3 $E2E_DIR/archive_check.py"
 A_NAMES="r1.r r2.r r3.r r4.r r5.r r6.r"

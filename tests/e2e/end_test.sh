@@ -5,6 +5,7 @@
 # the directory is being emptied does not keep the directory.
 . "$(dirname "$0")/lib.sh"
 . "$E2E_DIR/fault_lib.sh"
+need_strace
 
 ARGS=(-q -t)
 NAMES="r1.r r2.r r3.r r4.r r5.r r6.r"

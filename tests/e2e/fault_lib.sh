@@ -1,7 +1,11 @@
-# Helpers of the tests that place a fault at an exact system call, sourced
-# after lib.sh. strace injects it: a test without strace (or where the
-# system refuses to trace) ends with 77 and counts as skipped.
-strace -o /dev/null true 2>/dev/null || { echo "strace cannot trace here: skipped" >&2; exit 77; }
+# Helpers of the tests that kill qzl and check what a restart makes of it,
+# sourced after lib.sh. strace places a fault at an exact system call.
+
+# need_strace: a test that cannot trace (no strace, or the system refuses)
+# ends with 77 and counts as skipped.
+need_strace() {
+  strace -o /dev/null true 2>/dev/null || { echo "strace cannot trace here: skipped" >&2; exit 77; }
+}
 
 # count_calls SYSCALL ARGS...: how many times qzl ARGS calls SYSCALL (its
 # own calls, not its children's), on a run that must succeed.
@@ -19,4 +23,32 @@ qzl_killed_at() {
   shift 2
   { strace -qq -o /dev/null -e trace="$call" -e inject="$call:signal=KILL:when=$n" \
       "$QZL" "$@" </dev/null >/dev/null 2>&1; } 2>/dev/null
+}
+
+# restart_agrees WHAT REFERENCE ARGS...: after a kill, one plain start of
+# qzl ARGS (with -t, -a=arch.csv and -g=page.html among them, six robots
+# r1.r..r6.r) ends with the standings REFERENCE, the log holding the counted
+# reports once, every archive row pointing at its own report, the archive
+# totalling to the standings with each of the 15 combinations once, and
+# nothing of the tournament left. False when the start fails.
+restart_agrees() {
+  local what=$1 reference=$2 check="python3 $E2E_DIR/archive_check.py" names="r1.r r2.r r3.r r4.r r5.r r6.r" sets left
+  shift 2
+  run_qzl_split "$@"
+  [ "$RC" = 0 ] || { fail "$what: restart status $RC"; cat "$STDOUT_FILE" "$STDERR_FILE" >&2; return 1; }
+  [ "$(cat torneo.sco)" = "$reference" ] || fail "$what: results differ from an uninterrupted run"
+  $check log arch.csv torneo.log || fail "$what: archive rows and log"
+  # shellcheck disable=SC2086
+  [ "$(standings_from_log torneo.log 3 1 $names)" = "$reference" ] ||
+    fail "$what: the log's reports are not the counted runs, each once"
+  # shellcheck disable=SC2086
+  [ "$($check standings arch.csv 3 1 $names)" = "$reference" ] || fail "$what: the archive does not total to the standings"
+  sets=$($check sets arch.csv) || { fail "$what: archive not whole"; return 0; }
+  expect_eq "$(echo "$sets" | grep -c .)" 15 "$what: combinations in the archive"
+  [ -z "$(echo "$sets" | awk '$NF != 1')" ] || fail "$what: combinations archived more than once"
+  [ -s page.html ] || fail "$what: no page"
+  for left in torneo torneo.dat torneo.lck arch.csv.cut; do
+    [ -e "$left" ] && fail "$what: $left left"
+  done
+  return 0
 }

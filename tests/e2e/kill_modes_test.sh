@@ -9,11 +9,10 @@
 # source folder:
 #   QZL=$PWD/build/qzl STANDINS=$PWD/build/stand-ins bash tests/e2e/kill_modes_test.sh 17
 . "$(dirname "$0")/lib.sh"
+. "$E2E_DIR/fault_lib.sh"
 
 TRIALS=${QZL_KILL_TRIALS:-90}
 DELAY_MS=20
-CHECK="python3 $E2E_DIR/archive_check.py"
-NAMES="r1.r r2.r r3.r r4.r r5.r r6.r"
 MODES=(four x f2f)
 
 mode_args() {
@@ -47,23 +46,8 @@ for t in $(trial_numbers $TRIALS "$@"); do
   kill -9 "$BG_PID" 2>/dev/null
   wait "$BG_PID" 2>/dev/null
   [ -e torneo.dat ] && resumed=$((resumed + 1))
-  run_qzl_split "${args[@]}"
-  [ "$RC" = 0 ] || { fail "$what: restart status $RC"; cat "$STDOUT_FILE" "$STDERR_FILE" >&2; continue; }
+  restart_agrees "$what" "${REFERENCE[$mode]}" "${args[@]}" || continue
   grep -q "^Dall'archivio" "$STDOUT_FILE" && credited=$((credited + 1))
-  [ "$(cat torneo.sco)" = "${REFERENCE[$mode]}" ] || fail "$what: results differ from an uninterrupted run"
-  $CHECK log arch.csv torneo.log || fail "$what: archive rows and log"
-  # shellcheck disable=SC2086
-  [ "$(standings_from_log torneo.log 3 1 $NAMES)" = "$(cat torneo.sco)" ] ||
-    fail "$what: the log's reports are not the counted runs, each once"
-  # shellcheck disable=SC2086
-  [ "$($CHECK standings arch.csv 3 1 $NAMES)" = "$(cat torneo.sco)" ] || fail "$what: the archive does not total to the standings"
-  sets=$($CHECK sets arch.csv) || { fail "$what: archive not whole"; continue; }
-  expect_eq "$(echo "$sets" | grep -c .)" 15 "$what: combinations in the archive"
-  [ -z "$(echo "$sets" | awk '$NF != 1')" ] || fail "$what: combinations archived more than once"
-  [ -s page.html ] || fail "$what: no page"
-  for left in torneo torneo.dat torneo.lck arch.csv.cut; do
-    [ -e "$left" ] && fail "$what: $left left"
-  done
   cd "$SCRATCH" && rm -rf "$CASE_DIR"
 done
 echo "$credited restarts credited from the archive, $resumed resumed a save file" >&2

@@ -1,0 +1,47 @@
+#!/bin/bash
+# kill -9 at each system call in turn that writes, renames, removes, syncs
+# or cuts, of a tournament with the results archive, the page and the log:
+# X mode one run at a time, four-robot mode without checkpoints (every
+# restart then credits from the archive), Face2Face at -j=8. One plain
+# restart ends as an uninterrupted run, with the log, the archive and the
+# standings in agreement (restart_agrees). A failed kill point is replayed
+# by its trial number, from the source folder:
+#   QZL=$PWD/build/qzl STANDINS=$PWD/build/stand-ins bash tests/e2e/kill_calls_test.sh 40
+. "$(dirname "$0")/lib.sh"
+. "$E2E_DIR/fault_lib.sh"
+need_strace
+
+CALLS=(write rename unlink fdatasync ftruncate)
+declare -A MODE_ARGS=([x]="-x" [no-checkpoints]="-k=0" [f2f]="-f -j=8")
+declare -A REFERENCE
+POINTS=()
+for mode in x no-checkpoints f2f; do
+  # shellcheck disable=SC2206
+  args=(-q -t -a=arch.csv -g=page.html ${MODE_ARGS[$mode]})
+  in_case "reference-$mode"
+  command_file torneo.rob 6 2 $(robots 6)
+  quiet_tournament "reference $mode" "${args[@]}"
+  REFERENCE[$mode]=$(cat torneo.sco)
+  for call in "${CALLS[@]}"; do
+    in_case "count-$mode-$call"
+    command_file torneo.rob 6 2 $(robots 6)
+    calls=$(count_calls "$call" "${args[@]}")
+    for ((n = 1; n <= calls; n++)); do POINTS+=("$mode $call $n"); done
+  done
+done
+
+for t in $(trial_numbers ${#POINTS[@]} "$@"); do
+  read -r mode call n <<< "${POINTS[$((t - 1))]}"
+  what="trial $t ($mode, killed at $call $n)"
+  echo "$what" >&2
+  # shellcheck disable=SC2206
+  args=(-q -t -a=arch.csv -g=page.html ${MODE_ARGS[$mode]})
+  in_case "trial-$t"
+  command_file torneo.rob 6 2 $(robots 6)
+  qzl_killed_at "$call" "$n" "${args[@]}"
+  restart_agrees "$what" "${REFERENCE[$mode]}" "${args[@]}"
+  cd "$SCRATCH" && rm -rf "$CASE_DIR"
+done
+echo "${#POINTS[@]} kill points" >&2
+
+finish
