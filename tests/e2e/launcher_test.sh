@@ -193,13 +193,14 @@ expect_contains "$(termed)" "TERM run-2.d TERM run-3.d " "failure: the runs in f
 no_engine_left failure
 rm -rf torneo
 
-# A launcher that outlives SIGTERM is killed after the grace.
+# A launcher that outlives SIGTERM is killed after the grace (1 s in the
+# program built for tests with short bounds).
 rm -f "$LAUNCH_LOG" "$LAUNCH_LOG.term" "$LAUNCH_LOG.pids"
-LAUNCH_MODE=stubborn LAUNCH_FIRST=quit LAUNCH_WAIT=3 ENGINE_DELAY_MS=30000 qzl_bg -q -j=3 -e=launch
+LAUNCH_MODE=stubborn LAUNCH_FIRST=quit LAUNCH_WAIT=3 ENGINE_DELAY_MS=30000 QZL=$QZL_SHORT_LIMITS qzl_bg -q -j=3 -e=launch
 bg_wait 20
 expect_eq "$RC" 0 "quit through a stubborn launcher: status"
 expect_contains "$(termed)" "TERM run-2.d TERM run-3.d " "stubborn launchers got SIGTERM"
-expect_contains "$STDERR_FILE" "esecuzioni ancora attive 5 s dopo SIGTERM: chiuse con SIGKILL" \
+expect_contains "$STDERR_FILE" "esecuzioni ancora attive 1 s dopo SIGTERM: chiuse con SIGKILL" \
   "stubborn launchers: standard error"
 for pid in $(cat "$LAUNCH_LOG.pids" 2>/dev/null); do
   kill -0 "$pid" 2>/dev/null && { fail "stubborn launcher $pid not killed"; kill -KILL "$pid"; }

@@ -81,7 +81,8 @@ tm kill-server
 resume_to_end "Ctrl-C"
 
 # In a terminal, with the time row: two Ctrl-C stop an engine run that
-# outlives SIGTERM, with SIGKILL after the grace.
+# outlives SIGTERM, with SIGKILL after the grace (1 s in the program built
+# for tests with short bounds).
 mkdir -p deaf-bin
 cat > deaf-bin/crobots <<'SH'
 #!/bin/sh
@@ -92,7 +93,7 @@ SH
 chmod +x deaf-bin/crobots
 DEAF_PID="$SCRATCH/deaf.pid"
 export DEAF_PID
-tmux_start env PATH="$SCRATCH/deaf-bin:$PATH" "$QZL"
+tmux_start env PATH="$SCRATCH/deaf-bin:$PATH" "$QZL_SHORT_LIMITS"
 tmux_wait_for "Premi un tasto"
 tmux_keys x
 wait_for_path "$DEAF_PID"
