@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "core/failure.h"
 #include "core/fatal.h"
 #include "platform/clock.h"
 #include "platform/explain.h"
@@ -216,10 +217,9 @@ ArchiveScan read_archive(bool nuovo, Count k, const ArchiveTerms& terms) {
   if (!nuovo) cut_to_save(k);
   std::string content;
   if (!platform::read_records(ts.farchive, content)) write_failed();
-  ArchiveScan scan = scan_archive(content, nuovo ? &terms : nullptr);
-  if (!scan.ours)
-    fatal("\nIl file " + ts.archive + " non e' un archivio dei risultati\n",
-          ts.archive + ": la prima riga non e' " + std::string(kArchiveHeader));
+  Found<ArchiveScan> found = read_archive_rows(ts.archive, content, nuovo ? &terms : nullptr);
+  if (!found) stop(found.failure());
+  ArchiveScan scan = std::move(*found);
   for (const SkippedRow& row : scan.skipped)
     platform::explain_at_exit("%s:%ld: riga saltata: %s", ts.archive.c_str(), row.line, row.why.c_str());
   // A row torn by a power cut is never read, and nothing is written after it.

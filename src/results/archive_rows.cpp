@@ -150,6 +150,14 @@ ArchiveScan scan_archive(std::string_view content, const ArchiveTerms* terms) {
   return scan;
 }
 
+Found<ArchiveScan> read_archive_rows(const std::string& name, std::string_view content, const ArchiveTerms* terms) {
+  ArchiveScan scan = scan_archive(content, terms);
+  if (!scan.ours)
+    return Failure{"\nIl file " + name + " non e' un archivio dei risultati\n",
+                   at_place(name, 1, "la prima riga non e' " + std::string(kArchiveHeader))};
+  return scan;
+}
+
 std::optional<std::string> source_fingerprint(int robot) {
   const std::string path = ts.dirstring + build::separator + platform::robot_file(ts.srob[robot]);
   platform::FilePtr fp(platform::open_file(path, "rb"));

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/failure.h"
+
 // The header row, without its line end.
 inline constexpr std::string_view kArchiveHeader =
     "time,mode,matches_per_run,matches_per_combination,entry,run,"
@@ -56,6 +58,9 @@ struct ArchiveScan {
 
 // Reads an archive's content; the sets only when terms are given.
 ArchiveScan scan_archive(std::string_view content, const ArchiveTerms* terms);
+// The same for the archive named name: what it holds, or why it is no
+// archive of results.
+Found<ArchiveScan> read_archive_rows(const std::string& name, std::string_view content, const ArchiveTerms* terms);
 
 // Why a record cannot be an archive row of any tournament (its fields,
 // or counts no run can have), or nothing.

@@ -211,4 +211,18 @@ TEST(ArchiveRow, EveryRunOfAnyTournamentCanBeARow) {
   EXPECT_EQ(row_fault(fields), "wins_2 o ties_2 non e' un numero");
 }
 
+TEST(ArchiveRead, AFileOfAnotherKindIsRefusedWithItsFirstLine) {
+  for (const std::string& text : {std::string("hello\n"), "x" + kHead, "time,mode\r\n" + kHead}) {
+    Found<ArchiveScan> read = read_archive_rows("gara.csv", text, nullptr);
+    ASSERT_FALSE(read) << text;
+    EXPECT_EQ(read.failure().message, "\nIl file gara.csv non e' un archivio dei risultati\n");
+    EXPECT_EQ(read.failure().cause, "gara.csv:1: la prima riga non e' " + std::string(kArchiveHeader));
+  }
+  for (const std::string& text : {std::string(), kHead.substr(0, 9), kHead + row(4, 2, 2, 1, 1, abcd())}) {
+    Found<ArchiveScan> read = read_archive_rows("gara.csv", text, nullptr);
+    ASSERT_TRUE(read) << text;
+    EXPECT_TRUE(read->ours);
+  }
+}
+
 }  // namespace
