@@ -63,4 +63,29 @@ shared "killed at the rename" rename 1
 shared "killed at the cut" ftruncate 1
 shared "killed at the sync" fdatasync 1
 
+# While b plays, a is resumed, cuts, plays and ends, many of b's rows
+# written between its own: each tournament's rows come out whole and once.
+in_case concurrent
+command_file a.rob 6 2 $(robots 6)
+command_file b.rob 5 60 $(b_robots)
+run_qzl_saved_at 5 a -q -d=a -a=arch.csv a.rob
+expect_eq "$RC" 0 "concurrent: a saved"
+$CHECK next-row arch.csv a.dat >> arch.csv
+ENGINE_DELAY_MS=5 qzl_bg -q -x -j=4 -d=b -a=arch.csv b.rob
+B_PID=$BG_PID
+wait_lines arch.csv 30 || true
+run_qzl_split -q -d=a a.rob
+expect_eq "$RC" 0 "concurrent: a resumed"
+kill -0 "$B_PID" 2>/dev/null && echo "concurrent: b still played as a ended" >&2
+BG_PID=$B_PID
+bg_wait 120
+expect_eq "$RC" 0 "concurrent: b"
+expect_eq "$(cat a.sco)" "$A_REFERENCE" "concurrent: a's standings"
+sets=$($CHECK sets arch.csv) || fail "concurrent: archive not whole"
+expect_eq "$(echo "$sets" | grep -c 'r1.r\|r2.r\|r6.r')" 15 "concurrent: a's combinations"
+expect_eq "$(echo "$sets" | grep -c 's1.r\|s2.r')" 5 "concurrent: b's combinations"
+[ -z "$(echo "$sets" | awk '$NF != 1')" ] || fail "concurrent: combinations archived more than once"
+# shellcheck disable=SC2086
+expect_eq "$($CHECK standings arch.csv 3 1 $B_NAMES | grep -v 'not a robot')" "$(cat b.sco)" "concurrent: b's rows"
+
 finish
