@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/fatal.h"
+#include "platform/engine_copy.h"
 #include "platform/explain.h"
 #include "platform/files.h"
 #include "platform/robots.h"
@@ -87,4 +88,13 @@ bool remove_tournament_dir() {
   }
   platform::remove_file(lock_file_name());
   return true;
+}
+
+bool take_down_tournament_dir() {
+  enter_tournament_dir();
+  remove_tournament_files();
+  platform::discard_engine();
+  for (int i = 0; i < ts.numrob; ++i) platform::remove_robot_entry("", ts.srob[i]);
+  leave_tournament_dir();
+  return remove_tournament_dir();
 }

@@ -39,3 +39,7 @@ void check_tournament_dir();
 // no longer reaches it. False, said on standard error, when the directory
 // stays.
 bool remove_tournament_dir();
+// From the start directory: everything the tournament made in its
+// directory (robots, engine copy, report, commands), then the directory and
+// its lock file, as remove_tournament_dir.
+bool take_down_tournament_dir();

@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "core/places.h"
-#include "platform/engine_copy.h"
 #include "platform/explain.h"
 #include "platform/exit.h"
 #include "platform/files.h"
@@ -107,12 +106,8 @@ void close_tournament(Count k, bool complete) {
   finale(complete ? 0 : k);
   // After the final results: a failure there keeps the archive in the save file.
   close_archive();
-  // What the tournament made in its directory, and then the directory.
-  remove_tournament_files();
-  platform::discard_engine();
-  for (int i = 0; i < ts.numrob; ++i) platform::remove_robot_entry("", ts.srob[i]);
   leave_tournament_dir();
-  if (remove_tournament_dir() && exitmode != ExitMode::save) drop_checkpoint();
+  if (take_down_tournament_dir() && exitmode != ExitMode::save) drop_checkpoint();
   platform::quit_process(0);
 }
 

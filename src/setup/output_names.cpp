@@ -20,7 +20,10 @@ void check_output_names() {
   if (ts.log != LogMode::none) files.emplace_back(log_file_name(), "il log");
   for (std::size_t i = 0; i < files.size(); ++i)
     for (std::size_t j = i + 1; j < files.size(); ++j)
-      if (platform::same_file(files[i].first, files[j].first))
+      if (platform::same_file(files[i].first, files[j].first)) {
+        // Nothing was played: the directory just made goes again.
+        take_down_tournament_dir();
         fatal("\nDue file del torneo hanno lo stesso nome\n",
               files[j].first + ": e' sia " + files[j].second + " sia " + files[i].second);
+      }
 }

@@ -19,6 +19,8 @@ while IFS='|' read -r what args; do
   [ -e arch.csv ] && fail "$what: the archive was written"
   expect_eq "$(cat mine.txt)" keep "$what: other files untouched"
   [ -e t.log ] && [ -s t.log ] && fail "$what: the log was written"
+  expect_absent t "$what: the directory made for it"
+  expect_absent t.lck "$what: its lock file"
 done <<'CASES'
 archive and page|-a=arch.csv -g=arch.csv
 archive and results file|-a=t.sco
