@@ -38,6 +38,7 @@ struct Options {
   int sleep_ms = 10;  // of each run of the -j rows' engine
   std::string qzl = QZL_BENCH_QZL;
   std::string scratch;
+  std::string configs;  // names, comma-separated; empty: all
 };
 
 // A configuration: switches and option lines of the command file.
@@ -124,6 +125,8 @@ void configurations(const Options& o, const fs::path& scratch, bool parallel) {
   for (int robots : sizes) {
     const long long runs = combinations(robots);
     for (const Config& c : kConfigs) {
+      if (!o.configs.empty() && ("," + o.configs + ",").find("," + std::string(c.name) + ",") == std::string::npos)
+        continue;
       const fs::path start = scratch / "config";
       const auto names = make_tournament(start, robots, c.lines);
       const fs::path floor_dir = scratch / "floor";
@@ -228,6 +231,7 @@ int main(int argc, char** argv) {
     else if (key == "--robots") o.robots = int_list(value);
     else if (key == "--qzl") o.qzl = value;
     else if (key == "--scratch") o.scratch = value;
+    else if (key == "--configs") o.configs = value;
     else if (key == "--jobs") o.jobs = std::max(2, std::atoi(value));
     else if (key == "--slow-robots") o.slow_robots = std::clamp(std::atoi(value), 4, 24);
     else if (key == "--archive-rows") {

@@ -19,6 +19,7 @@
 #include "run/schedule.h"
 #include "setup/cmdline.h"
 #include "setup/init.h"
+#include "setup/journal.h"
 #include "setup/output_names.h"
 #include "setup/savefile.h"
 #include "setup/startup.h"
@@ -36,10 +37,10 @@ Count start_new() {
   return build_schedule();
 }
 
-// A saved tournament: the rest of the save file, checked before anything
-// is built, then the directory.
+// A saved tournament: the rest of the save file and what its journal
+// adds, checked before anything is built, then the directory.
 Count resume(platform::FilePtr& savefile) {
-  Count k = resume_save_file(savefile.get());
+  Count k = apply_journal(resume_save_file(savefile.get()));
   savefile.reset();
   build_tournament_dir(1);
   return k;
@@ -71,7 +72,10 @@ int main(int argc, char** argv) {
 
   setup_log(total_matches(k), archived_reports());
   // With checkpoints the save file stays until a newer one replaces it.
-  if (!nuovo && checkpoint_interval() == 0) platform::remove_file(save_file_name());
+  if (!nuovo && checkpoint_interval() == 0) {
+    platform::remove_file(journal_file_name());
+    platform::remove_file(save_file_name());
+  }
   check_results_file();
   check_page_file();
   convert_x_mode();

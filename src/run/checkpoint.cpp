@@ -1,25 +1,43 @@
+// A checkpoint writes the save file whole only now and then: after the
+// first entry of a run, and when the journal has grown past it. In between,
+// each checkpoint appends the lines of the entries completed since the
+// last one to the journal (setup/journal.h), so that what a checkpoint
+// writes does not grow with the entries left. The archive, the log and the
+// journal go to the disk at most once an interval.
 #include "run/checkpoint.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <string>
 
 #include "core/fatal.h"
 #include "core/places.h"
 #include "platform/explain.h"
 #include "platform/files.h"
+#include "platform/records.h"
+#include "setup/journal.h"
 #include "setup/savefile.h"
 #include "setup/startup.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
 
-Count entries = 0;     // of this run
-Played last;           // as the last completed entry left the tournament
+Count entries = 0;       // of this run
+Played last;             // as the last completed entry left the tournament
 bool completed = false;  // an entry of this run has been completed
-Count saved_done = 0;    // entries completed as the last save file of this run says
-Clock::time_point written;
+Count saved_done = 0;    // entries completed as the save file and its journal say
+Clock::time_point synced;
+int journal = -1;            // the journal, open from the start directory
+long long journal_bytes = 0;  // its length
+long long base_bytes = 0;     // of the save file it continues
+std::string pending;          // lines of the entries completed since the last checkpoint
 
 bool on() { return checkpoint_interval() > 0; }
+
+[[noreturn]] void journal_failed() {
+  fatal("Errore nel salvataggio!\n", journal_file_name() + ": " + std::strerror(errno));
+}
 
 // Called by the abort exit, from the start directory.
 void keep_on_abort() {
@@ -29,39 +47,86 @@ void keep_on_abort() {
   else
     platform::explain("gli incontri completati sono salvati nel file %s", save_file_name().c_str());
 }
+
+// The save file of everything completed, and an empty journal after it.
+// Until the journal is emptied it names the save file before, so a kill
+// in between costs nothing.
+void write_base(Count k) {
+  leave_tournament_dir();
+  if (const std::string cause = write_save_file(k, last); !cause.empty()) fatal("Errore nel salvataggio!\n", cause);
+  const std::string head = journal_head(save_file_fingerprint(base_bytes));
+  enter_tournament_dir();
+  if (!platform::cut_records(journal, 0) || !platform::append_record(journal, head)) journal_failed();
+  journal_bytes = static_cast<long long>(head.size());
+  pending.clear();
+}
+
+// The archive and the log first: the journal's lines count what they hold.
+void sync_all() {
+  if (ts.farchive >= 0 && !platform::sync_records(ts.farchive))
+    fatal("Errore nel salvataggio!\n", ts.archive + ": " + std::strerror(errno));
+  if (ts.flog) platform::sync_records(fileno(ts.flog));
+}
+
+void append_pending(bool sync) {
+  if (sync) sync_all();
+  if (!platform::append_record(journal, pending)) journal_failed();
+  journal_bytes += static_cast<long long>(pending.size());
+  pending.clear();
+  if (sync && !platform::sync_records(journal)) journal_failed();
+}
 }  // namespace
 
 void start_checkpoints(Count k) {
   entries = k;
-  if (on()) on_abort(keep_on_abort);
+  if (!on()) return;
+  on_abort(keep_on_abort);
+  journal = platform::open_records(journal_file_name(), true);
+  if (journal < 0) journal_failed();
+  // A new tournament: whatever journal is left belongs to no save file.
+  if (!platform::readable(save_file_name()) && !platform::cut_records(journal, 0)) journal_failed();
 }
 
 void entry_completed(Count k, bool refresh) {
   check_tournament_dir();
   if (!on()) return;
-  last = played_now();
+  const Played now_played = played_now();
+  if (completed) pending += journal_line(last, now_played);
+  last = now_played;
   const bool first = !completed;
   completed = true;
   const Clock::time_point now = Clock::now();
-  if (!first && !refresh && now - written < std::chrono::seconds(checkpoint_interval())) return;
-  save_played(k, last);
+  const bool due = now - synced >= std::chrono::seconds(checkpoint_interval());
+  if (!first && !refresh && !due) return;
   saved_done = last.done;
-  written = now;
+  if (first || journal_bytes + static_cast<long long>(pending.size()) > base_bytes) {
+    write_base(k);
+    synced = now;
+    return;
+  }
+  append_pending(due);
+  if (due) synced = now;
 }
 
 void finish_checkpoints(Count k) {
   if (!on() || !completed || last.done != k || saved_done == k) return;
-  save_played(k, last);
+  write_base(k);
   saved_done = k;
 }
 
 void save_requested(Count k) {
   on_abort(nullptr);
   save(k);
+  if (journal < 0) return;
+  // The save file holds everything now.
+  leave_tournament_dir();
+  platform::remove_file(journal_file_name());
+  enter_tournament_dir();
 }
 
 void drop_checkpoint() {
   if (!on()) return;
   on_abort(nullptr);
+  platform::remove_file(journal_file_name());
   platform::remove_file(save_file_name());
 }

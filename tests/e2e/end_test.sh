@@ -37,8 +37,9 @@ killed_at_end() {
 }
 
 # The end's removals: the report, six robots, the directory, its lock, the
-# save file; its last rename: the results file, after the last checkpoint.
-for ((n = UNLINKS - 8; n <= UNLINKS; n++)); do killed_at_end unlink "$n"; done
+# journal, the save file; its last rename: the results file, after the last
+# checkpoint.
+for ((n = UNLINKS - 9; n <= UNLINKS; n++)); do killed_at_end unlink "$n"; done
 killed_at_end rmdir 1
 killed_at_end rename "$RENAMES"
 
@@ -48,7 +49,7 @@ killed_at_end rename "$RENAMES"
 # and the robot before it is gone.
 in_case late-command
 command_file torneo.rob 6 2 $(robots 6)
-strace -qq -o /dev/null -e trace=unlink -e inject="unlink:delay_enter=3000000:when=$((UNLINKS - 2))" \
+strace -qq -o /dev/null -e trace=unlink -e inject="unlink:delay_enter=3000000:when=$((UNLINKS - 3))" \
   "$QZL" "${ARGS[@]}" </dev/null >"$SCRATCH/captured/stdout" 2>"$SCRATCH/captured/stderr" &
 BG_PID=$!
 deadline=$((SECONDS + 60))
