@@ -2,9 +2,10 @@
 # kill -9 at each system call in turn that writes, renames, removes, syncs
 # or cuts, of a tournament with the results archive, the page and the log:
 # X mode one run at a time, four-robot mode without checkpoints (every
-# restart then credits from the archive), Face2Face at -j=8. One plain
-# restart ends as an uninterrupted run, with the log, the archive and the
-# standings in agreement (restart_agrees). A failed kill point is replayed
+# restart then credits from the archive), Face2Face at -j=8, and a restart
+# of the second killed in turn. One plain restart ends as an uninterrupted
+# run, with the log, the archive and the standings in agreement
+# (restart_agrees). A failed kill point is replayed
 # by its trial number, from the source folder:
 #   QZL=$PWD/build/qzl STANDINS=$PWD/build/stand-ins bash tests/e2e/kill_calls_test.sh 40
 . "$(dirname "$0")/lib.sh"
@@ -30,6 +31,23 @@ for mode in x no-checkpoints f2f; do
   done
 done
 
+# A restart killed in turn: without checkpoints, killed first at its 26th
+# write (a row's, its report copied to the log), then the restart at each
+# call that cuts, renames or removes (the log cut back for the archive's
+# last row among them).
+FIRST="write 26"
+for call in ftruncate rename unlink; do
+  in_case "count-restart-$call"
+  command_file torneo.rob 6 2 $(robots 6)
+  # shellcheck disable=SC2086
+  qzl_killed_at $FIRST -q -t -a=arch.csv -g=page.html -k=0
+  calls=$(count_calls "$call" -q -t -a=arch.csv -g=page.html -k=0)
+  [ "$call" != ftruncate ] || [ "$calls" -gt 0 ] || fail "restart: the log was not cut back"
+  for ((n = 1; n <= calls; n++)); do POINTS+=("restart $call $n"); done
+done
+MODE_ARGS[restart]="-k=0"
+REFERENCE[restart]=${REFERENCE[no-checkpoints]}
+
 for t in $(trial_numbers ${#POINTS[@]} "$@"); do
   read -r mode call n <<< "${POINTS[$((t - 1))]}"
   what="trial $t ($mode, killed at $call $n)"
@@ -38,6 +56,8 @@ for t in $(trial_numbers ${#POINTS[@]} "$@"); do
   args=(-q -t -a=arch.csv -g=page.html ${MODE_ARGS[$mode]})
   in_case "trial-$t"
   command_file torneo.rob 6 2 $(robots 6)
+  # shellcheck disable=SC2086
+  [ "$mode" = restart ] && qzl_killed_at $FIRST "${args[@]}"
   qzl_killed_at "$call" "$n" "${args[@]}"
   restart_agrees "$what" "${REFERENCE[$mode]}" "${args[@]}"
   cd "$SCRATCH" && rm -rf "$CASE_DIR"
