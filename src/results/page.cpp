@@ -51,7 +51,7 @@ std::size_t text_sequence(const std::string& s, std::size_t i) {
 }
 
 const char* const kStyle =
-    "body{font-family:'DejaVu Sans',Verdana,sans-serif;margin:1.5em auto;max-width:60em;padding:0 1em;"
+    "body{font-family:'DejaVu Sans',Verdana,sans-serif;margin:1.5em auto;max-width:80em;padding:0 1em;"
     "color:#1d232b;background:#fff;line-height:1.4}"
     "h1{font-size:1.6em;margin:0 0 .2em}h2{font-size:1.2em;margin:1.6em 0 .5em;border-bottom:1px solid #ccd3dc}"
     ".stato{font-size:1.05em;margin:.2em 0}"
@@ -61,6 +61,10 @@ const char* const kStyle =
     "th{background:#eef2f6}td.nome,th.nome{text-align:left}"
     "tr.unito td{background:#fff7e0}"
     ".largo{overflow-x:auto}"
+    // The head-to-head scrolls sideways under its names; the chart shrinks
+    // to a narrow screen.
+    "#confronti .nome{position:sticky;left:0;z-index:1;box-shadow:inset -1px 0 #ccd3dc}"
+    "#grafico svg{max-width:100%;height:auto}"
     "td.diag{background:#f3f3f3;color:#888;text-align:center}"
     ".nota{color:#4a5461;font-size:.92em;max-width:50em}"
     "footer{margin-top:2em;border-top:1px solid #ccd3dc;padding-top:.6em}"
