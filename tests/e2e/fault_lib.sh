@@ -2,9 +2,12 @@
 # sourced after lib.sh. strace places a fault at an exact system call.
 
 # need_strace: a test that cannot trace (no strace, or the system refuses)
-# ends with 77 and counts as skipped.
+# ends with 77 and counts as skipped. LeakSanitizer cannot run under ptrace
+# and aborts the traced program at its exit: a sanitizer build leaves the
+# leak check to the tests that trace nothing.
 need_strace() {
   strace -o /dev/null true 2>/dev/null || { echo "strace cannot trace here: skipped" >&2; exit 77; }
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
 }
 
 # count_calls SYSCALL ARGS...: how many times qzl ARGS calls SYSCALL (its
