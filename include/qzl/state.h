@@ -72,6 +72,7 @@ struct TournamentState {
   int start_dir_fd = -1;       // the start directory
   int tournament_dir_fd = -1;  // the tournament directory
   bool inside = false;         // the current directory is the tournament directory
+  Int run_secs = -1;         // -s / S=: seconds an engine run may last, 0 none, -1 not given (none)
   Int checkpoint_secs = -1;  // -k / K=: seconds between checkpoints, 0 none, -1 not given (1)
   long long saved_log_bytes = -1;  // L= of a save file: the log's length then (-1: not recorded)
   std::vector<std::string> launcher;  // the words started before the engine (-e, E=); none: no launcher
@@ -87,6 +88,7 @@ struct TournamentState {
 inline TournamentState ts;
 
 // Seconds between checkpoints; 0 when they are off.
+inline Int run_limit() { return ts.run_secs < 0 ? 0 : ts.run_secs; }
 inline Int checkpoint_interval() { return ts.checkpoint_secs < 0 ? 1 : ts.checkpoint_secs; }
 
 // Bytes per match-table entry in the current mode.

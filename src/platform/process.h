@@ -12,7 +12,9 @@ struct ProcStatus {
   int code = 0;           // exit status when exited
   int signal = 0;         // signal number when killed
   int error = 0;          // errno when it could not be started
-  bool ok() const { return started && exited && code == 0; }
+  bool over_time = false;  // stopped for lasting past its time limit
+  bool over_size = false;  // ended for writing past its file bound
+  bool ok() const { return started && exited && code == 0 && !over_time && !over_size; }
 };
 
 // Standard stream of a child: inherited, or a file the parent opens.

@@ -43,7 +43,14 @@ const std::string& prefix() { return pars; }
 void run_failed(const std::string& parameter, const platform::ProcStatus& status) {
   platform::show_run_failure(parameter);
   const std::string launcher = ts.launcher.empty() ? "" : ts.launcher.front();
-  platform::explain("%s", platform::engine_failure(status, launcher).c_str());
+  if (status.over_time)
+    platform::explain("esecuzione fermata dopo %d s, il limite di un'esecuzione (-s o S=): %s",
+                      static_cast<int>(run_limit()), parameter.c_str());
+  else if (status.over_size)
+    platform::explain("esecuzione fermata: il resoconto ha superato %lld byte: %s",
+                      static_cast<long long>(kReportBytes), parameter.c_str());
+  else
+    platform::explain("%s", platform::engine_failure(status, launcher).c_str());
   esci();
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/process.h"
 #include "platform/robots.h"
+#include "qzl/state.h"
 
 // An engine run that has ended: the id its start gave it, how it ended.
 struct RunEnd {
@@ -37,5 +38,6 @@ class Runner {
 // the test build links a smaller one.
 extern const std::int64_t kReportBytes;
 
-// The runner that starts the engine.
+// The runner that starts the engine. With a time limit (run_limit) a run
+// past it is stopped and handed back as over_time.
 Runner& process_runner();

@@ -1,4 +1,5 @@
 // Linux: robots are symbolic links, outside programs are started directly.
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -87,7 +88,11 @@ Started start_engine(const EngineCommand& cmd, const std::string& dir, std::int6
   return spawn_async(engine_argv(cmd), streams, dir);
 }
 
-ProcStatus engine_outcome(const ProcStatus& reaped) { return reaped; }
+ProcStatus engine_outcome(const ProcStatus& reaped) {
+  ProcStatus status = reaped;
+  status.over_size = reaped.started && !reaped.exited && reaped.signal == SIGXFSZ;
+  return status;
+}
 
 std::string engine_failure(const ProcStatus& status, const std::string& launcher) {
   const std::string who = launcher.empty() ? "crobots" : "lanciatore " + launcher;
