@@ -4,15 +4,21 @@
 # the entries played. After every run, what the engine started is ended.
 . "$(dirname "$0")/lib.sh"
 
-# check_stopped WHAT REASON: the tournament stopped on its third run, as a
-# failed run stops it, with REASON on standard error; the two entries
-# before it are kept in the checkpoint.
+# check_stopped WHAT REASON [PARALLEL]: the tournament stopped on its third
+# run, as a failed run stops it, with REASON on standard error; the two
+# entries before it are kept in the checkpoint. In parallel the third run to
+# start may be any entry's: the checkpoint keeps the entries before it, and
+# never the stopped one.
 check_stopped() {
   expect_eq "$RC" 255 "$1: status"
   expect_contains "$(cat "$STDOUT_FILE")" "Programma interrotto" "$1: failure message"
   expect_contains "$(cat "$STDERR_FILE")" "$2" "$1: reason"
-  expect_eq "$(wc -l <argv)" 3 "$1: engine runs"
-  expect_eq "$(sed -n 9p torneo.dat)" 3 "$1: checkpoint's remaining entries"
+  if [ -z "${3:-}" ]; then
+    expect_eq "$(wc -l <argv)" 3 "$1: engine runs"
+    expect_eq "$(sed -n 9p torneo.dat)" 3 "$1: checkpoint's remaining entries"
+  else
+    [ "$(sed -n 9p torneo.dat)" -ge 1 ] 2>/dev/null || fail "$1: checkpoint's remaining entries: $(sed -n 9p torneo.dat)"
+  fi
 }
 
 # A hung third run under a time limit, from the switch and from the option
@@ -27,11 +33,11 @@ for how in switch line jobs; do
     line) echo S=1 >>torneo.rob ;;
     jobs) args+=(-s=1 -j=4) ;;
   esac
-  # In -j=4 only the third run hangs; the others end at once.
+  # Only the third run to start hangs; the others end at once.
   ENGINE_MODE=hang ENGINE_FAIL_AT=3 ENGINE_COUNTER="$PWD/count" ENGINE_ARGV_LOG="$PWD/argv" \
     run_qzl_split "${args[@]}"
-  [ $how = jobs ] && head -n 3 argv >argv.3 && mv argv.3 argv
-  check_stopped "time limit ($how)" "esecuzione fermata dopo 1 s, il limite di un'esecuzione (-s o S=)"
+  check_stopped "time limit ($how)" "esecuzione fermata dopo 1 s, il limite di un'esecuzione (-s o S=)" \
+    "$([ $how = jobs ] && echo parallel)"
   expect_contains "$(cat torneo.dat)" "S=1" "time limit ($how): kept in the save file"
 done
 
