@@ -34,7 +34,7 @@ expect_contains "$SCRATCH/captured/demo" "sentinella.r" "the demo prints its res
 would_run=$(cat "$SCRATCH/captured/would-run" 2>/dev/null)
 expect_contains "$would_run" "src/main.cpp" "the demo builds qzl"
 expect_contains "$would_run" "tools/crobots/" "the demo builds the stand-in engine"
-for unwanted in tests/unit/ tests/tools/ bench/ src/platform/dos/ gtest; do
+for unwanted in _test.cpp tests/tools/ bench/ src/platform/dos/ gtest; do
   case $would_run in
     *"$unwanted"*) fail "the demo builds $unwanted" ;;
   esac
