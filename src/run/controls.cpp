@@ -14,7 +14,6 @@
 #include "results/refresh.h"
 #include "results/standings.h"
 #include "run/checkpoint.h"
-#include "run/time_row.h"
 #include "setup/startup.h"
 #include "text/words.h"
 
@@ -78,7 +77,6 @@ void poll(Count k) {
   // The DOS build looks at the keyboard in every poll, unless told to quit;
   // the Linux one when no command file was there and a screen is on.
   if (build::dos ? exitmode != ExitMode::quit : !found && !ts.quiet) look_at_keys(k);
-  show_time();
 }
 
 bool entry_ended(Count k) {

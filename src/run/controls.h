@@ -26,7 +26,8 @@ std::string read_command_word(const std::string& path);
 // refresh of the standings only.
 ExitMode key_request(int key);
 ExitMode word_request(const std::string& word);
-// Looks for a request after an engine run: signal, command file, key.
+// Looks for a request after an engine run: signal, command file, key
+// (the player then shows the time row with what it found).
 void poll(Count k);
 // After each entry, played whole or cut short by a request: false when a
 // request ends the tournament, after the save file of a save request;

@@ -14,9 +14,15 @@
 #include "run/time_row.h"
 
 namespace {
-std::string pars;
-std::string count_text;  // "-m" and the count field, without its blank
-}
+// The command line's fixed part, built once per tournament.
+struct EngineLine {
+  std::string prefix;
+  std::string count;  // "-m" and the count field, without its blank
+};
+EngineLine line;
+}  // namespace
+
+void reset_engine_line() { line = EngineLine{}; }
 
 void convert_x_mode() {
   if (ts.rep == 0) {
@@ -32,13 +38,13 @@ std::string count_field(Int numinc, bool f2f) {
 }
 
 void build_prefix() {
-  count_text = "-m" + count_field(ts.numinc, ts.f2f);
+  line.count = "-m" + count_field(ts.numinc, ts.f2f);
   // The launcher's words come first, as they are started.
   const std::string launcher = join_words(ts.launcher);
-  pars = (launcher.empty() ? "" : launcher + " ") + platform::engine_prefix(count_text, ts.fk);
+  line.prefix = (launcher.empty() ? "" : launcher + " ") + platform::engine_prefix(line.count, ts.fk);
 }
 
-const std::string& prefix() { return pars; }
+const std::string& prefix() { return line.prefix; }
 
 void run_failed(const std::string& parameter, const platform::ProcStatus& status) {
   platform::show_run_failure(parameter);
@@ -61,8 +67,8 @@ void interrupted(const std::string& parameter) {
 
 platform::EngineCommand engine_command(const signed char* order) {
   platform::EngineCommand cmd;
-  cmd.text = pars;
-  cmd.count = count_text;
+  cmd.text = line.prefix;
+  cmd.count = line.count;
   cmd.fk = ts.fk;
   cmd.launcher = ts.launcher;
   for (int p = 0; p < entry_width(); ++p) {

@@ -12,6 +12,8 @@ void convert_x_mode();
 // The command prefix, fixed for the whole tournament.
 void build_prefix();
 const std::string& prefix();
+// Forgets the prefix, as at the program's start.
+void reset_engine_line();
 // The count field: numinc in two digits (four in Face2Face mode), or as
 // many as it needs.
 std::string count_field(Int numinc, bool f2f);

@@ -3,6 +3,7 @@
 #include "run/loop.h"
 
 #include "platform/robots.h"
+#include "platform/signals.h"
 #include "results/analisi.h"
 #include "results/pace.h"
 #include "results/standings.h"
@@ -28,6 +29,8 @@ void play(Runner& runner, Count k) {
       ++rp;
       if (exitmode == ExitMode::playing) {
         poll(k);
+        // A signal's save is shown by the next wait.
+        if (!platform::stop_requested()) show_time();
         if (exitmode == ExitMode::quit) break;
       }
     }

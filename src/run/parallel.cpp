@@ -133,6 +133,8 @@ void play_parallel(Runner& runner, Count k) {
     count_session_run();
     if (exitmode == ExitMode::playing) {
       poll(k);
+      // A signal's save is shown by the next wait.
+      if (!platform::stop_requested()) show_time();
       if (exitmode == ExitMode::save) window.stop_after(ts.c);
       if (exitmode == ExitMode::quit) {
         complete = rp + 1 == ts.rep && static_cast<Count>(ts.c) + 1 == k;

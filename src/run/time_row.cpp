@@ -15,10 +15,14 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
-bool running = false;
-Clock::time_point drawn_at;
-std::string shown_request;
-bool drawn = false;
+// The row as last drawn, once the session's clock runs.
+struct TimeRow {
+  bool running = false;
+  bool drawn = false;
+  Clock::time_point drawn_at;
+  std::string shown_request;
+};
+TimeRow row;
 
 const char* const kSave = "Salvataggio richiesto: al termine dell'incontro in corso";
 
@@ -50,27 +54,29 @@ std::string request() {
 }
 
 int ms_to_next_draw() {
-  const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - drawn_at).count();
+  const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - row.drawn_at).count();
   return static_cast<int>(std::clamp<long long>(1000 - since, 0, 1000));
 }
 }  // namespace
 
+void reset_time_row() { row = TimeRow{}; }
+
 void start_clock(Count k) {
-  running = true;
+  row.running = true;
   start_session(k);
-  drawn = false;
+  row.drawn = false;
   show_time();
 }
 
 
 void show_time() {
-  if (!running || !console::has_time_row()) return;
+  if (!row.running || !console::has_time_row()) return;
   const auto now = Clock::now();
   const std::string wanted = request();
-  if (drawn && wanted == shown_request && now - drawn_at < std::chrono::seconds(1)) return;
-  drawn = true;
-  shown_request = wanted;
-  drawn_at = now;
+  if (row.drawn && wanted == row.shown_request && now - row.drawn_at < std::chrono::seconds(1)) return;
+  row.drawn = true;
+  row.shown_request = wanted;
+  row.drawn_at = now;
   const SessionPace pace = session_pace();
   console::show_time_row(wanted.empty() ? pace_text(pace.seconds, pace.runs_done, pace.runs_total, ts.rep) : wanted);
 }
@@ -80,9 +86,9 @@ std::optional<RunEnd> await_run_end(Runner& runner, int limit_ms) {
   for (;;) {
     // Without the row nothing is drawn: the wait ends with a run, a signal
     // or the limit.
-    const bool row = console::has_time_row();
-    const bool keys = row && console::peek_key() < 0;
-    int timeout = row ? ms_to_next_draw() : -1;
+    const bool shown = console::has_time_row();
+    const bool keys = shown && console::peek_key() < 0;
+    int timeout = shown ? ms_to_next_draw() : -1;
     if (limit_ms >= 0) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
       if (left <= 0) return std::nullopt;

@@ -15,6 +15,8 @@
 
 // The session's clock starts with its loop: k entries of rep runs each.
 void start_clock(Count k);
+// Forgets the row, as at the program's start.
+void reset_time_row();
 // Draws the time row when a second has passed or the request has changed.
 void show_time();
 // The time row's text with no request waiting is pace_text (results/pace.h).
