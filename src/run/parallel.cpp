@@ -130,6 +130,8 @@ void play_parallel(Runner& runner, Count k) {
     window.fill(last_entry(k));
     if (rp == 0) show_progress(k);
     commit(window, next_ended(window, k));
+    // Its report read, its place may take a run: dispatch before writing.
+    window.collect(last_entry(k));
     count_session_run();
     if (exitmode == ExitMode::playing) {
       poll(k);

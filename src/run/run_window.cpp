@@ -101,6 +101,15 @@ TakenRun RunWindow::take_front(std::int32_t last_entry) {
   return taken;
 }
 
+void RunWindow::collect(std::int32_t last_entry) {
+  while (running_ > 0) {
+    const std::optional<RunEnd> end = runner_.wait(0, false);
+    if (!end || end->id < 0) break;
+    note_end(*end);
+    fill(last_entry);
+  }
+}
+
 void RunWindow::drop(bool beyond_only, std::int32_t entry) {
   std::vector<int> stopping;
   for (auto it = runs_.begin(); it != runs_.end();) {

@@ -75,6 +75,10 @@ class RunWindow {
   // before it hands its job on to the next run at once (up to last_entry).
   // Its place is free again at the next fill: read its report before.
   TakenRun take_front(std::int32_t last_entry);
+  // Takes in, without waiting, the runs that have ended by now and hands
+  // their jobs on (up to last_entry): the player calls it before it writes
+  // the standings, the page or a checkpoint, so that no job idles then.
+  void collect(std::int32_t last_entry);
   // Stops the runs of the entries after entry and drops them; the next
   // run dispatched is the first of entry+1.
   void stop_after(std::int32_t entry);

@@ -315,3 +315,22 @@ TEST_F(RunWindowTest, PacedRunsOfAnEntryNeverShareASecondAndAnOrderWhileOthersTa
 }
 
 }  // namespace
+
+// The player writes after each commit; runs that end before it does hand
+// their jobs on first, and still come back in table order.
+TEST_F(RunWindowTest, RunsEndedBeforeTheWritesHandOnTheirJobsAtOnce) {
+  runner.pick = [](const std::vector<int>& runs) { return runs.front(); };
+  RunWindow window(runner, plan(4, 1, 2, 8));
+  window.fill(3);
+  EXPECT_EQ(window.take_front(3).run.entry, 0);
+  ASSERT_EQ(runner.started.size(), 3u);
+  window.collect(3);
+  EXPECT_EQ(runner.started.size(), 4u);
+  EXPECT_EQ(window.running(), 0);
+  EXPECT_EQ(runner.most_running, 2u);
+  for (std::int32_t e = 1; e < 4; ++e) {
+    const WindowRun run = window.take_front(3).run;
+    EXPECT_EQ(run.entry, e);
+    EXPECT_EQ(run.status.signal, e) << "another run's outcome";
+  }
+}
