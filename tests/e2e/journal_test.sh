@@ -60,11 +60,12 @@ finished() {
     fail "$what: $again entries played again, not $least to $most"
 }
 
-# The journal's entries are not played again.
+# The journal's entries are not played again: only the runs in flight, as
+# many as the window of -j has places (four a job).
 for jobs in 1 4; do
   setup "killed-j$jobs"
   killed_after 5 -j=$jobs
-  finished "-j=$jobs" 0 $((jobs + 1))
+  finished "-j=$jobs" 0 $((jobs == 1 ? 2 : 4 * jobs + 1))
 done
 
 # A save file that is not the one the journal names: the journal is passed
