@@ -130,9 +130,14 @@ std::string journal_line(const Played& before, const Played& after) {
     const auto& b = before.data[r];
     const auto& a = after.data[r];
     if (a == b) continue;
-    text += " " + std::to_string(r);
-    for (int i = 0; i < 3; ++i)
-      text += ":" + std::to_string(static_cast<long long>(a[i]) - static_cast<long long>(b[i]));
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) of
+    // a literal put before a temporary string.
+    text += ' ';
+    text += std::to_string(r);
+    for (int i = 0; i < 3; ++i) {
+      text += ':';
+      text += std::to_string(static_cast<long long>(a[i]) - static_cast<long long>(b[i]));
+    }
   }
   return text + "\n";
 }
