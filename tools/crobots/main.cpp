@@ -67,6 +67,17 @@ Draw run_draw(const Settings& settings, const std::vector<Robot>& lineup) {
   return draw;
 }
 
+// Plays the matches and writes the report, with what the settings add.
+void play(const Settings& settings, const Options& options, const std::vector<Robot>& lineup) {
+  Battle battle = fight(lineup, options.matches, options.cycle_limit, run_draw(settings, lineup));
+  if (settings.mode == Mode::huge) write_filler(settings.bytes.value_or(default_huge_bytes));
+  std::FILE* banners = settings.banner == Banner::v1_2 ? stdout : settings.banner == Banner::v1_1 ? stderr : nullptr;
+  if (banners) std::fputs("\nMatch play starting.\n", banners);
+  if (settings.mode == Mode::long_report) write_extra_lines(lineup, settings.extra_lines);
+  write_matches(lineup, battle, options.robots.size(), settings.mode != Mode::no_block);
+  if (banners) std::fputs("\nMatch play finished.\n\n", banners);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -105,12 +116,6 @@ int main(int argc, char** argv) {
     lineup.push_back(lineup[0]);
   }
 
-  Battle battle = fight(lineup, options->matches, options->cycle_limit, run_draw(*settings, lineup));
-  if (settings->mode == Mode::huge) write_filler(settings->bytes.value_or(default_huge_bytes));
-  std::FILE* banners = settings->banner == Banner::v1_2 ? stdout : settings->banner == Banner::v1_1 ? stderr : nullptr;
-  if (banners) std::fputs("\nMatch play starting.\n", banners);
-  if (settings->mode == Mode::long_report) write_extra_lines(lineup, settings->extra_lines);
-  write_matches(lineup, battle, options->robots.size(), settings->mode != Mode::no_block);
-  if (banners) std::fputs("\nMatch play finished.\n\n", banners);
+  play(*settings, *options, lineup);
   return finish_output() ? 0 : 1;
 }
