@@ -72,7 +72,7 @@ struct TournamentState {
   int start_dir_fd = -1;       // the start directory
   int tournament_dir_fd = -1;  // the tournament directory
   bool inside = false;         // the current directory is the tournament directory
-  Int run_secs = -1;         // -s / S=: seconds an engine run may last, 0 none, -1 not given (none)
+  Int run_secs = -1;         // -u / U=: seconds an engine run may last, 0 none, -1 not given (none)
   Int checkpoint_secs = -1;  // -k / K=: seconds between checkpoints, 0 none, -1 not given (1)
   long long saved_log_bytes = -1;  // L= of a save file: the log's length then (-1: not recorded)
   std::vector<std::string> launcher;  // the words started before the engine (-e, E=); none: no launcher

@@ -50,7 +50,7 @@ void run_failed(const std::string& parameter, const platform::ProcStatus& status
   platform::show_run_failure(parameter);
   const std::string launcher = ts.launcher.empty() ? "" : ts.launcher.front();
   if (status.over_time)
-    platform::explain("esecuzione fermata dopo %d s, il limite di un'esecuzione (-s o S=): %s",
+    platform::explain("esecuzione fermata dopo %d s, il limite di un'esecuzione (-u o U=): %s",
                       static_cast<int>(run_limit()), parameter.c_str());
   else if (status.over_size)
     platform::explain("esecuzione fermata: il resoconto ha superato %lld byte: %s",

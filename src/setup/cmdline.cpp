@@ -88,7 +88,7 @@ void apply_switch(std::string_view arg) {
     case 'c': text(arg, ts.extcount); break;
     case 'j': if constexpr (!build::dos) set_jobs(arg); break;
     case 'a': text(arg, ts.archive); break;
-    case 's': if (numeric(arg, ts.run_secs) && ts.run_secs < 0) ts.run_secs = 0; break;
+    case 'u': if (numeric(arg, ts.run_secs) && ts.run_secs < 0) ts.run_secs = 0; break;
     case 'k': if (numeric(arg, ts.checkpoint_secs) && ts.checkpoint_secs < 0) ts.checkpoint_secs = 0; break;
     case 'e': if constexpr (!build::dos) set_launcher(arg); break;
     case 'g': if (text(arg, ts.pagefile)) ts.gtest = 1; break;

@@ -29,7 +29,7 @@ void set_checkpoints(const std::string& line) {
   if (has_equals(line) && ts.checkpoint_secs < 0) ts.checkpoint_secs = getval(line) < 0 ? 0 : getval(line);
 }
 
-// S=n: seconds an engine run may last (0: no limit), unless -s gave them.
+// U=n: seconds an engine run may last (0: no limit), unless -u gave them.
 void set_run_limit(const std::string& line) {
   if (has_equals(line) && ts.run_secs < 0) ts.run_secs = getval(line) < 0 ? 0 : getval(line);
 }
@@ -81,7 +81,7 @@ void apply_command_option(const std::string& line) {
     case 'O': ts.ordine = 1; break;
     case 'C': set_extcount(line); break;
     case 'K': set_checkpoints(line); break;
-    case 'S': set_run_limit(line); break;
+    case 'U': set_run_limit(line); break;
     case 'E': add_launcher(line); break;
     case 'G': set_named_file(line, ts.pagefile, ts.gtest); break;
     case 'A': set_named_file(line, ts.archive, !ts.archive.empty()); break;
@@ -107,7 +107,7 @@ void apply_saved_option(const std::string& line) {
     case 'T': ts.log = LogMode::continued; break;
     case 'C': set_extcount(line); break;
     case 'K': set_checkpoints(line); break;
-    case 'S': set_run_limit(line); break;
+    case 'U': set_run_limit(line); break;
     case 'L': set_saved_bytes(line, ts.saved_log_bytes); break;
     case 'A': set_saved_bytes(line, ts.saved_archive_bytes); break;
     case 'R': set_named_file(line, ts.archive, !ts.archive.empty()); break;

@@ -159,7 +159,7 @@ void write_fields(std::FILE* fp, Count k, const Played& p) {
   // Lines the format's older readers pass over: the checkpoint interval,
   // the run limit, the log's length, the results page, the engine launcher.
   if (checkpoint_interval() != 1) std::fprintf(fp, "K=%d\n", static_cast<int>(checkpoint_interval()));
-  if (run_limit() > 0) std::fprintf(fp, "S=%d\n", static_cast<int>(run_limit()));
+  if (run_limit() > 0) std::fprintf(fp, "U=%d\n", static_cast<int>(run_limit()));
   if (p.log_bytes >= 0) std::fprintf(fp, "L=%lld\n", p.log_bytes);
   if (!ts.pagefile.empty()) std::fprintf(fp, "G=%s\n", ts.pagefile.c_str());
   std::fputs(launcher_lines().c_str(), fp);

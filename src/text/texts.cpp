@@ -51,8 +51,8 @@ std::vector<const char*> help_page_more() {
   }
   page.insert(page.end(), {
       "-k=x  : salvataggio automatico al massimo ogni x secondi (0: nessuno)\n",
-      "-s=x  : ferma il torneo se un'esecuzione di crobots dura oltre x secondi\n",
-      "S=x  nel file di comando, dopo l'ultimo robot: come -s=x (0: nessun limite)\n",
+      "-u=x  : ferma il torneo se un'esecuzione di crobots dura oltre x secondi\n",
+      "U=x  nel file di comando, dopo l'ultimo robot: come -u=x (0: nessun limite)\n",
       "-a=x  : archivio dei risultati x (CSV, una riga per esecuzione di crobots)\n",
       "-g=x  : pagina dei risultati x in HTML, con la classifica\n",
       "-v    : mostra la versione del programma (anche --version)\n",

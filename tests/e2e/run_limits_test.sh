@@ -1,4 +1,4 @@
-# The bounds on an engine run: a time limit (-s / S=, off by default) and a
+# The bounds on an engine run: a time limit (-u / U=, off by default) and a
 # bound on the report's size. A run past either is stopped, named on
 # standard error, and the tournament stops as after a failed run, keeping
 # the entries played. After every run, what the engine started is ended.
@@ -29,16 +29,16 @@ for how in switch line jobs; do
   command_file torneo.rob 5 1 $(robots 5) -- O
   args=(-q)
   case $how in
-    switch) args+=(-s=1) ;;
-    line) echo S=1 >>torneo.rob ;;
-    jobs) args+=(-s=1 -j=4) ;;
+    switch) args+=(-u=1) ;;
+    line) echo U=1 >>torneo.rob ;;
+    jobs) args+=(-u=1 -j=4) ;;
   esac
   # Only the third run to start hangs; the others end at once.
   ENGINE_MODE=hang ENGINE_FAIL_AT=3 ENGINE_COUNTER="$PWD/count" ENGINE_ARGV_LOG="$PWD/argv" \
     run_qzl_split "${args[@]}"
-  check_stopped "time limit ($how)" "esecuzione fermata dopo 1 s, il limite di un'esecuzione (-s o S=)" \
+  check_stopped "time limit ($how)" "esecuzione fermata dopo 1 s, il limite di un'esecuzione (-u o U=)" \
     "$([ $how = jobs ] && echo parallel)"
-  expect_contains "$(cat torneo.dat)" "S=1" "time limit ($how): kept in the save file"
+  expect_contains "$(cat torneo.dat)" "U=1" "time limit ($how): kept in the save file"
 done
 
 # Without a limit a slow run is waited for.
