@@ -14,6 +14,7 @@
 #include "platform/robots.h"
 #include "qzl/state.h"
 #include "setup/cmdline.h"
+#include "setup/startup.h"
 
 namespace {
 void cut_at(std::string& text, char ch) {
@@ -142,6 +143,17 @@ void recover_left_dir() {
   platform::explain("%s: directory lasciata da un'esecuzione interrotta, ripulita", ts.dirstring.c_str());
 }
 
+// The temporaries of the save file that a run killed in the middle of a
+// save left beside it: the lock, held now, kept every other writer away
+// from them. Another user's file of such a name stays.
+void remove_dead_save_temporaries() {
+  std::vector<std::string> names;
+  if (!platform::list_dir(".", names)) return;
+  for (const auto& name : names)
+    if (platform::put_file_temporary(name, save_file_name()) && platform::distrust(name).empty())
+      platform::remove_file(name);
+}
+
 // The tournament directory, new, or left by a run that died; its lock is
 // held while this process plays in it. A directory and a lock file are the
 // user's own only when nobody else may have put anything there.
@@ -155,6 +167,7 @@ void make_tournament_dir() {
                     (detail.empty() ? "" : " (" + lock + ": " + detail + ")"));
   if (held == platform::Lock::refused) directory_taken(lock + ": " + detail + ", la directory resta com'e'");
   if (held == platform::Lock::failed) directory_taken(lock + ": " + std::strerror(errno));
+  if (held == platform::Lock::taken) remove_dead_save_temporaries();
   if (platform::make_dir(ts.dirstring)) return;
   const int error = errno;
   // A directory is the program's own only when its lock file was there.

@@ -36,6 +36,21 @@ expect_absent torneo "killed: directory removed at the end"
 expect_absent torneo.dat "killed: checkpoint removed at the end"
 expect_eq "$(grep -c '^Match      1:' torneo.log)" 15 "killed: every entry's report in the log once"
 
+# --- a kill while a checkpoint is written: its temporary goes at the restart ----
+in_case killed-saving
+command_file torneo.rob 6 2 $(robots 6) -- T
+STALL_RENAME_TO=torneo.dat STALL_RENAME_AT=2 STALL_RENAME_MARK="$SCRATCH/captured/stalled" \
+  LD_PRELOAD="$STANDINS/libstall_rename.so" ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}verify_asan_link_order=0" \
+  qzl_bg -q
+wait_for_path "$SCRATCH/captured/stalled"
+kill -9 "$BG_PID"
+wait "$BG_PID" 2>/dev/null
+[ -n "$(ls torneo.dat.?????? 2>/dev/null)" ] || fail "killed while saving: the temporary was written"
+run_qzl_split -q
+expect_eq "$RC" 0 "killed while saving: restart status"
+expect_eq "$(cat torneo.sco)" "$REFERENCE" "killed while saving: results as if never interrupted"
+expect_eq "$(ls torneo.dat.?????? 2>/dev/null)" "" "killed while saving: the temporary removed"
+
 # --- a sender's leftover in a tournament that plays on: removed at the end ------
 in_case leftover
 command_file torneo.rob 5 1 $(robots 5)
