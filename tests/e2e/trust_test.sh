@@ -159,7 +159,9 @@ qzl_held_at 2 -q
 kill -9 "$BG_PID"
 wait "$BG_PID" 2>/dev/null
 gate_release all
-as_nobody python3 -c '
+# Python from the system's folders: nobody may not reach the user's own.
+nobody_python=$(PATH=/usr/local/bin:/usr/bin:/bin command -v python3) || fail "read lock: no python3 for nobody"
+as_nobody "$nobody_python" -c '
 import fcntl, sys, time
 try:
     f = open("torneo.lck")
@@ -168,9 +170,13 @@ except OSError:
 fcntl.lockf(f, fcntl.LOCK_SH)
 open("held", "w").close()
 time.sleep(60)
-' 2>/dev/null &
+' &
 holder=$!
-sleep 0.5
+# Until nobody has either opened the file or given up.
+for ((i = 0; i < 100; i++)); do
+  [ -e held ] || ! kill -0 "$holder" 2>/dev/null && break
+  sleep 0.05
+done
 [ -e held ] && fail "read lock: nobody holds a read lock on torneo.lck"
 run_qzl_split -q
 expect_eq "$RC" 0 "read lock: the restart recovers"
