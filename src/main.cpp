@@ -1,5 +1,7 @@
 // The tournament manager from start to exit.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "core/places.h"
 #include "platform/files.h"
@@ -30,7 +32,7 @@ namespace {
 // A new tournament: the command file, the directory and the schedule.
 Count start_new() {
   platform::FilePtr fp(platform::open_file(ts.robstring, "rb"));
-  if (!fp) uso();
+  if (!fp) uso("file di comando " + ts.robstring + ": " + std::strerror(errno));
   init(fp.get());
   fp.reset();
   for (int i = 0; i < ts.numrob; ++i) ts.data[i] = {0, 0, 0};

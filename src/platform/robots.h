@@ -17,8 +17,9 @@ bool place_robot(const std::string& path, const std::string& dir);
 // A directory dir inside the tournament directory where a run can play
 // beside the others: a link to each robot of names. False with errno set.
 bool make_work_dir(const std::string& dir, const std::vector<std::string>& names);
-// Preprocesses dir/name (name may end in its blank) into dir/stem.r.
-bool run_preprocessor(const std::string& dir, const std::string& name);
+// Preprocesses dir/name (name may end in its blank) into dir/stem.r; empty,
+// or why the preprocessor failed.
+std::string run_preprocessor(const std::string& dir, const std::string& name);
 // Deletes the robot's entry name (cut at its blank) inside dir.
 void remove_robot_entry(const std::string& dir, const std::string& name);
 

@@ -148,14 +148,20 @@ void screen_page(int page) {
 }
 }  // namespace
 
-void uso() {
-  if (ts.quiet && !help_asked) fatal("Errore - digitare qzl ? per ottenere l'aiuto\n");
+void uso() { uso({}); }
+
+void uso(const std::string& cause) {
+  if (ts.quiet && !help_asked) fatal("Errore - digitare qzl ? per ottenere l'aiuto\n", cause);
+  // Asked for with "?": nothing went wrong.
+  const bool said = !help_asked && !cause.empty();
   // With no screen (quiet mode, or standard output that is no terminal)
   // the same pages are written as plain text, with nothing to wait for.
   if (!console::drawing()) {
     for (int page = 1; page <= kHelpPages; ++page) std::fputs(help_page(page).c_str(), stdout);
+    if (said) platform::explain("%s", cause.c_str());
     platform::quit_process(-1);
   }
+  if (said) platform::explain_at_exit("%s", cause.c_str());
   for (int page = 1; page <= kHelpPages; ++page) screen_page(page);
   console::leave();
   platform::quit_process(-1);

@@ -10,6 +10,9 @@ const char* command_word(int argc, char** argv);
 void apply_arguments(int argc, char** argv);
 // Shows the help and ends the process with status -1.
 [[noreturn]] void uso();
+// The same, with why it is shown (the command file that cannot be opened)
+// on standard error, unless the user asked for the help.
+[[noreturn]] void uso(const std::string& cause);
 // The message of an input error: 0 command file, 1 save file, other a robot.
 const char* input_error_message(int status);
 // The fatal input-error exit: 0 command file, 1 save file, other a robot.

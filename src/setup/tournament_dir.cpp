@@ -95,8 +95,8 @@ void place(int i) {
   const std::string placed = platform::engine_base(platform::robot_file(name)) + " ";
   name = engine_name_of(ts.rob[i]);
   if (holds(placed, ".pr")) {
-    if (!platform::run_preprocessor(ts.dirstring, placed))
-      fatal("\nErrore nel file " + ts.dirstring + ".rob\no nell'utilizzo del preprocessore\n");
+    if (const std::string why = platform::run_preprocessor(ts.dirstring, placed); !why.empty())
+      fatal("\nErrore nel file " + ts.dirstring + ".rob\no nell'utilizzo del preprocessore\n", file + ": " + why);
     platform::remove_robot_entry(ts.dirstring, placed);
   }
   if (!holds(name, ".r")) errore(2, file + ": non e' un robot .r o .pr");
@@ -178,7 +178,10 @@ void make_tournament_dir() {
     return;
   }
   if (held == platform::Lock::made) platform::remove_file(lock);
-  directory_taken(error == EEXIST ? std::string() : ts.dirstring + ": " + std::strerror(error));
+  if (error != EEXIST) directory_taken(ts.dirstring + ": " + std::strerror(error));
+  directory_taken(ts.dirstring + (platform::is_dir(ts.dirstring)
+                                      ? ": la directory c'era gia' senza " + lock + ": non l'ha fatta qzl, resta com'e'"
+                                      : ": c'e' gia' un file con questo nome, resta com'e'"));
 }
 }  // namespace
 

@@ -208,7 +208,8 @@ mkdir torneo
 run_qzl_split -q
 expect_eq "$RC" 255 "directory without a lock: status"
 expect_contains "$STDOUT_FILE" "$TAKEN" "directory without a lock: message"
-expect_file_eq "$STDERR_FILE" "" "directory without a lock: no cause"
+expect_file_eq "$STDERR_FILE" "qzl: torneo: la directory c'era gia' senza torneo.lck: non l'ha fatta qzl, resta com'e'
+" "directory without a lock: the cause"
 
 # --- failures keep what was played ---------------------------------------------
 # A hung engine and two Ctrl-C: the entries before it are kept.

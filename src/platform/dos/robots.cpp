@@ -29,8 +29,9 @@ bool make_work_dir(const std::string&, const std::vector<std::string>&) {
   return false;
 }
 
-bool run_preprocessor(const std::string& dir, const std::string& name) {
-  return run_command("ppc <nul >nul " + dir + "\\" + name) == 0;
+std::string run_preprocessor(const std::string& dir, const std::string& name) {
+  const int result = run_command("ppc <nul >nul " + dir + "\\" + name);
+  return result == 0 ? std::string() : "ppc (per COMSPEC) uscito con " + std::to_string(result);
 }
 
 void remove_robot_entry(const std::string& dir, const std::string& name) {

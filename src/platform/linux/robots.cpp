@@ -40,11 +40,25 @@ bool make_work_dir(const std::string& dir, const std::vector<std::string>& names
   return true;
 }
 
-bool run_preprocessor(const std::string& dir, const std::string& name) {
+namespace {
+// Why the program who did not end well; on_path: it was looked for on PATH.
+std::string program_failure(const ProcStatus& status, const std::string& who, bool on_path) {
+  if (!status.started) {
+    if (status.error == ENOENT) return who + (on_path ? " non trovato nel PATH" : " non trovato");
+    return who + " non avviato: " + std::strerror(status.error);
+  }
+  if (!status.exited)
+    return who + " terminato dal segnale " + std::to_string(status.signal) + " (" + strsignal(status.signal) + ")";
+  return who + " uscito con stato " + std::to_string(status.code);
+}
+}  // namespace
+
+std::string run_preprocessor(const std::string& dir, const std::string& name) {
   Redirect r;
   r.in = "/dev/null";
   r.out = "/dev/null";
-  return spawn_wait({"ppc", dir + "/" + robot_file(name)}, r).ok();
+  const ProcStatus status = spawn_wait({"ppc", dir + "/" + robot_file(name)}, r);
+  return status.ok() ? std::string() : program_failure(status, "ppc", true);
 }
 
 void remove_robot_entry(const std::string& dir, const std::string& name) {
@@ -95,16 +109,9 @@ ProcStatus engine_outcome(const ProcStatus& reaped) {
 }
 
 std::string engine_failure(const ProcStatus& status, const std::string& launcher) {
-  const std::string who = launcher.empty() ? "crobots" : "lanciatore " + launcher;
-  if (!status.started) {
-    // A launcher named by its path is not looked for on PATH.
-    if (status.error == ENOENT)
-      return who + (launcher.find('/') == std::string::npos ? " non trovato nel PATH" : " non trovato");
-    return who + " non avviato: " + std::strerror(status.error);
-  }
-  if (!status.exited)
-    return who + " terminato dal segnale " + std::to_string(status.signal) + " (" + strsignal(status.signal) + ")";
-  return who + " uscito con stato " + std::to_string(status.code);
+  // A launcher named by its path is not looked for on PATH.
+  if (launcher.empty()) return program_failure(status, "crobots", true);
+  return program_failure(status, "lanciatore " + launcher, launcher.find('/') == std::string::npos);
 }
 
 std::string file_name_key(const std::string& name) { return name; }
