@@ -53,6 +53,7 @@ struct TournamentState {
   bool rtest = false;      // -r named a robot that meets every combination
   bool mtest = false;      // -m overrides the command file's matches per run
   bool quiet = false;      // -q: no screen, no questions
+  bool progress = false;   // -b: a progress line on standard error at every refresh
   bool f2f = false;        // Face2Face: duels instead of four-robot runs
   std::string versio = "QUARZEL v" QZL_VERSION;     // the version line of banners and log
   std::string robstring = "torneo.rob";    // the command file

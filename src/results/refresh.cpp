@@ -13,6 +13,8 @@
 #include "platform/files.h"
 #include "platform/robots.h"
 #include "platform/screen.h"
+#include "platform/explain.h"
+#include "results/pace.h"
 #include "results/page.h"
 #include "results/standings.h"
 
@@ -29,6 +31,17 @@ std::string reason() { return std::strerror(errno); }
 void run_counter() {
   if (!ts.extcount.empty()) platform::run_counter(platform::quiet_counter(ts.extcount));
 }
+
+// -b: for batch use, where nothing else shows how far the tournament is:
+// the combinations played of all, the time and the pace, as one line; a
+// screen has them on its time row.
+void tell_progress(Count nr) {
+  if (!ts.progress || console::drawing()) return;
+  const EntryProgress entries = entry_progress(nr);
+  const SessionPace pace = session_pace();
+  platform::explain("%lld incontri su %lld (%d %%)  -  %s", entries.played, entries.total, entries.percent,
+                    pace_text(pace.seconds, pace.runs_done, pace.runs_total, ts.rep).c_str());
+}
 }  // namespace
 
 void check_results_file() {
@@ -41,6 +54,7 @@ void aggiorna(Count nr) {
   if (ts.isfileout && !write_results(100, nr))
     fatal("Errore nella scrittura dei risultati\n", ts.fileout + ": " + reason());
   write_page(nr, false);
+  tell_progress(nr);
   if (!ts.quiet) stampaw(nr);
   enter_tournament_dir();
 }

@@ -82,6 +82,7 @@ void apply_switch(std::string_view arg) {
     case 't': ts.log = LogMode::fresh; break;
     case 'l': numeric(arg, ts.limrob); break;
     case 'q': if constexpr (!build::dos) ts.quiet = 1; break;
+    case 'b': if constexpr (!build::dos) ts.progress = true; break;
     case 'w': numeric(arg, ts.win); break;
     case 'p': numeric(arg, ts.pari); break;
     case 'd': text(arg, ts.outstring); break;

@@ -48,6 +48,7 @@ std::vector<const char*> help_page_more() {
   if constexpr (!build::dos) {
     page.push_back("-j=x  : fino a x esecuzioni di crobots insieme (0: una per processore)\n");
     page.push_back("\"-e=x\": avvia crobots attraverso il lanciatore x (p.es. \"-e=srun -n1\")\n");
+    page.push_back("-b    : una riga di avanzamento sull'errore standard a ogni aggiornamento\n");
   }
   page.insert(page.end(), {
       "-k=x  : salvataggio automatico al massimo ogni x secondi (0: nessuno)\n",
