@@ -5,11 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files.h"
+
 namespace platform {
-// Opens path for reading and appending, making it when create is set, as
-// open_file's 'o' opens a file: never through another user's link, never
-// waiting on it; -1 with errno set. The descriptor is not passed to children.
-int open_records(const std::string& path, bool create);
+// Opens path for reading and appending, making it when create is set (for
+// readers: see write_whole), as open_file's 'o' opens a file: never through
+// another user's link, never waiting on it; -1 with errno set. The
+// descriptor is not passed to children.
+int open_records(const std::string& path, bool create, Readers readers = Readers::umask);
 // Why the open file fd is not to be trusted with the rows it holds: not a
 // regular file, another user's, or others may write it; empty when it is
 // the user's alone (always, in the DOS build).

@@ -81,8 +81,11 @@ void start_checkpoints(Count k) {
   entries = k;
   if (!on()) return;
   on_abort(keep_on_abort);
-  journal = platform::open_records(journal_file_name(), true);
+  // The user's alone, as the save file it continues: a resume counts its lines.
+  journal = platform::open_records(journal_file_name(), true, platform::Readers::owner);
   if (journal < 0) journal_failed();
+  if (const std::string why = platform::distrust_records(journal); !why.empty())
+    fatal("Errore nel salvataggio!\n", journal_file_name() + ": " + why);
   // A new tournament: whatever journal is left belongs to no save file.
   if (!platform::readable(save_file_name()) && !platform::cut_records(journal, 0)) journal_failed();
 }

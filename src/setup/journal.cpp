@@ -11,6 +11,7 @@
 #include <sstream>
 #include <vector>
 
+#include "core/fatal.h"
 #include "core/places.h"
 #include "platform/files.h"
 #include "platform/records.h"
@@ -145,6 +146,8 @@ std::string journal_line(const Played& before, const Played& after) {
 Count apply_journal(Count k) {
   const int fd = platform::open_records(journal_file_name(), false);
   if (fd < 0) return k;
+  if (const std::string why = platform::distrust_records(fd); !why.empty())
+    fatal("\nErrore nel file .dat\n", journal_file_name() + ": " + why + ": non lo applico");
   std::string content;
   long long base = 0;
   const bool read = platform::read_records(fd, content);

@@ -51,6 +51,7 @@ qzl_held_at 2 -q
 umask "$umask_before"
 expect_eq "$(mode_of torneo.dat)" 600 "umask 000: the checkpoint"
 expect_eq "$(mode_of torneo.lck)" 600 "umask 000: the lock file"
+expect_eq "$(mode_of torneo.jnl)" 600 "umask 000: the checkpoint's journal"
 expect_eq "$(mode_of torneo)" 755 "umask 000: the tournament directory"
 as_nobody sh -c "echo E=$CASE_DIR/launch >> torneo.dat" 2>/dev/null && fail "umask 000: nobody wrote into the save file"
 as_nobody ln -s /etc/passwd torneo/L 2>/dev/null && fail "umask 000: nobody planted in the tournament directory"

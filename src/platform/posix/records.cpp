@@ -11,10 +11,11 @@
 #include "platform/host_path.h"
 
 namespace platform {
-int open_records(const std::string& path, bool create) {
+int open_records(const std::string& path, bool create, Readers readers) {
   // Never through another user's link, which could make the user create a
   // file wherever that link points.
-  return open_named(host_path(path), O_RDWR | O_APPEND | (create ? O_CREAT : 0), Follow::own, 0666);
+  return open_named(host_path(path), O_RDWR | O_APPEND | (create ? O_CREAT : 0), Follow::own,
+                    readers == Readers::owner ? 0600 : 0666);
 }
 
 std::string distrust_records(int fd) {
