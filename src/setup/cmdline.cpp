@@ -25,10 +25,35 @@ const char* command_word(int argc, char** argv) {
 }
 
 namespace {
-// A numeric switch needs its '='; without it the switch is ignored.
+// Whether text, after its leading blanks, is the decimal integer value and
+// nothing else.
+bool reads_as(std::string_view text, Int value) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  const bool negative = !text.empty() && text.front() == '-';
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+  if (text.empty() || text.size() > 12) return false;
+  long long n = 0;
+  for (char c : text) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    n = n * 10 + (c - '0');
+  }
+  return (negative ? -n : n) == value;
+}
+
+// A numeric switch needs its '='; without it the switch is ignored. Either
+// way, and for a value read other than as written, a warning says so.
 bool numeric(std::string_view arg, Int& field) {
-  if (arg.find('=') == std::string_view::npos) return false;
+  const auto equals = arg.find('=');
+  if (equals == std::string_view::npos) {
+    const std::string_view value = arg.size() > 2 ? arg.substr(2) : "N";
+    platform::explain("%.*s: senza '=': ignorato (si scrive %.2s=%.*s)", static_cast<int>(arg.size()), arg.data(),
+                      arg.data(), static_cast<int>(value.size()), value.data());
+    return false;
+  }
   field = getval(arg);
+  if (!reads_as(arg.substr(equals + 1), field))
+    platform::explain("%.*s: non e' un numero intero: letto come %ld", static_cast<int>(arg.size()), arg.data(),
+                      static_cast<long>(field));
   return true;
 }
 
@@ -71,8 +96,12 @@ bool splits_a_line(std::string_view arg) {
 }
 
 void apply_switch(std::string_view arg) {
-  if (arg.size() < 2) return;
   if (arg == "--version") show_version();
+  if (arg.size() < 2 || std::string_view("frmoxtlqbwpdcjaukegv").find(static_cast<char>(
+                            std::tolower(static_cast<unsigned char>(arg[1])))) == std::string_view::npos) {
+    platform::explain("%.*s: switch sconosciuto, ignorato", static_cast<int>(arg.size()), arg.data());
+    return;
+  }
   switch (std::tolower(static_cast<unsigned char>(arg[1]))) {
     case 'f': ts.f2f = 1; break;
     case 'r': if (text(arg, ts.rob[0])) ts.rtest = 1; break;
