@@ -30,6 +30,7 @@ page and log|-t -g=t.log
 page and command file|-g=torneo.rob
 archive through a link|-a=arch.csv -g=link.csv
 page and results, written apart|-g=./t.sco
+page and checkpoints' journal|-g=t.jnl
 CASES
 expect_eq "$(head -1 torneo.rob)" 6 "the command file untouched"
 
