@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/explain.h"
 #include "qzl/state.h"
 #include "text/numbers.h"
 #include "text/words.h"
@@ -71,6 +72,17 @@ void add_launcher(const std::string& line) {
 }
 }  // namespace
 
+namespace {
+// A line of the command file that is no option (a misspelt letter, a blank
+// before it, a robot past the count) is ignored, and said so; blank lines
+// say nothing.
+void ignored_line(std::string line) {
+  while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+  if (line.find_first_not_of(" \t") == std::string::npos) return;
+  platform::explain("%s: riga \"%s\" ignorata: non e' un'opzione", ts.robstring.c_str(), line.c_str());
+}
+}  // namespace
+
 void apply_command_option(const std::string& line) {
   switch (letter(line)) {
     case 'L': if (has_equals(line) && ts.limrob == 0) ts.limrob = getval(line); break;
@@ -85,7 +97,7 @@ void apply_command_option(const std::string& line) {
     case 'E': add_launcher(line); break;
     case 'G': set_named_file(line, ts.pagefile, ts.gtest); break;
     case 'A': set_named_file(line, ts.archive, !ts.archive.empty()); break;
-    default: break;
+    default: ignored_line(line); break;
   }
 }
 

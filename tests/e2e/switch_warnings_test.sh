@@ -1,7 +1,8 @@
 #!/bin/bash
-# A switch that is ignored or read other than as written says so in one
-# line on standard error, naming it and what was taken instead; what the
-# program does and prints on standard output does not change.
+# A switch or a command file's line that is ignored or read other than as
+# written says so in one line on standard error, naming it and what was
+# taken instead; what the program does and prints on standard output does
+# not change.
 . "$(dirname "$0")/lib.sh"
 
 # ARGS|WARNING (one line; empty: none)
@@ -32,4 +33,15 @@ done <<'CASES'
 -F|
 -quiet|
 CASES
+
+# The command file: a robot past the count, a misspelt letter, a blank
+# before a letter; a lower-case letter counts, an empty line says nothing.
+in_case lines
+command_file torneo.rob 4 1 $(robots 5) -- "Z=3" " M=2" "m=1" ""
+quiet_tournament "command file lines"
+expect_file_eq "$STDERR_FILE" "qzl: torneo.rob: riga \"robots/r5.r\" ignorata: non e' un'opzione
+qzl: torneo.rob: riga \"Z=3\" ignorata: non e' un'opzione
+qzl: torneo.rob: riga \" M=2\" ignorata: non e' un'opzione
+" "command file lines: warnings"
+expect_eq "$(head -n 1 torneo.sco)" " Risultati finali:" "command file lines: played"
 finish
