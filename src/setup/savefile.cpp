@@ -26,22 +26,23 @@ const char* const kSaveFault = "\nErrore nel file .dat\n";
 
 Failure fault(long line, const std::string& what) { return {kSaveFault, at_place(save_file_name(), line, what)}; }
 
-// A value of the save file read at line, within low and high; what names it.
-Found<long long> value_of(const std::string& word, long line, long long low, long long high,
+// The value of the word just read from the save file, within low and high;
+// what names it. Its line is counted only for a fault: counting reads the
+// file again from its start.
+Found<long long> value_of(std::FILE* fp, const std::string& word, long long low, long long high,
                           const std::string& what) {
   auto value = parse_number(word);
-  if (!value) return fault(line, "\"" + word + "\" non e' " + what);
-  if (*value < low || *value > high)
-    return fault(line, word + " non va bene per " + what + " (da " + std::to_string(low) + " a " +
-                           std::to_string(high) + ")");
-  return *value;
+  if (value && *value >= low && *value <= high) return *value;
+  if (!value) return fault(line_of_word(fp, word), "\"" + word + "\" non e' " + what);
+  return fault(line_of_word(fp, word), word + " non va bene per " + what + " (da " + std::to_string(low) + " a " +
+                                           std::to_string(high) + ")");
 }
 
 // The next value of the save file.
 Found<long long> saved_number(std::FILE* fp, long long low, long long high, const std::string& what) {
   std::string word;
   if (!read_word(fp, word)) return fault(line_at(fp, std::ftell(fp)), "manca " + what);
-  return value_of(word, line_of_word(fp, word), low, high, what);
+  return value_of(fp, word, low, high, what);
 }
 
 // Every combination of the saved robots: no saved schedule can be longer.
@@ -109,7 +110,7 @@ Found<Count> read_saved_rest(std::FILE* fp) {
   if (std::optional<Failure> failure = read_score_table(fp)) return *failure;
   std::string word;
   if (!read_word(fp, word)) return static_cast<Count>(*k);
-  Found<long long> done = value_of(word, line_of_word(fp, word), 0, INT32_MAX, "il numero degli incontri giocati");
+  Found<long long> done = value_of(fp, word, 0, INT32_MAX, "il numero degli incontri giocati");
   if (!done) return done.failure();
   ts.bias = static_cast<std::int32_t>(*done);
   for (std::string line; read_option_line(fp, line);) apply_saved_option(line);
