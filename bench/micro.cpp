@@ -1,6 +1,6 @@
 // Microbenchmarks of the manager's own work between engine runs: the
-// schedule for 24 robots, the standings refresh, an archive row and the
-// results page's statistics of a large archive.
+// schedule for 24 robots, the standings refresh, an archive row, the
+// results page's statistics of a large archive and the largest save file.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +18,7 @@
 #include "results/refresh.h"
 #include "results/standings.h"
 #include "run/schedule.h"
+#include "setup/savefile.h"
 
 namespace {
 void twenty_four_robots() {
@@ -187,5 +188,28 @@ void BM_page_stats(benchmark::State& state) {
 }
 BENCHMARK(BM_page_stats)->Unit(benchmark::kMillisecond);
 }  // namespace
+
+// The resume of the largest tournament: a save file of 25 robots with every
+// combination still to play, read from memory.
+void BM_read_save_file(benchmark::State& state) {
+  std::string text = "0\n25\n1\n";
+  for (int i = 0; i < 25; ++i) text += "robots/r" + std::to_string(i + 1) + ".r\n";
+  text += "12650\n";
+  for (int a = 0; a < 25; ++a)
+    for (int b = a + 1; b < 25; ++b)
+      for (int c = b + 1; c < 25; ++c)
+        for (int d = c + 1; d < 25; ++d)
+          for (int robot : {a, b, c, d}) text += std::to_string(robot) + "\n";
+  for (int i = 0; i < 76; ++i) text += "0\n";
+  for (auto _ : state) {
+    ts = TournamentState{};
+    ts.in.assign(42505, 0);
+    std::FILE* fp = ::fmemopen(text.data(), text.size(), "r");
+    Found<Count> k = read_save_file(fp);
+    std::fclose(fp);
+    if (!k || *k != 12650) state.SkipWithError("the save file was refused");
+  }
+}
+BENCHMARK(BM_read_save_file)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
