@@ -98,6 +98,11 @@ enum class Lock {
 // none; kept until the process ends or takes another. detail says why the
 // file was refused, and which process holds a busy lock when that is known.
 Lock take_lock(const std::string& path, std::string& detail);
+// Opens the lock file at path for reading and writing, making it the
+// user's alone when there is none; an existing one only when it is the
+// user's own regular file, which nobody else may write. -1 with errno set,
+// or with refusal saying why the file is not the user's.
+int open_own_lock_file(const std::string& path, std::string& refusal);
 // The process that holds the lock at path: 0 when none does or there is no
 // such file, -1 when that cannot be known.
 long lock_holder(const std::string& path);

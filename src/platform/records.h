@@ -29,9 +29,14 @@ long long records_size(int fd);
 // Cuts the file back to size bytes.
 bool cut_records(int fd, long long size);
 void close_records(int fd);
-// An advisory lock on the whole file, held while a writer cuts or appends:
-// several processes may share one file of records. Waits for it; it dies
-// with the process. False with errno set.
-bool lock_records(int fd);
-void unlock_records(int fd);
+// An advisory lock held while a writer cuts or appends: several processes
+// may share one file of records. It is taken on a file beside them, path
+// followed by ".lck", which is the user's alone, so that no other user who
+// may read the records can hold it. open_records_lock opens that file: its
+// descriptor, or -1 with errno set, or with refusal saying why it is not the
+// user's to lock. lock_records waits for the lock (false with errno set);
+// it dies with the process.
+int open_records_lock(const std::string& path, std::string& refusal);
+bool lock_records(int lock);
+void unlock_records(int lock);
 }  // namespace platform

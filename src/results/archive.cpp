@@ -93,9 +93,9 @@ void tell_credited(Count credited, Count k) {
 // archive. A cut that a killed writer left unfinished is finished first.
 struct Locked {
   Locked() {
-    if (!platform::lock_records(ts.farchive) || !finish_cut(ts.archive, ts.farchive)) write_failed();
+    if (!platform::lock_records(archive_state.lock) || !finish_cut(ts.archive, ts.farchive)) write_failed();
   }
-  ~Locked() { platform::unlock_records(ts.farchive); }
+  ~Locked() { platform::unlock_records(archive_state.lock); }
   Locked(const Locked&) = delete;
   Locked& operator=(const Locked&) = delete;
 };
@@ -194,6 +194,15 @@ void cut_to_save(Count k) {
                       taken);
 }
 
+// The lock beside the archive, opened from the start directory with it.
+void open_lock() {
+  std::string refusal;
+  archive_state.lock = platform::open_records_lock(ts.archive, refusal);
+  if (archive_state.lock >= 0) return;
+  if (refusal.empty()) write_failed();
+  fatal("\nErrore nella scrittura dell'archivio " + ts.archive + "\n", ts.archive + ".lck: " + refusal);
+}
+
 // A new tournament makes the archive; a resumed one continues its own, or,
 // when it is gone, a new one.
 void open_archive(bool nuovo) {
@@ -202,11 +211,13 @@ void open_archive(bool nuovo) {
   if (ts.farchive >= 0) {
     if (const std::string why = platform::distrust_records(ts.farchive); !why.empty())
       fatal("\nErrore nella scrittura dell'archivio " + ts.archive + "\n", ts.archive + ": " + why);
+    open_lock();
     return;
   }
   if (nuovo || errno != ENOENT) write_failed();
   ts.farchive = platform::open_records(ts.archive, true);
   if (ts.farchive < 0) write_failed();
+  open_lock();
   ts.saved_archive_bytes = -1;
   platform::explain("%s: archivio non trovato: ne comincia uno nuovo, senza le righe delle %ld combinazioni gia' giocate",
                     ts.archive.c_str(), static_cast<long>(ts.bias));
@@ -300,4 +311,6 @@ void close_archive() {
   if (!platform::sync_records(ts.farchive)) write_failed();
   platform::close_records(ts.farchive);
   ts.farchive = -1;
+  platform::close_records(archive_state.lock);
+  archive_state.lock = -1;
 }

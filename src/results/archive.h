@@ -20,6 +20,7 @@ struct ArchiveState {
   ArchivedReports reports;                     // what the archive tells of the log
   std::time_t shown = -1;                      // the second of the row time text
   std::string shown_text;
+  int lock = -1;                               // the lock beside the archive, for its writers
 };
 extern ArchiveState archive_state;
 

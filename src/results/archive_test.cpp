@@ -25,12 +25,16 @@ class ArchiveRows : public unit::StateTest {
     ts.archive = dir.file("arch.csv", "");
     ts.farchive = platform::open_records(ts.archive, false);
     ASSERT_GE(ts.farchive, 0);
+    std::string refusal;
+    archive_state.lock = platform::open_records_lock(ts.archive, refusal);
+    ASSERT_GE(archive_state.lock, 0) << refusal;
     for (int r = 0; r < 5; ++r)
       archive_state.groups[r] = "\"r" + std::to_string(r) + ".r\",s" + std::to_string(r);
     ts.numrob = 5;
   }
   void TearDown() override {
     platform::close_records(ts.farchive);
+    platform::close_records(archive_state.lock);
     ts.farchive = -1;
     archive_state = ArchiveState{};
     unit::StateTest::TearDown();

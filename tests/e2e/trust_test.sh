@@ -257,4 +257,38 @@ expect_eq "$RC" 255 "another user's link at the archive: status"
 expect_eq "$(cat "$STDERR_FILE")" "qzl: arch.csv: Operation not permitted" "another user's link at the archive: cause"
 expect_absent private/arch.csv "another user's link at the archive: nothing made where it points"
 
+# A reader of the archive cannot hold its writers' lock: that lock is on a
+# file beside it, the user's alone. nobody holds a shared lock on the
+# archive itself, which anyone may read, and the tournament plays on.
+shared_case archive-read-lock
+quiet_tournament "archive-read-lock: first" -a=arch.csv
+rm -f torneo.sco
+as_nobody "$nobody_python" -c '
+import fcntl, time
+f = open("arch.csv")
+fcntl.flock(f, fcntl.LOCK_SH)
+open("held", "w").close()
+time.sleep(60)
+' &
+holder=$!
+deadline=$((SECONDS + 30))
+until [ -e held ] || [ $SECONDS -ge $deadline ]; do sleep 0.05; done
+[ -e held ] || fail "archive-read-lock: nobody took no lock"
+expect_eq "$(mode_of arch.csv.lck)" 600 "archive-read-lock: the writers' lock is the user's alone"
+rc=0
+timeout 60 "$QZL" -q -a=arch.csv -m=3 </dev/null >/dev/null 2>"$SCRATCH/captured/stderr" || rc=$?
+kill "$holder" 2>/dev/null
+wait "$holder" 2>/dev/null
+expect_eq "$rc" 0 "archive-read-lock: status while nobody reads the archive"
+expect_exists torneo.sco "archive-read-lock: the results"
+
+# Another user's file at the lock's name is not locked: the start stops, and says why.
+shared_case planted-archive-lock
+as_nobody sh -c 'umask 000 && : > arch.csv.lck'
+run_qzl_split -q -a=arch.csv
+expect_eq "$RC" 255 "planted archive lock: status"
+expect_file_eq "$STDOUT_FILE" $'\nErrore nella scrittura dell\'archivio arch.csv\n' "planted archive lock: message"
+expect_eq "$(cat "$STDERR_FILE")" "qzl: arch.csv.lck: e' di un altro utente (uid $(id -u nobody))" "planted archive lock: cause"
+expect_absent torneo.sco "planted archive lock: nothing played"
+
 finish

@@ -328,6 +328,12 @@ Lock take_lock(const std::string& path, std::string& detail) {
   return made ? Lock::made : Lock::taken;
 }
 
+int open_own_lock_file(const std::string& path, std::string& refusal) {
+  bool made = false;
+  refusal.clear();
+  return open_lock(host_path(path), made, refusal);
+}
+
 long lock_holder(const std::string& path) {
   const int fd = ::open(host_path(path).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return errno == ENOENT ? 0 : -1;
