@@ -31,11 +31,17 @@ for mode in x no-checkpoints f2f; do
   done
 done
 
-# A restart killed in turn: without checkpoints, killed first at its 26th
-# write (a row's, its report copied to the log), then the restart at each
-# call that cuts, renames or removes (the log cut back for the archive's
-# last row among them).
-FIRST="write 26"
+# A restart killed in turn: without checkpoints, killed first at the write
+# of the archive's thirteenth line (a row's, its report copied to the log),
+# then the restart at each call that cuts, renames or removes (the log cut
+# back for the archive's last row among them). The write is found by its
+# file: a sanitizer build makes writes of its own in between.
+in_case count-first
+command_file torneo.rob 6 2 $(robots 6)
+strace -qq -y -o "$SCRATCH/captured/trace" -e trace=write "$QZL" -q -t -a=arch.csv -g=page.html -k=0 \
+  </dev/null >/dev/null 2>&1 || fail "traced run for the first kill failed"
+FIRST="write $(grep '^write(' "$SCRATCH/captured/trace" | grep -n '/arch\.csv>' | sed -n 13p | cut -d: -f1)"
+[ "$FIRST" != "write " ] || fail "the archive's thirteenth line was never written"
 for call in ftruncate rename unlink; do
   in_case "count-restart-$call"
   command_file torneo.rob 6 2 $(robots 6)
