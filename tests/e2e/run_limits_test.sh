@@ -16,9 +16,11 @@ check_stopped() {
   if [ -z "${3:-}" ]; then
     expect_eq "$(wc -l <argv)" 3 "$1: engine runs"
     expect_eq "$(sed -n 9p torneo.dat)" 3 "$1: checkpoint's remaining entries"
-  else
+  elif [ -e torneo.dat ]; then
     [ "$(sed -n 9p torneo.dat)" -ge 1 ] 2>/dev/null || fail "$1: checkpoint's remaining entries: $(sed -n 9p torneo.dat)"
   fi
+  # (In parallel the stopped run may be the first entry's: then no entry
+  # was played and there is no checkpoint to keep.)
 }
 
 # A hung third run under a time limit, from the switch and from the option
@@ -38,7 +40,8 @@ for how in switch line jobs; do
     run_qzl_split "${args[@]}"
   check_stopped "time limit ($how)" "esecuzione fermata dopo 1 s, il limite di un'esecuzione (-u o U=)" \
     "$([ $how = jobs ] && echo parallel)"
-  expect_contains "$(cat torneo.dat)" "U=1" "time limit ($how): kept in the save file"
+  [ $how = jobs ] && [ ! -e torneo.dat ] ||
+    expect_contains "$(cat torneo.dat)" "U=1" "time limit ($how): kept in the save file"
 done
 
 # Without a limit a slow run is waited for.
