@@ -23,15 +23,19 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
-Count entries = 0;       // of this run
-Played last;             // as the last completed entry left the tournament
-bool completed = false;  // an entry of this run has been completed
-Count saved_done = 0;    // entries completed as the save file and its journal say
-Clock::time_point synced;
-int journal = -1;            // the journal, open from the start directory
-long long journal_bytes = 0;  // its length
-long long base_bytes = 0;     // of the save file it continues
-std::string pending;          // lines of the entries completed since the last checkpoint
+// The journal as this run has kept it so far.
+struct Checkpoints {
+  Count entries = 0;       // of this run
+  Played last;             // as the last completed entry left the tournament
+  bool completed = false;  // an entry of this run has been completed
+  Count saved_done = 0;    // entries completed as the save file and its journal say
+  Clock::time_point synced;
+  int journal = -1;             // the journal, open from the start directory
+  long long journal_bytes = 0;  // its length
+  long long base_bytes = 0;     // of the save file it continues
+  std::string pending;          // lines of the entries completed since the last checkpoint
+};
+Checkpoints cp;
 
 bool on() { return checkpoint_interval() > 0; }
 
@@ -41,8 +45,8 @@ bool on() { return checkpoint_interval() > 0; }
 
 // Called by the abort exit, from the start directory.
 void keep_on_abort() {
-  if (!completed) return;
-  if (const std::string cause = write_save_file(entries, last); !cause.empty())
+  if (!cp.completed) return;
+  if (const std::string cause = write_save_file(cp.entries, cp.last); !cause.empty())
     platform::explain("%s", cause.c_str());
   else
     platform::explain("gli incontri completati sono salvati nel file %s", save_file_name().c_str());
@@ -53,12 +57,12 @@ void keep_on_abort() {
 // in between costs nothing.
 void write_base(Count k) {
   leave_tournament_dir();
-  if (const std::string cause = write_save_file(k, last); !cause.empty()) fatal("Errore nel salvataggio!\n", cause);
-  const std::string head = journal_head(save_file_fingerprint(base_bytes));
+  if (const std::string cause = write_save_file(k, cp.last); !cause.empty()) fatal("Errore nel salvataggio!\n", cause);
+  const std::string head = journal_head(save_file_fingerprint(cp.base_bytes));
   enter_tournament_dir();
-  if (!platform::cut_records(journal, 0) || !platform::append_record(journal, head)) journal_failed();
-  journal_bytes = static_cast<long long>(head.size());
-  pending.clear();
+  if (!platform::cut_records(cp.journal, 0) || !platform::append_record(cp.journal, head)) journal_failed();
+  cp.journal_bytes = static_cast<long long>(head.size());
+  cp.pending.clear();
 }
 
 // The archive and the log first: the journal's lines count what they hold.
@@ -70,57 +74,62 @@ void sync_all() {
 
 void append_pending(bool sync) {
   if (sync) sync_all();
-  if (!platform::append_record(journal, pending)) journal_failed();
-  journal_bytes += static_cast<long long>(pending.size());
-  pending.clear();
-  if (sync && !platform::sync_records(journal)) journal_failed();
+  if (!platform::append_record(cp.journal, cp.pending)) journal_failed();
+  cp.journal_bytes += static_cast<long long>(cp.pending.size());
+  cp.pending.clear();
+  if (sync && !platform::sync_records(cp.journal)) journal_failed();
 }
 }  // namespace
 
+void reset_checkpoints() {
+  if (cp.journal >= 0) platform::close_records(cp.journal);
+  cp = Checkpoints{};
+}
+
 void start_checkpoints(Count k) {
-  entries = k;
+  cp.entries = k;
   if (!on()) return;
   on_abort(keep_on_abort);
   // The user's alone, as the save file it continues: a resume counts its lines.
-  journal = platform::open_records(journal_file_name(), true, platform::Readers::owner);
-  if (journal < 0) journal_failed();
-  if (const std::string why = platform::distrust_records(journal); !why.empty())
+  cp.journal = platform::open_records(journal_file_name(), true, platform::Readers::owner);
+  if (cp.journal < 0) journal_failed();
+  if (const std::string why = platform::distrust_records(cp.journal); !why.empty())
     fatal("Errore nel salvataggio!\n", journal_file_name() + ": " + why);
   // A new tournament: whatever journal is left belongs to no save file.
-  if (!platform::readable(save_file_name()) && !platform::cut_records(journal, 0)) journal_failed();
+  if (!platform::readable(save_file_name()) && !platform::cut_records(cp.journal, 0)) journal_failed();
 }
 
 void entry_completed(Count k, bool refresh) {
   check_tournament_dir();
   if (!on()) return;
   const Played now_played = played_now();
-  if (completed) pending += journal_line(last, now_played);
-  last = now_played;
-  const bool first = !completed;
-  completed = true;
+  if (cp.completed) cp.pending += journal_line(cp.last, now_played);
+  cp.last = now_played;
+  const bool first = !cp.completed;
+  cp.completed = true;
   const Clock::time_point now = Clock::now();
-  const bool due = now - synced >= std::chrono::seconds(checkpoint_interval());
+  const bool due = now - cp.synced >= std::chrono::seconds(checkpoint_interval());
   if (!first && !refresh && !due) return;
-  saved_done = last.done;
-  if (first || journal_bytes + static_cast<long long>(pending.size()) > base_bytes) {
+  cp.saved_done = cp.last.done;
+  if (first || cp.journal_bytes + static_cast<long long>(cp.pending.size()) > cp.base_bytes) {
     write_base(k);
-    synced = now;
+    cp.synced = now;
     return;
   }
   append_pending(due);
-  if (due) synced = now;
+  if (due) cp.synced = now;
 }
 
 void finish_checkpoints(Count k) {
-  if (!on() || !completed || last.done != k || saved_done == k) return;
+  if (!on() || !cp.completed || cp.last.done != k || cp.saved_done == k) return;
   write_base(k);
-  saved_done = k;
+  cp.saved_done = k;
 }
 
 void save_requested(Count k) {
   on_abort(nullptr);
   save(k);
-  if (journal < 0) return;
+  if (cp.journal < 0) return;
   // The save file holds everything now.
   leave_tournament_dir();
   platform::remove_file(journal_file_name());

@@ -4,6 +4,8 @@
 #pragma once
 #include "qzl/state.h"
 
+// A fresh start, for a test: no entry completed, no journal open.
+void reset_checkpoints();
 // Before the first entry of a run of k entries.
 void start_checkpoints(Count k);
 // After each completed entry: the save file after the first entry, then at
