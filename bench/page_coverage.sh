@@ -1,9 +1,10 @@
 #!/bin/bash
 # The page's 95 % intervals through the built programs: tournaments of 8
 # robots played by qzl with the stand-in engine's known strengths
-# (ENGINE_OUTCOMES=strengths, robots whose results depend on who they meet),
-# each with its archive and page; the share of the page's intervals that
-# hold each robot's exact expected efficiency, and their mean half-width.
+# (ENGINE_OUTCOMES=strengths; the field of tests/chance, whose robots' results
+# depend on who they meet), each with its archive and page; the share of the
+# page's intervals that hold each robot's exact expected efficiency, and
+# their mean half-width.
 # tests/chance/ checks the same on the statistics code directly.
 #   bench/page_coverage.sh BUILD [TOURNAMENTS] [MATCHES] [-f] [-x]
 set -euo pipefail
@@ -15,10 +16,7 @@ switches=("$@")
 work=$(mktemp -d "${TMPDIR:-/tmp}/qzl-coverage.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/robots"
-for i in 0 1 2 3 4 5 6 7; do
-  printf '/* strength %s strength against r%d.r 3 strength against r%d.r 0.25 */ main() { }\n' \
-    "$(awk -v i=$i 'BEGIN { print 1 + i / 2 }')" $(((i + 1) % 8)) $(((i + 3) % 8)) >"$work/robots/r$i.r"
-done
+"$build/tests/chance/strength_field" "$work/robots"
 width=4
 [[ " ${switches[*]} " == *" -f "* ]] && width=2
 "$build/tests/chance/expected_efficiency" "$width" "$(awk 'BEGIN { print 1 / 3 }')" "$work"/robots/r*.r >"$work/expected"

@@ -7,29 +7,12 @@
 
 #include "qzl/state.h"
 #include "results/page_stats.h"
-#include "strengths.h"
 
 namespace chance_sim {
 
 namespace {
 
 constexpr int kRobots = 8;
-
-// Robot i: strength 1 + i / 2 (or 1.6^i, spread); where opponents matter,
-// it also does three times as well when robot i + 1 plays and a quarter as
-// well when i + 3 does, so that who a robot meets changes its results as
-// much as its own strength.
-std::vector<engine::Robot> field(const Setup& setup) {
-  std::vector<engine::Robot> robots;
-  for (int i = 0; i < kRobots; ++i) {
-    std::string source = "/* strength " + std::to_string(setup.spread ? std::pow(1.6, i) : 1 + i / 2.0);
-    if (setup.opponents_matter)
-      source += " strength against r" + std::to_string((i + 1) % kRobots) + ".r 3 strength against r" +
-                std::to_string((i + 3) % kRobots) + ".r 0.25";
-    robots.push_back({"r" + std::to_string(i) + ".r", source + " */ main() { }\n"});
-  }
-  return robots;
-}
 
 std::vector<std::vector<int>> combinations(int width) {
   std::vector<std::vector<int>> all;
@@ -177,6 +160,22 @@ long right_orders(const std::vector<int>& order, const std::vector<double>& trut
   return right;
 }
 }  // namespace
+
+// Robot i: strength 1 + i / 2 (or 1.6^i, spread); where opponents matter,
+// it also does three times as well when robot i + 1 plays and a quarter as
+// well when i + 3 does, so that who a robot meets changes its results as
+// much as its own strength.
+std::vector<engine::Robot> field(const Setup& setup) {
+  std::vector<engine::Robot> robots;
+  for (int i = 0; i < kRobots; ++i) {
+    std::string source = "/* strength " + std::to_string(setup.spread ? std::pow(1.6, i) : 1 + i / 2.0);
+    if (setup.opponents_matter)
+      source += " strength against r" + std::to_string((i + 1) % kRobots) + ".r 3 strength against r" +
+                std::to_string((i + 3) % kRobots) + ".r 0.25";
+    robots.push_back({"r" + std::to_string(i) + ".r", source + " */ main() { }\n"});
+  }
+  return robots;
+}
 
 std::vector<double> expected_efficiencies(const Setup& setup) {
   set_state(setup);

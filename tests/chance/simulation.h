@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "strengths.h"
+
 namespace chance_sim {
 
 struct Setup {
@@ -51,6 +53,8 @@ struct Stopping {
   double right() const { return declared ? 100.0 * declared_right / declared : 100; }
 };
 Stopping simulate_stopping(const Setup& setup, double confidence, int max_rounds, bool limit_known);
+// The setup's 8 robots, r0.r to r7.r, and their sources.
+std::vector<engine::Robot> field(const Setup& setup);
 // Each robot's expected efficiency in the setup's field, best first.
 std::vector<double> expected_efficiencies(const Setup& setup);
 std::string describe(const Setup& setup);
