@@ -12,6 +12,7 @@
 # often, found by playing fixed tournaments of 1, 2, 3 ... times MATCHES.
 #   bench/settle_sim.sh BUILD [TOURNAMENTS] [WORD...] [-- SWITCH...]
 # WORD: -f (Face2Face), alike (no strengths against particular opponents),
+# even (r4.r as strong as r3.r: with alike, a pair that never settles),
 # matches=M (default 5), -j=N (tournaments at once; default one per
 # processor), seeds=S (the first seed; default 1), nofixed (no fixed side),
 # list=FILE (each settling tournament's line: seed, settled, rounds,
@@ -26,7 +27,7 @@ matches=5 jobs=$(nproc) first=1 fixed=1 list= width=4 field=(spread) mode=()
 while (($#)) && [ "$1" != -- ]; do
   case $1 in
     -f) width=2 mode=(-f) ;;
-    alike) field+=(alike) ;;
+    alike | even) field+=("$1") ;;
     matches=*) matches=${1#*=} ;;
     -j=*) jobs=${1#*=} ;;
     seeds=*) first=${1#*=} ;;
@@ -56,7 +57,7 @@ tournament() {
   { echo 8; echo "$2"; for i in 0 1 2 3 4 5 6 7; do echo "$work/robots/r$i.r"; done; } >"$dir/t.rob"
   shift 2
   (cd "$dir" && ENGINE_OUTCOMES=strengths ENGINE_SEED="$seed" ENGINE_COUNTER="$dir/runs" PATH="$build/stand-ins:$PATH" \
-    "$build/qzl" -q -j=1 -a=t.csv "$@" t </dev/null >/dev/null 2>"$dir/err") ||
+    "$build/qzl" -q -j=1 "$@" t </dev/null >/dev/null 2>"$dir/err") ||
     { echo "settle_sim: qzl failed on seed $seed: $(cat "$dir/err")" >&2; exit 1; }
   echo "$seed $(cat "$dir/runs") $(awk 'NR > 2 && NF >= 8 { printf " %s", $2 }' "$dir/t.sco")"
   rm -rf "$dir"
@@ -91,8 +92,9 @@ settle_time=$(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { printf "%.0f", 
 read -r settled declared right runs < <(awk '$2 { n++; declared += 7; right += $4; runs += $5 }
     END { print n + 0, declared + 0, right + 0, n ? runs / n : 0 }' "$work/rounds")
 share=$(awk -v r="$right" -v d="$declared" 'BEGIN { printf "%.1f", d ? 100 * r / d : 100 }')
-echo "$( ((width == 2)) && echo Face2Face || echo four robots), opponents $([[ " ${field[*]} " == *" alike "* ]] && echo alike || echo matter)," \
-  "rounds of $matches matches, qzl ${settling[*]}, $tournaments tournaments"
+words=" ${field[*]} "
+echo "$( ((width == 2)) && echo Face2Face || echo four robots), opponents $([[ $words == *" alike "* ]] && echo alike || echo matter)$(
+  [[ $words == *" even "* ]] && echo ", r4.r as strong as r3.r"), rounds of $matches matches, qzl ${settling[*]}, $tournaments tournaments"
 echo "settled: $settled of $tournaments; adjacent orders declared settled: $declared, true: $right ($share %)"
 awk -v r="$runs" -v m="$matches" 'BEGIN { printf "engine runs of a settled tournament: %.0f on average (%.0f matches)\n", r, r * m }'
 echo "time: $settle_time s at $jobs tournaments at once"

@@ -161,14 +161,15 @@ long right_orders(const std::vector<int>& order, const std::vector<double>& trut
 }
 }  // namespace
 
-// Robot i: strength 1 + i / 2 (or 1.6^i, spread); where opponents matter,
-// it also does three times as well when robot i + 1 plays and a quarter as
-// well when i + 3 does, so that who a robot meets changes its results as
-// much as its own strength.
+// Robot i: strength 1 + i / 2 (or 1.6^i, spread; robot 4 takes robot 3's
+// with even_pair); where opponents matter, it also does three times as well
+// when robot i + 1 plays and a quarter as well when i + 3 does, so that who
+// a robot meets changes its results as much as its own strength.
 std::vector<engine::Robot> field(const Setup& setup) {
   std::vector<engine::Robot> robots;
   for (int i = 0; i < kRobots; ++i) {
-    std::string source = "/* strength " + std::to_string(setup.spread ? std::pow(1.6, i) : 1 + i / 2.0);
+    const int own = setup.even_pair && i == 4 ? 3 : i;
+    std::string source = "/* strength " + std::to_string(setup.spread ? std::pow(1.6, own) : 1 + own / 2.0);
     if (setup.opponents_matter)
       source += " strength against r" + std::to_string((i + 1) % kRobots) + ".r 3 strength against r" +
                 std::to_string((i + 3) % kRobots) + ".r 0.25";

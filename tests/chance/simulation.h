@@ -20,6 +20,9 @@ struct Setup {
   // Robot i's strength: 1 + i / 2, or 1.6^i where the robots are to stand
   // further apart (for the rounds, which stop only when all are apart).
   bool spread = false;
+  // Robot 4 as strong as robot 3: a pair no number of matches tells apart
+  // (with opponents alike, their expected efficiencies are equal).
+  bool even_pair = false;
 };
 
 struct Figures {

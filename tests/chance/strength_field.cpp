@@ -1,9 +1,9 @@
 // Writes the simulation's 8 robots (tests/chance/simulation.h) as robot
 // files for the stand-in engine's known strengths, so that the built qzl
 // plays the very field the statistics' tests play:
-//   strength_field DIR [spread] [alike]
+//   strength_field DIR [spread] [alike] [even]
 // spread: strengths 1.6^i instead of 1 + i / 2; alike: no strengths
-// against particular opponents.
+// against particular opponents; even: r4.r as strong as r3.r.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -13,7 +13,7 @@
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: strength_field DIR [spread] [alike]\n");
+    std::fprintf(stderr, "usage: strength_field DIR [spread] [alike] [even]\n");
     return 2;
   }
   chance_sim::Setup setup;
@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
       setup.spread = true;
     } else if (std::strcmp(argv[i], "alike") == 0) {
       setup.opponents_matter = false;
+    } else if (std::strcmp(argv[i], "even") == 0) {
+      setup.even_pair = true;
     } else {
       std::fprintf(stderr, "strength_field: unknown word %s\n", argv[i]);
       return 2;
