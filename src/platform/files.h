@@ -43,8 +43,9 @@ bool put_file_temporary(const std::string& name, const std::string& file);
 // file into place.
 std::FILE* open_command_file(const std::string& path, std::string* refusal = nullptr, std::string* stamp = nullptr);
 // Why a file is not to be trusted with what it holds: another user owns it,
-// or others may write it; empty when it is the user's alone to change. For
-// a path, a link is judged itself, never followed. The DOS build has no
+// or others may write it; empty when it is the user's alone to change. An
+// open device holds nothing written before (the user's own /dev/null link).
+// For a path, a link is judged itself, never followed. The DOS build has no
 // owners and trusts every file.
 std::string distrust(std::FILE* fp);
 std::string distrust(const std::string& path);

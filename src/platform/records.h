@@ -9,7 +9,8 @@
 
 namespace platform {
 // Opens path for reading and appending, making it when create is set (for
-// readers: see write_whole), as open_file's 'o' opens a file: never through
+// readers: see write_whole; only the user may write it), as open_file's 'o'
+// opens a file: never through
 // another user's link, never waiting on it; -1 with errno set. The
 // descriptor is not passed to children.
 int open_records(const std::string& path, bool create, Readers readers = Readers::umask);

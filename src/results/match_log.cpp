@@ -134,6 +134,9 @@ void setup_log(long long total, const ArchivedReports& archived) {
   const bool keep = ts.log == LogMode::fresh && archived.rows && platform::readable(log_file_name());
   ts.flog = platform::open_file(log_file_name(), ts.log == LogMode::continued || keep ? "abo" : "wbo");
   if (!ts.flog) cannot_create();
+  // The counting program and a resume read it: no one else may have written it.
+  if (const std::string why = platform::distrust(ts.flog); !why.empty())
+    fatal("\n\nNon riesco a creare il file di log.\n", log_file_name() + ": " + why);
   if (ts.log == LogMode::continued) match_saved_length();
   if (ts.log != LogMode::fresh) return;
   if (keep) continue_for_archive(archived);

@@ -22,6 +22,25 @@ for value in "-g=page.html"$'\n'"E=launch" "-a=arch.csv"$'\r'"E=launch" "-c=cont
   expect_tree "$before" "$what: nothing made"
 done
 
+# --- what a tournament reads back is the user's alone to write, whatever the umask ---
+# The archive and the log are refused when others may write them: so they
+# are made so that only the user may, and a group's umask (002, as user
+# private groups set it) neither stops the tournament that made them nor the
+# start that credits the archive.
+for mask in 002 000; do
+  in_case "umask-$mask"
+  command_file torneo.rob 5 2 $(robots 5)
+  umask_before=$(umask)
+  umask "$mask"
+  quiet_tournament "umask $mask: made" -a=arch.csv -t
+  run_qzl_split -q -a=arch.csv -t
+  umask "$umask_before"
+  expect_eq "$RC" 0 "umask $mask: started again on its archive"
+  expect_file_eq "$STDOUT_FILE" $'Dall\'archivio arch.csv: 5 combinazioni gia\' giocate, 0 da giocare\n' \
+    "umask $mask: every combination credited"
+  expect_eq "$(stat -c %a arch.csv) $(stat -c %a torneo.log)" "644 644" "umask $mask: archive and log"
+done
+
 second_user_or_finish
 
 TAKEN=$'\n\nE\' in corso un\'altro torneo nella directory torneo !\n'
@@ -256,6 +275,17 @@ run_qzl_split -q -a=arch.csv
 expect_eq "$RC" 255 "another user's link at the archive: status"
 expect_eq "$(cat "$STDERR_FILE")" "qzl: arch.csv: Operation not permitted" "another user's link at the archive: cause"
 expect_absent private/arch.csv "another user's link at the archive: nothing made where it points"
+
+# Another user's log: the counting program and a resume would read what
+# that user wrote. Refused before any engine run, and left unwritten.
+shared_case others-log
+as_nobody sh -c 'umask 000 && : > torneo.log'
+run_qzl_split -q -t
+expect_eq "$RC" 255 "another user's log: status"
+expect_file_eq "$STDOUT_FILE" $'\n\nNon riesco a creare il file di log.\n' "another user's log: message"
+expect_eq "$(cat "$STDERR_FILE")" "qzl: torneo.log: e' di un altro utente (uid $(id -u nobody))" "another user's log: cause"
+expect_absent torneo.sco "another user's log: nothing played"
+expect_eq "$(stat -c %s torneo.log)" 0 "another user's log: not written"
 
 # A reader of the archive cannot hold its writers' lock: that lock is on a
 # file beside it, the user's alone. nobody holds a shared lock on the

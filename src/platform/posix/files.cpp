@@ -118,7 +118,8 @@ std::FILE* host_fopen(const std::string& host, const std::string& mode) {
   if (plain[0] == 'w') flags |= O_CREAT | O_TRUNC;
   if (plain[0] == 'a') flags |= O_CREAT | O_APPEND;
   // No handle of the manager's reaches the engine or the counting program.
-  const int fd = open_named(host, flags, follow, 0666);
+  // A file written in place (the log) is read back: only the user writes it.
+  const int fd = open_named(host, flags, follow, 0644);
   if (fd < 0) return nullptr;
   std::FILE* fp = ::fdopen(fd, plain.c_str());
   if (!fp) ::close(fd);
@@ -188,6 +189,7 @@ std::string distrust(std::FILE* fp) {
   if (fd < 0) return {};
   struct stat st;
   if (::fstat(fd, &st) != 0) return std::strerror(errno);
+  if (S_ISCHR(st.st_mode)) return {};
   return foreign(st, true);
 }
 

@@ -13,9 +13,10 @@
 namespace platform {
 int open_records(const std::string& path, bool create, Readers readers) {
   // Never through another user's link, which could make the user create a
-  // file wherever that link points.
+  // file wherever that link points. Only the user may write it, whatever
+  // the umask: records others may write are refused (distrust_records).
   return open_named(host_path(path), O_RDWR | O_APPEND | (create ? O_CREAT : 0), Follow::own,
-                    readers == Readers::owner ? 0600 : 0666);
+                    readers == Readers::owner ? 0600 : 0644);
 }
 
 std::string distrust_records(int fd) {
