@@ -166,7 +166,7 @@ void BM_page_archive_read(benchmark::State& state) {
     ArchiveTally tally;
     tally.sources.assign(24, "s");
     read_archive_text(tally, text);
-    benchmark::DoNotOptimize(tally.sets.complete.size());
+    benchmark::DoNotOptimize(tally.scan.sets.combinations.size());
   }
 }
 BENCHMARK(BM_page_archive_read)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 // write: a kill leaves every record whole, and a power cut can tear only
 // the last one. Held open by descriptor from the start directory.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,10 @@ int open_records(const std::string& path, bool create, Readers readers = Readers
 std::string distrust_records(int fd);
 // The whole file, from its start; false with errno set.
 bool read_records(int fd, std::string& content);
+// The file from offset at on, in blocks handed to take one after another
+// until the end or until take returns false; nothing is held. False with
+// errno set.
+bool read_records_from(int fd, long long at, const std::function<bool(std::string_view)>& take);
 // Appends bytes with one write; false with errno set, a short write
 // included (what it wrote is then at the end of the file).
 bool append_record(int fd, std::string_view bytes);

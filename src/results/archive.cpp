@@ -49,22 +49,25 @@ void add(std::int32_t& counter, long long value) {
 }
 
 // Takes the combinations the archive holds out of the k entries of the
-// table, keeping the order of the others, and counts their runs.
-Count credit(Count k, const ArchiveScan& scan) {
+// table, keeping the order of the others, and counts their runs: each
+// one's first complete set, or with every_set all of them.
+Count credit(Count k, const ArchiveScan& scan, bool every_set) {
   const int width = entry_width();
   Count kept = 0;
   for (Count e = 0; e < k; ++e) {
     const signed char* entry = &ts.in[static_cast<std::size_t>(e) * width];
     std::uint32_t combination = 0;
     for (int p = 0; p < width; ++p) combination |= 1u << entry[p];
-    if (auto set = scan.sets.find(combination); set != scan.sets.end()) {
-      for (const ArchivedRun& run : set->second)
-        for (int p = 0; p < width; ++p) {
-          auto& d = ts.data[run.robot[p]];
-          add(d[kPlayed], run.matches);
-          add(d[kWon], run.wins[p]);
-          add(d[kTied], run.ties[p]);
-        }
+    if (auto held = scan.sets.combinations.find(combination); held != scan.sets.combinations.end()) {
+      const SetSums& sets = every_set ? held->second.every : held->second.first;
+      for (int r = 0, m = 0; m < width; ++r) {
+        if (!(combination >> r & 1u)) continue;
+        auto& d = ts.data[r];
+        add(d[kPlayed], sets.matches);
+        add(d[kWon], sets.wins[m]);
+        add(d[kTied], sets.ties[m]);
+        ++m;
+      }
       continue;
     }
     for (int p = 0; p < width; ++p) ts.in[static_cast<std::size_t>(kept) * width + p] = entry[p];
@@ -122,13 +125,19 @@ long long number_of(const std::string& field) {
   return error == std::errc() && end == field.data() + field.size() ? value : -1;
 }
 
-// The last complete row of content (which ends at complete, after the
-// header row): its robots and the place of its report in the log.
-void read_last_row(const std::string& content, std::size_t complete) {
+// The last complete row, which begins at at and ends at end: its robots
+// and the place of its report in the log.
+void read_last_row(long long at, long long end) {
   archive_state.reports.rows = true;
-  std::size_t at = content.rfind('\n', complete - 2) + 1;
+  std::string row;
+  const auto take = [&row, end, at](std::string_view block) {
+    row.append(block.substr(0, static_cast<std::size_t>(end - at) - row.size()));
+    return row.size() < static_cast<std::size_t>(end - at);
+  };
+  if (!platform::read_records_from(ts.farchive, at, take)) write_failed();
+  std::size_t from = 0;
   std::vector<std::string> fields;
-  if (!csv::next_record(content, at, fields) || fields.size() != kArchiveFields) return;
+  if (!csv::next_record(row, from, fields) || fields.size() != kArchiveFields) return;
   for (std::size_t g = 0; g < 4; ++g)
     if (const std::string& robot = fields[kArchiveLead + g * kArchiveGroup]; !robot.empty())
       archive_state.reports.robots.push_back(robot);
@@ -223,29 +232,41 @@ void open_archive(bool nuovo) {
                     ts.archive.c_str(), static_cast<long>(ts.bias));
 }
 
-// Reads the archive, with the lock held, and heads a new one.
+// Reads the archive in one pass, with the lock held, and heads a new one.
 ArchiveScan read_archive(bool nuovo, Count k, const ArchiveTerms& terms) {
   if (!nuovo) cut_to_save(k);
-  std::string content;
-  if (!platform::read_records(ts.farchive, content)) write_failed();
-  Found<ArchiveScan> found = read_archive_rows(ts.archive, content, nuovo ? &terms : nullptr);
+  ArchiveScan scan;
+  ArchiveReader reader(scan, &terms);
+  std::size_t size = 0;
+  const auto take = [&reader, &size](std::string_view block) {
+    reader.feed(block);
+    size += block.size();
+    return true;
+  };
+  if (!platform::read_records_from(ts.farchive, 0, take)) write_failed();
+  reader.finish();
+  Found<ArchiveScan> found = archive_found(ts.archive, std::move(scan));
   if (!found) stop(found.failure());
-  ArchiveScan scan = std::move(*found);
+  scan = std::move(*found);
   for (const SkippedRow& row : scan.skipped)
     platform::explain_at_exit("%s:%ld: riga saltata: %s", ts.archive.c_str(), row.line, row.why.c_str());
   // A row torn by a power cut is never read, and nothing is written after it.
-  if (content.size() > scan.complete) {
+  if (size > scan.complete) {
     if (!platform::cut_records(ts.farchive, static_cast<long long>(scan.complete))) write_failed();
-    platform::explain("%s: tolti %zu byte di una riga incompleta", ts.archive.c_str(),
-                      content.size() - scan.complete);
+    platform::explain("%s: tolti %zu byte di una riga incompleta", ts.archive.c_str(), size - scan.complete);
   }
-  if (scan.complete > kArchiveHeader.size() + csv::kLineEnd.size()) read_last_row(content, scan.complete);
-  if (scan.complete == 0) append_locked(std::string(kArchiveHeader) + std::string(csv::kLineEnd));
+  if (scan.complete > scan.head.size())
+    read_last_row(static_cast<long long>(scan.last_row), static_cast<long long>(scan.complete));
+  if (scan.complete == 0) {
+    scan.head = std::string(kArchiveHeader) + std::string(csv::kLineEnd);
+    append_locked(scan.head);
+    scan.complete = scan.head.size();
+  }
   return scan;
 }
 }  // namespace
 
-Count setup_archive(bool nuovo, Count k) {
+Count setup_archive(bool nuovo, Count k, bool every_set) {
   if (ts.archive.empty()) return k;
   std::vector<std::string> sources;
   for (int r = 0; r < ts.numrob; ++r) {
@@ -253,15 +274,26 @@ Count setup_archive(bool nuovo, Count k) {
     archive_state.groups[r] = csv::field(engine_name(r), true) + "," + sources.back();
   }
   open_archive(nuovo);
+  ArchiveTerms terms = tournament_terms(sources);
   ArchiveScan scan;
   {
     Locked lock;
-    scan = read_archive(nuovo, k, tournament_terms(sources));
+    scan = read_archive(nuovo, k, terms);
   }
-  if (!nuovo || scan.complete == 0) return k;
-  const Count left = credit(k, scan);
-  tell_credited(k - left, left);
+  Count left = k;
+  if (nuovo && scan.lines > 0) {
+    left = credit(k, scan, every_set);
+    tell_credited(k - left, left);
+  }
+  // The page goes on from what was read here.
+  if (!ts.pagefile.empty()) archive_state.read = ArchiveRead{std::move(scan), std::move(terms)};
   return left;
+}
+
+std::optional<ArchiveRead> take_archive_read() {
+  std::optional<ArchiveRead> read = std::move(archive_state.read);
+  archive_state.read.reset();
+  return read;
 }
 
 void archive_run(const signed char* entry, const std::array<RunResult, 4>& results, int robots, LogPlace place) {

@@ -5,11 +5,19 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "qzl/state.h"
+#include "results/archive_rows.h"
 #include "results/match_log.h"
 #include "results/report.h"
+
+// What start-up read of the archive, with the terms it read it by.
+struct ArchiveRead {
+  ArchiveScan scan;
+  ArchiveTerms terms;
+};
 
 // What the archive keeps between its calls in a tournament; a test starts
 // from a fresh one.
@@ -21,6 +29,7 @@ struct ArchiveState {
   std::time_t shown = -1;                      // the second of the row time text
   std::string shown_text;
   int lock = -1;                               // the lock beside the archive, for its writers
+  std::optional<ArchiveRead> read;             // kept for the page, which takes it
 };
 extern ArchiveState archive_state;
 
@@ -29,8 +38,13 @@ extern ArchiveState archive_state;
 // archive and fingerprints the robots. A new tournament then takes from the
 // table the combinations the archive holds, counts them as played (bias)
 // and says so; a resumed one cuts the archive back to its save file's
-// length. Returns the entries left to play.
-Count setup_archive(bool nuovo, Count k);
+// length. Returns the entries left to play. Each combination credited
+// counts its first complete set, or with every_set (a tournament in
+// rounds) every complete set the archive holds.
+Count setup_archive(bool nuovo, Count k, bool every_set = false);
+// What setup_archive read, once, for the results page to go on from; none
+// without a page or when taken already.
+std::optional<ArchiveRead> take_archive_read();
 // What the archive opened by setup_archive tells of the log.
 const ArchivedReports& archived_reports();
 // The row of the run of entry c just read, with the results of its

@@ -1,5 +1,8 @@
 #include "results/archive_rows.h"
 
+#include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cstdint>
 #include <optional>
 
@@ -12,16 +15,22 @@
 #include "text/words.h"
 
 namespace {
-std::optional<long long> number(const std::string& text, long long low, long long high) {
+std::optional<long long> number(std::string_view text, long long low, long long high) {
   auto value = parse_number(text);
   if (!value || *value < low || *value > high) return std::nullopt;
   return value;
 }
 
-int robot_of(const ArchiveTerms& terms, const std::string& name, const std::string& source) {
-  const std::string key = platform::file_name_key(name);
+bool says(std::string_view text, long long value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  return text == std::string_view(digits, static_cast<std::size_t>(end - digits));
+}
+
+int robot_of(const ArchiveTerms& terms, std::string_view name, std::string_view source) {
+  const std::string key = platform::file_name_key(std::string(name));
   for (std::size_t r = 0; r < terms.names.size(); ++r)
-    if (terms.names[r] == key && terms.sources[r] == source) return static_cast<int>(r);
+    if (terms.sources[r] == source && terms.names[r] == key) return static_cast<int>(r);
   return -1;
 }
 
@@ -32,8 +41,8 @@ struct Row {
   ArchivedRun counted;
 };
 
-std::optional<Row> fitting_row(const std::vector<std::string>& f, const ArchiveTerms& terms, long long runs) {
-  if (f.size() != kArchiveFields || f[1] != std::to_string(terms.robots)) return std::nullopt;
+std::optional<Row> fitting_row(const RowFields& f, const ArchiveTerms& terms, long long runs) {
+  if (f.size() != kArchiveFields || !says(f[1], terms.robots)) return std::nullopt;
   const long long per_run = terms.x ? 1 : terms.per_combination;
   Row row;
   auto matches = number(f[2], per_run, per_run);
@@ -62,18 +71,83 @@ std::optional<Row> fitting_row(const std::vector<std::string>& f, const ArchiveT
   }
   return row;
 }
+
+// What a tie scores in a match, a win scoring 1.
+double tie_score() { return ts.win > 0 ? static_cast<double>(ts.pari) / ts.win : 0; }
+
+// The fewest matches of a run in which the robots at p and q tied
+// together, as its totals allow: in a duel a tie is both robots'; with four
+// a robot's ties fall in matches that neither of the two won.
+long long tied_together(const ArchivedRun& run, int p, int q, int width) {
+  if (width == 2) return std::min(run.ties[p], run.ties[q]);
+  const long long others = run.matches - run.wins[p] - run.wins[q];
+  return std::max(0LL, static_cast<long long>(run.ties[p]) + run.ties[q] - others);
+}
+
+// A set completes: its combination counts it.
+void complete_set(ArchiveSets& sets, std::uint32_t combination, const SetSums& set, int width,
+                  const SetCompleted& completed) {
+  CombinationRuns& held = sets.combinations[combination];
+  if (completed) completed(combination, held, set);
+  if (held.sets++ == 0) held.first = set;
+  add_sums(held.every, set, width);
+}
 }  // namespace
 
-bool is_archive_header(const std::vector<std::string>& fields) {
-  std::size_t at = 0;
-  std::vector<std::string> header;
-  const std::string line = std::string(kArchiveHeader) + "\n";
-  return csv::next_record(line, at, header) && fields == header;
+void add_run(SetSums& sums, std::uint32_t combination, const ArchivedRun& run, int width) {
+  const auto member = [combination](int robot) { return std::popcount(combination & ((1u << robot) - 1)); };
+  const double tie = tie_score();
+  std::array<long long, 4> points{};
+  sums.runs += 1;
+  sums.matches += run.matches;
+  for (int p = 0; p < width; ++p) {
+    const int k = member(run.robot[p]);
+    sums.wins[k] += run.wins[p];
+    sums.ties[k] += run.ties[p];
+    Cell& cell = sums.cells[k];
+    cell.matches += run.matches;
+    cell.sum += run.wins[p] + tie * run.ties[p];
+    cell.sum_sq += run.wins[p] + tie * tie * run.ties[p];
+    points[p] = static_cast<long long>(ts.win) * run.wins[p] + static_cast<long long>(ts.pari) * run.ties[p];
+  }
+  for (int p = 0; p < width; ++p)
+    for (int q = 0; q < width; ++q) {
+      if (q == p) continue;
+      const int k = member(run.robot[p]), l = member(run.robot[q]);
+      sums.products[k][l] += tie * tie * tied_together(run, p, q, width);
+      sums.more[k][l] += points[p] > points[q];
+    }
+}
+
+void add_sums(SetSums& sums, const SetSums& more, int width) {
+  sums.runs += more.runs;
+  sums.matches += more.matches;
+  for (int k = 0; k < width; ++k) {
+    sums.wins[k] += more.wins[k];
+    sums.ties[k] += more.ties[k];
+    sums.cells[k].matches += more.cells[k].matches;
+    sums.cells[k].sum += more.cells[k].sum;
+    sums.cells[k].sum_sq += more.cells[k].sum_sq;
+    for (int l = 0; l < width; ++l) {
+      sums.products[k][l] += more.products[k][l];
+      sums.more[k][l] += more.more[k][l];
+    }
+  }
+}
+
+bool is_archive_header(const RowFields& fields) {
+  static const std::vector<std::string> header = [] {
+    std::size_t at = 0;
+    std::vector<std::string> f;
+    csv::next_record(std::string(kArchiveHeader) + "\n", at, f);
+    return f;
+  }();
+  return std::equal(fields.begin(), fields.end(), header.begin(), header.end());
 }
 
 // The runs of one entry are archived one after another, run 1 first: a set
 // is complete when its runs 1 to n follow each other for one entry.
-void take_row(ArchiveSets& sets, const ArchiveTerms& terms, const std::vector<std::string>& fields) {
+void take_row(ArchiveSets& sets, const ArchiveTerms& terms, const RowFields& fields, const SetCompleted& completed) {
   if (terms.per_combination < 1 || static_cast<std::size_t>(terms.robots) > terms.names.size() ||
       terms.sources.size() != terms.names.size())
     return;
@@ -81,39 +155,45 @@ void take_row(ArchiveSets& sets, const ArchiveTerms& terms, const std::vector<st
   auto row = fitting_row(fields, terms, runs);
   if (!row) return;
   sets.growing = 0;
-  if (sets.complete.count(row->combination)) return;
-  ArchiveSets::Open& set = sets.open[row->combination];
+  if (runs == 1) {
+    SetSums set;
+    add_run(set, row->combination, row->counted, terms.robots);
+    return complete_set(sets, row->combination, set, terms.robots, completed);
+  }
   if (row->run == 1) {
-    set = ArchiveSets::Open{row->entry, 1, {}};
-  } else if (set.runs.empty() || set.entry != row->entry || set.next != row->run) {
-    set.runs.clear();
+    sets.open[row->combination] = ArchiveSets::Open{row->entry, 1, {}};
+  } else if (auto open = sets.open.find(row->combination);
+             open == sets.open.end() || open->second.entry != row->entry || open->second.next != row->run) {
+    if (open != sets.open.end()) sets.open.erase(open);
     return;
   }
-  set.runs.push_back(row->counted);
+  ArchiveSets::Open& set = sets.open[row->combination];
+  add_run(set.runs, row->combination, row->counted, terms.robots);
   set.next = row->run + 1;
-  if (static_cast<long long>(set.runs.size()) == runs) {
-    sets.complete[row->combination] = std::move(set.runs);
-    sets.open.erase(row->combination);
+  if (set.runs.runs < runs) {
+    sets.growing = row->combination;
     return;
   }
-  sets.growing = row->combination;
+  const SetSums whole = set.runs;
+  sets.open.erase(row->combination);
+  complete_set(sets, row->combination, whole, terms.robots, completed);
 }
 
-std::optional<std::string> row_fault(const std::vector<std::string>& f) {
+std::optional<std::string> row_fault(const RowFields& f) {
   if (f.size() != kArchiveFields)
     return std::to_string(f.size()) + " campi invece di " + std::to_string(kArchiveFields);
   const int robots = f[1] == "2" ? 2 : f[1] == "4" ? 4 : 0;
-  if (robots == 0) return "mode \"" + f[1] + "\" non e' 2 ne' 4";
+  if (robots == 0) return "mode \"" + std::string(f[1]) + "\" non e' 2 ne' 4";
   const auto per_run = number(f[2], 1, INT32_MAX);
-  if (!per_run) return "matches_per_run \"" + f[2] + "\" non e' un numero di partite";
+  if (!per_run) return "matches_per_run \"" + std::string(f[2]) + "\" non e' un numero di partite";
   for (int p = 0; p < robots; ++p) {
     const std::size_t g = kArchiveLead + kArchiveGroup * static_cast<std::size_t>(p);
     const auto wins = number(f[g + 2], INT32_MIN, INT32_MAX), ties = number(f[g + 3], INT32_MIN, INT32_MAX);
     if (!wins || !ties) return "wins_" + std::to_string(p + 1) + " o ties_" + std::to_string(p + 1) + " non e' un numero";
     const RunResult result{static_cast<std::int32_t>(*wins), static_cast<std::int32_t>(*ties)};
     if (!possible_result(result, *per_run))
-      return "risultati impossibili per " + f[g] + ": " + f[g + 2] + " vinte e " + f[g + 3] + " patte su " + f[2] +
-             " partite";
+      return "risultati impossibili per " + std::string(f[g]) + ": " + std::string(f[g + 2]) + " vinte e " +
+             std::string(f[g + 3]) + " patte su " + std::string(f[2]) + " partite";
   }
   return std::nullopt;
 }
@@ -121,41 +201,63 @@ std::optional<std::string> row_fault(const std::vector<std::string>& f) {
 // Only the last row can be torn, by a power cut as it was written; a
 // middle row that is no archive row is passed over, and said, so that one
 // spoiled row costs only itself.
+void ArchiveReader::take_line(std::string_view line) {
+  const csv::Line read = split_.split(line);
+  const RowFields& fields = split_.fields();
+  const std::size_t start = scan_.complete;
+  ++scan_.lines;
+  if (start == 0) {
+    // The first line: the header row, or no archive of results.
+    if (read != csv::Line::whole || !is_archive_header(fields)) {
+      scan_.ours = false;
+      done_ = true;
+      return;
+    }
+    scan_.ours = true;
+    scan_.head = line;
+    scan_.complete = line.size();
+    return;
+  }
+  scan_.last_row = start;
+  scan_.complete = start + line.size();
+  std::optional<std::string> fault =
+      read == csv::Line::unclosed ? std::optional<std::string>("virgolette aperte e mai chiuse") : row_fault(fields);
+  if (fault)
+    scan_.skipped.push_back({scan_.lines, *fault});
+  else if (terms_)
+    take_row(scan_.sets, *terms_, fields, completed_);
+}
+
+void ArchiveReader::feed(std::string_view piece) {
+  if (done_) return;
+  feed_.feed(piece, [this](std::string_view line) {
+    if (!done_) take_line(line);
+  });
+}
+
+void ArchiveReader::finish() {
+  if (scan_.complete != 0 || done_) return;
+  const std::string header = std::string(kArchiveHeader) + std::string(csv::kLineEnd);
+  scan_.ours = header.starts_with(feed_.rest());
+}
+
 ArchiveScan scan_archive(std::string_view content, const ArchiveTerms* terms) {
   ArchiveScan scan;
-  std::size_t at = 0;
-  std::vector<std::string> fields;
-  if (csv::next_line(content, at, fields) == csv::Line::torn) {
-    // Empty, or the header row torn as the file was made.
-    const std::string header = std::string(kArchiveHeader) + std::string(csv::kLineEnd);
-    scan.ours = header.starts_with(content);
-    return scan;
-  }
-  if (!is_archive_header(fields)) return scan;
-  scan.ours = true;
-  ArchiveSets sets;
-  long line = 1;
-  for (scan.complete = at;; scan.complete = at) {
-    const csv::Line read = csv::next_line(content, at, fields);
-    if (read == csv::Line::torn) break;
-    ++line;
-    std::optional<std::string> fault =
-        read == csv::Line::unclosed ? std::optional<std::string>("virgolette aperte e mai chiuse") : row_fault(fields);
-    if (fault)
-      scan.skipped.push_back({line, *fault});
-    else if (terms)
-      take_row(sets, *terms, fields);
-  }
-  scan.sets = std::move(sets.complete);
+  ArchiveReader reader(scan, terms);
+  reader.feed(content);
+  reader.finish();
   return scan;
 }
 
-Found<ArchiveScan> read_archive_rows(const std::string& name, std::string_view content, const ArchiveTerms* terms) {
-  ArchiveScan scan = scan_archive(content, terms);
+Found<ArchiveScan> archive_found(const std::string& name, ArchiveScan scan) {
   if (!scan.ours)
     return Failure{"\nIl file " + name + " non e' un archivio dei risultati\n",
                    at_place(name, 1, "la prima riga non e' " + std::string(kArchiveHeader))};
   return scan;
+}
+
+Found<ArchiveScan> read_archive_rows(const std::string& name, std::string_view content, const ArchiveTerms* terms) {
+  return archive_found(name, scan_archive(content, terms));
 }
 
 std::optional<std::string> source_fingerprint(int robot) {

@@ -1,17 +1,20 @@
-// The rows of a results archive as a new tournament reads them: the header
-// row, where the complete rows end, and the combinations whose runs the
-// archive holds as a complete set.
+// The rows of a results archive as a tournament reads them: the header row,
+// where the complete rows end, and for each combination the complete sets
+// of runs the archive holds, summed.
 #pragma once
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/failure.h"
+#include "results/chance.h"
+#include "text/csv.h"
 
 // The header row, without its line end.
 inline constexpr std::string_view kArchiveHeader =
@@ -42,47 +45,103 @@ struct ArchivedRun {
   std::array<std::int32_t, 4> wins{}, ties{};
 };
 
+// Runs of one combination summed as the standings and the page count them.
+// Member k is the combination's k-th robot in increasing order.
+struct SetSums {
+  long long runs = 0, matches = 0;          // runs; matches of each member
+  std::array<long long, 4> wins{}, ties{};  // per member
+  std::array<Cell, 4> cells{};              // per member, summed run by run
+  // [k][l]: the least score products the runs allow (chance.h's Shared),
+  // and the runs in which k ended with more points than l.
+  std::array<std::array<double, 4>, 4> products{};
+  std::array<std::array<long long, 4>, 4> more{};
+};
+// Adds one run of the combination's width robots, scored as the
+// tournament scores (ts.win, ts.pari).
+void add_run(SetSums& sums, std::uint32_t combination, const ArchivedRun& run, int width);
+// Adds the sums of other runs of the same combination.
+void add_sums(SetSums& sums, const SetSums& more, int width);
+
+// What the archive holds of one combination.
+struct CombinationRuns {
+  long long sets = 0;  // complete sets of runs (0: none)
+  SetSums first;       // the first of them: what a fixed tournament credits
+  SetSums every;       // all of them together: what a tournament in rounds credits
+};
+
 // A middle row that is no archive row: passed over, and said.
 struct SkippedRow {
   long line = 0;  // counted from 1, the header row's
   std::string why;
 };
 
+// The sets of runs as rows are taken one after another, in the archive's
+// order: the complete ones per combination, and the ones still open.
+struct ArchiveSets {
+  struct Open {
+    long long entry = 0, next = 1;
+    SetSums runs;
+  };
+  std::unordered_map<std::uint32_t, CombinationRuns> combinations;
+  std::unordered_map<std::uint32_t, Open> open;
+  // The combination of the last row taken when its set is open, else 0.
+  std::uint32_t growing = 0;
+};
+
 struct ArchiveScan {
   bool ours = false;          // empty, or headed by the header row (or a torn start of it)
   std::size_t complete = 0;   // bytes up to the end of the last complete row; 0 without a header row
+  std::size_t last_row = 0;   // where the last complete row begins (the header row's 0)
+  std::string head;           // the header row's bytes, its line end included
+  long lines = 0;             // complete lines read, the header row's included
   std::vector<SkippedRow> skipped;
-  // For each combination (a bit per robot) the first complete set of runs.
-  std::map<std::uint32_t, std::vector<ArchivedRun>> sets;
+  ArchiveSets sets;           // only when terms are given
+};
+
+// Called as a set of runs completes, before it is added to its
+// combination: what the combination held, and the new set.
+using SetCompleted = std::function<void(std::uint32_t, const CombinationRuns&, const SetSums&)>;
+
+// Reads an archive in one pass, in pieces of any size, holding only the
+// row being read: the header row, then each row into its combination's
+// sets (when terms are given). A scan that already holds the header row
+// goes on from its end.
+class ArchiveReader {
+ public:
+  ArchiveReader(ArchiveScan& scan, const ArchiveTerms* terms, SetCompleted completed = {})
+      : scan_(scan), terms_(terms), completed_(std::move(completed)) {}
+  void feed(std::string_view piece);
+  // After the last piece. What followed the last line end is a torn row,
+  // or, with no line end at all, a header row torn as the file was made.
+  void finish();
+  std::string_view rest() const { return feed_.rest(); }
+
+ private:
+  void take_line(std::string_view line);
+  ArchiveScan& scan_;
+  const ArchiveTerms* terms_;
+  SetCompleted completed_;
+  csv::LineFeed feed_;
+  csv::LineSplitter split_;
+  bool done_ = false;  // headed by something else: nothing more to read
 };
 
 // Reads an archive's content; the sets only when terms are given.
 ArchiveScan scan_archive(std::string_view content, const ArchiveTerms* terms);
-// The same for the archive named name: what it holds, or why it is no
-// archive of results.
+// What a scan found, or why the archive named name is no archive of results.
+Found<ArchiveScan> archive_found(const std::string& name, ArchiveScan scan);
+// scan_archive and archive_found together.
 Found<ArchiveScan> read_archive_rows(const std::string& name, std::string_view content, const ArchiveTerms* terms);
 
+using RowFields = std::vector<std::string_view>;
 // Why a record cannot be an archive row of any tournament (its fields,
 // or counts no run can have), or nothing.
-std::optional<std::string> row_fault(const std::vector<std::string>& fields);
+std::optional<std::string> row_fault(const RowFields& fields);
 // Whether a record is the header row.
-bool is_archive_header(const std::vector<std::string>& fields);
+bool is_archive_header(const RowFields& fields);
 
-// The sets of runs as rows are taken one after another, in the archive's
-// order: the combinations' first complete sets, and the sets still open.
-struct ArchiveSets {
-  struct Open {
-    long long entry = 0, next = 1;
-    std::vector<ArchivedRun> runs;
-  };
-  std::map<std::uint32_t, std::vector<ArchivedRun>> complete;
-  std::map<std::uint32_t, Open> open;
-  // The combination of the last row taken when its set is open, else 0.
-  std::uint32_t growing = 0;
-};
-// Takes one row into its combination's set when it fits the terms and the
-// combination has no complete set yet.
-void take_row(ArchiveSets& sets, const ArchiveTerms& terms, const std::vector<std::string>& fields);
+// Takes one row into its combination's set when it fits the terms.
+void take_row(ArchiveSets& sets, const ArchiveTerms& terms, const RowFields& fields, const SetCompleted& completed = {});
 
 // The fingerprint of the source the engine compiles for robot: its file in
 // the tournament directory (for a .pr robot the preprocessor's output),

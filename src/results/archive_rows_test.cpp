@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -100,14 +101,19 @@ TEST(ArchiveScan, OneRunOfTheMatchesPerCombination) {
                            row(4, 9, 9, 4, 1, abcd(5)) +         // played again: the first set counts
                            row(4, 9, 9, 5, 1, abce) + row(4, 9, 9, 6, 1, abce).substr(0, 40);
   const ArchiveScan scan = scan_archive(rows, &t);
-  ASSERT_EQ(scan.sets.size(), 2u);
-  const auto& set = scan.sets.at(kABCD);
-  ASSERT_EQ(set.size(), 1u);
-  EXPECT_EQ(set[0].matches, 9);
-  EXPECT_EQ(set[0].robot, (std::array<int, 4>{2, 0, 3, 1}));
-  EXPECT_EQ(set[0].wins, (std::array<std::int32_t, 4>{2, 1, 3, 0}));
-  EXPECT_EQ(set[0].ties, (std::array<std::int32_t, 4>{0, 1, 0, 1}));
-  EXPECT_EQ(scan.sets.at(0b10111)[0].wins[3], 2);
+  const auto& sets = scan.sets.combinations;
+  ASSERT_EQ(sets.size(), 2u);
+  // Per member, the combination's robots in order: a, b, c, d.
+  const CombinationRuns& held = sets.at(kABCD);
+  ASSERT_EQ(held.sets, 2);
+  EXPECT_EQ(held.first.runs, 1);
+  EXPECT_EQ(held.first.matches, 9);
+  EXPECT_EQ(held.first.wins, (std::array<long long, 4>{1, 0, 2, 3}));
+  EXPECT_EQ(held.first.ties, (std::array<long long, 4>{1, 1, 0, 0}));
+  EXPECT_EQ(held.every.matches, 18);
+  EXPECT_EQ(held.every.wins, (std::array<long long, 4>{6, 0, 8, 10}));
+  EXPECT_EQ(held.every.ties, (std::array<long long, 4>{2, 2, 0, 0}));
+  EXPECT_EQ(sets.at(0b10111).first.wins[3], 2);
 }
 
 TEST(ArchiveScan, XModeNeedsEveryRunOfOneEntryInTurn) {
@@ -133,14 +139,14 @@ TEST(ArchiveScan, XModeNeedsEveryRunOfOneEntryInTurn) {
     const ArchiveScan scan = scan_archive(kHead + c.rows, &t);
     SCOPED_TRACE(c.rows);
     if (c.first_wins < 0) {
-      EXPECT_TRUE(scan.sets.empty());
+      EXPECT_TRUE(scan.sets.combinations.empty());
       continue;
     }
-    ASSERT_EQ(scan.sets.count(kABCD), 1u);
-    const auto& set = scan.sets.at(kABCD);
-    ASSERT_EQ(set.size(), 3u);
-    EXPECT_EQ(set[0].wins[0], c.first_wins);
-    EXPECT_EQ(set[0].matches, 1);
+    ASSERT_EQ(scan.sets.combinations.count(kABCD), 1u);
+    const SetSums& set = scan.sets.combinations.at(kABCD).first;
+    EXPECT_EQ(set.runs, 3);
+    EXPECT_EQ(set.wins[2], c.first_wins);
+    EXPECT_EQ(set.matches, 3);
   }
 }
 
@@ -150,11 +156,12 @@ TEST(ArchiveScan, DuelsLeaveGroupsThreeAndFourEmpty) {
   std::string stray = row(2, 5, 5, 2, 1, {{"a.r", "s0"}, {"c.r", "s2"}});
   stray.replace(stray.find(",,,,"), 4, ",x,,,");
   const ArchiveScan scan = scan_archive(kHead + row(2, 5, 5, 1, 1, duel) + stray, &t);
-  ASSERT_EQ(scan.sets.size(), 1u);
-  const auto& set = scan.sets.at(0b10010);
-  EXPECT_EQ(set[0].robot[0], 4);
-  EXPECT_EQ(set[0].robot[1], 1);
-  EXPECT_EQ(set[0].wins[0], 3);
+  ASSERT_EQ(scan.sets.combinations.size(), 1u);
+  const SetSums& set = scan.sets.combinations.at(0b10010).first;
+  EXPECT_EQ(set.wins, (std::array<long long, 4>{1, 3, 0, 0}));
+  EXPECT_EQ(set.ties, (std::array<long long, 4>{1, 1, 0, 0}));
+  EXPECT_EQ(set.more[1][0], 1);
+  EXPECT_EQ(set.more[0][1], 0);
 }
 
 // A middle row that is no archive row is passed over with its line, and
@@ -178,8 +185,8 @@ TEST(ArchiveScan, SpoiledMiddleRowsAreSkippedAndNamed) {
   const ArchiveScan scan = scan_archive(rows + torn, &t);
   EXPECT_TRUE(scan.ours);
   EXPECT_EQ(scan.complete, rows.size());
-  ASSERT_EQ(scan.sets.count(kABCD), 1u);
-  EXPECT_EQ(scan.sets.at(kABCD)[0].wins[0], 1);
+  ASSERT_EQ(scan.sets.combinations.count(kABCD), 1u);
+  EXPECT_EQ(scan.sets.combinations.at(kABCD).first.wins[2], 1);
   const std::vector<std::pair<long, std::string>> want = {
       {2, "virgolette aperte e mai chiuse"},
       {3, "23 campi invece di 24"},
@@ -196,10 +203,10 @@ TEST(ArchiveScan, SpoiledMiddleRowsAreSkippedAndNamed) {
 }
 
 TEST(ArchiveRow, EveryRunOfAnyTournamentCanBeARow) {
-  std::size_t at = 0;
-  std::vector<std::string> fields;
+  csv::LineSplitter split;
   const std::string one = row(2, 5, 5, 1, 1, {{"e.r", "s4", 5, 0}, {"b.r", "s1", 0, 0}});
-  ASSERT_EQ(csv::next_line(one, at, fields), csv::Line::whole);
+  ASSERT_EQ(split.split(one), csv::Line::whole);
+  RowFields fields = split.fields();
   EXPECT_FALSE(row_fault(fields));
   fields[1] = "3";
   EXPECT_EQ(row_fault(fields), "mode \"3\" non e' 2 ne' 4");
@@ -223,6 +230,92 @@ TEST(ArchiveRead, AFileOfAnotherKindIsRefusedWithItsFirstLine) {
     ASSERT_TRUE(read) << text;
     EXPECT_TRUE(read->ours);
   }
+}
+
+// A scan as text: what it found and every combination's sets, in order.
+std::string described(const ArchiveScan& scan) {
+  std::string out = std::to_string(scan.ours) + " " + std::to_string(scan.complete) + " " +
+                    std::to_string(scan.last_row) + " " + std::to_string(scan.lines) + " [" + scan.head + "]\n";
+  for (const SkippedRow& r : scan.skipped) out += std::to_string(r.line) + ": " + r.why + "\n";
+  std::vector<std::uint32_t> order;
+  for (const auto& [combination, held] : scan.sets.combinations) order.push_back(combination);
+  std::sort(order.begin(), order.end());
+  for (std::uint32_t c : order) {
+    const CombinationRuns& held = scan.sets.combinations.at(c);
+    out += std::to_string(c) + " x" + std::to_string(held.sets);
+    for (const SetSums* sums : {&held.first, &held.every}) {
+      out += " | " + std::to_string(sums->runs) + " " + std::to_string(sums->matches);
+      for (int k = 0; k < 4; ++k)
+        out += " " + std::to_string(sums->wins[k]) + "/" + std::to_string(sums->ties[k]) + "/" +
+               std::to_string(sums->cells[k].sum_sq);
+    }
+    out += "\n";
+  }
+  return out + "growing " + std::to_string(scan.sets.growing) + "\n";
+}
+
+ArchiveScan scanned_in_pieces(const std::string& content, const ArchiveTerms& t, const std::vector<std::size_t>& cuts) {
+  ArchiveScan scan;
+  ArchiveReader reader(scan, &t);
+  std::size_t at = 0;
+  for (std::size_t cut : cuts) {
+    reader.feed(std::string_view(content).substr(at, cut - at));
+    at = cut;
+  }
+  reader.feed(std::string_view(content).substr(at));
+  reader.finish();
+  return scan;
+}
+
+// Read in one pass in pieces of any size, the archive gives what it gives
+// whole: the pieces may end inside a field, between CR and LF, inside a
+// huge field, or with a last row that lacks its line end.
+TEST(ArchiveReader, PiecesOfAnySizeReadAsTheWhole) {
+  const ArchiveTerms x = terms(4, 2, true), plain = terms(4, 2, false);
+  auto run = [](int entry, int number, int won) {
+    return row(4, 1, 2, entry, number, {{"c.r", "s2", won, 0}, {"a.r", "s0"}, {"d.r", "s3"}, {"\"b.r\"", "s1", 0, 1}});
+  };
+  std::string stray = row(4, 2, 2, 3, 1, abcd());
+  stray.insert(stray.find("\"a.r\"") + 1, "\"");
+  const std::string huge(300000, 'z');
+  std::vector<Group> unknown = abcd();
+  unknown[1].source = huge;
+  const std::string good = row(4, 2, 2, 1, 1, abcd()) + row(4, 2, 2, 2, 1, abcd());
+  const struct {
+    const char* what;
+    const ArchiveTerms& terms;
+    std::string content;
+    bool every_cut;  // two pieces cut at every byte, and pieces of one byte
+  } cases[] = {
+      {"rows, CR LF", plain, kHead + good, true},
+      {"rows, LF alone", plain, std::string(kArchiveHeader) + "\n" + row(4, 2, 2, 1, 1, abcd()).erase(0, 0), true},
+      {"a last row without its line end", plain, kHead + good + row(4, 2, 2, 4, 1, abcd(2)).substr(0, 60), true},
+      {"torn inside its line end", plain, kHead + good + row(4, 2, 2, 4, 1, abcd(2)).substr(0, row(4, 2, 2, 4, 1, abcd(2)).size() - 1), true},
+      {"spoiled rows", plain, kHead + stray + row(4, 2, 2, 5, 1, abcd(), "x") + good, true},
+      {"X mode, sets across pieces", x, kHead + run(1, 1, 1) + run(1, 2, 0) + run(2, 1, 0) + run(2, 2, 1) + run(3, 1, 1), true},
+      {"a huge field", plain, kHead + row(4, 2, 2, 1, 1, unknown) + row(4, 2, 2, 9, 1, abcd(), huge + ",1,2") + good, false},
+      {"the header torn", plain, kHead.substr(0, 30), true},
+      {"no archive", plain, "time,mode\r\n" + good, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string want = described(scan_archive(c.content, &c.terms));
+    std::vector<std::vector<std::size_t>> splits;
+    if (c.every_cut)
+      for (std::size_t cut = 0; cut <= c.content.size(); ++cut) splits.push_back({cut});
+    std::vector<std::size_t> bytes;
+    for (std::size_t cut = 1; cut < c.content.size(); cut += c.every_cut ? 1 : 977) bytes.push_back(cut);
+    splits.push_back(bytes);
+    for (const auto& cuts : splits) ASSERT_EQ(described(scanned_in_pieces(c.content, c.terms, cuts)), want) << cuts.size();
+  }
+  // What the whole gives, for the first and the huge case.
+  const ArchiveScan rows = scan_archive(kHead + good, &plain);
+  EXPECT_EQ(rows.sets.combinations.at(kABCD).sets, 2);
+  EXPECT_EQ(rows.last_row, kHead.size() + row(4, 2, 2, 1, 1, abcd()).size());
+  const ArchiveScan big = scan_archive(cases[6].content, &plain);
+  ASSERT_EQ(big.skipped.size(), 1u);
+  EXPECT_EQ(big.skipped[0].why, "25 campi invece di 24");
+  EXPECT_EQ(big.sets.combinations.at(kABCD).sets, 2);
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ class ArchiveRows : public unit::StateTest {
     std::vector<std::vector<std::string>> out;
     std::size_t at = 0;
     for (std::vector<std::string> f; csv::next_line(content, at, f) == csv::Line::whole;) {
-      EXPECT_FALSE(row_fault(f)) << *row_fault(f);
+      const RowFields views(f.begin(), f.end());
+      EXPECT_FALSE(row_fault(views)) << *row_fault(views);
       f.erase(f.begin());
       out.push_back(f);
     }

@@ -13,42 +13,56 @@ double sample_variance(double sum, double sum_sq, double n) {
 double model_weight(long long matches) { return kModelDf / (static_cast<double>(matches) - 1 + kModelDf); }
 }  // namespace
 
-void add_shared(Shared& shared, long long matches, double sum_a, double sum_b, double products) {
-  const double n = static_cast<double>(matches);
-  shared.matches += matches;
-  shared.sum_a += sum_a;
-  shared.sum_b += sum_b;
-  shared.products += products;
-  shared.within += n * (products - sum_a * sum_b / n) / (n - 1 + kModelDf);
-  shared.weight += n * model_weight(matches);
+void add_shared(Shared& shared, long long matches, double sum_a, double sum_b, double products, int sign) {
+  const double n = static_cast<double>(matches), k = sign;
+  shared.matches += sign * matches;
+  shared.sum_a += k * sum_a;
+  shared.sum_b += k * sum_b;
+  shared.products += k * products;
+  shared.within += k * (n * (products - sum_a * sum_b / n) / (n - 1 + kModelDf));
+  shared.weight += k * (n * model_weight(matches));
+}
+
+void add_cell(ChanceSums& sums, const Cell& cell, int sign) {
+  const double m = static_cast<double>(cell.matches), df = m - 1 + kModelDf, k = sign;
+  const double own = m * std::max(0.0, cell.sum_sq - cell.sum * cell.sum / m) / df, model = m * kModelDf / df;
+  sums.matches += k * m;
+  sums.sum += k * cell.sum;
+  sums.sum_sq += k * cell.sum_sq;
+  sums.own += k * own;
+  sums.model += k * model;
+  sums.own_own += k * own * own / df;
+  sums.own_model += k * own * model / df;
+  sums.model_model += k * model * model / df;
 }
 
 // Each combination's per-match variance is its own matches' sample
 // variance, with the model's beside it (weighed as kModelDf matches more);
-// a replay varies by the sum over combinations of matches x that.
-Chance chance(const std::vector<Cell>& cells) {
+// a replay varies by the sum over combinations of matches x that. A
+// cell's part is own + v x model, v the model's variance: the sums give
+// the total and the Satterthwaite sum of part squared over df at once.
+Chance chance(const ChanceSums& s) {
   Chance out;
-  double n = 0, sum = 0, sum_sq = 0;
-  for (const Cell& c : cells) n += static_cast<double>(c.matches), sum += c.sum, sum_sq += c.sum_sq;
+  const double n = s.matches;
   if (n < 1) return out;
-  out.mean = 100 * sum / n;
+  out.mean = 100 * s.sum / n;
   if (n < 2) return out;
   out.known = true;
   // The model counts a win and a loss more, so that a robot that won (or
   // lost) every match is not taken as certain to.
-  const double model = sample_variance(sum + 1, sum_sq + 1, n + 2);
-  double total = 0, spread = 0;
-  for (const Cell& c : cells) {
-    const double m = static_cast<double>(c.matches);
-    const double df = m - 1 + kModelDf;
-    const double part = m * (std::max(0.0, c.sum_sq - c.sum * c.sum / m) + kModelDf * model) / df;
-    total += part;
-    spread += part * part / df;
-  }
+  const double v = sample_variance(s.sum + 1, s.sum_sq + 1, n + 2);
+  const double total = s.own + v * s.model;
+  const double spread = s.own_own + 2 * v * s.own_model + v * v * s.model_model;
   out.variance = 1e4 * total / (n * n);
   // Satterthwaite's degrees of freedom of the sum.
   out.df = spread > 0 ? total * total / spread : n - 1;
   return out;
+}
+
+Chance chance(const std::vector<Cell>& cells) {
+  ChanceSums sums;
+  for (const Cell& c : cells) add_cell(sums, c);
+  return chance(sums);
 }
 
 double covariance(const Shared& shared, long long matches_a, long long matches_b) {
@@ -61,11 +75,13 @@ double covariance(const Shared& shared, long long matches_a, long long matches_b
          (static_cast<double>(matches_a) * static_cast<double>(matches_b));
 }
 
+long long whole_degrees(double df) { return std::max(1LL, static_cast<long long>(std::floor(df * (1 + 1e-12)))); }
+
 // For whole degrees of freedom the distribution has a closed form (a
 // finite series in the cosine of atan(t / sqrt(df))); fractional ones are
 // taken down to the whole number below, which errs on the side of doubt.
 double t_cdf(double t, double df) {
-  const long long nu = std::max(1LL, static_cast<long long>(std::floor(df)));
+  const long long nu = whole_degrees(df);
   if (nu > 2000) return 0.5 * std::erfc(-t / std::sqrt(2.0));
   const double theta = std::atan(std::fabs(t) / std::sqrt(static_cast<double>(nu)));
   const double c2 = std::cos(theta) * std::cos(theta), s = std::sin(theta);

@@ -31,8 +31,8 @@ struct Shared {
   double sum_a = 0, sum_b = 0, products = 0;
   double within = 0, weight = 0;
 };
-// Adds one combination where both play.
-void add_shared(Shared& shared, long long matches, double sum_a, double sum_b, double products);
+// Adds one combination where both play; with sign -1 takes it away again.
+void add_shared(Shared& shared, long long matches, double sum_a, double sum_b, double products, int sign = 1);
 
 // A robot's efficiency in percent, the variance of the efficiency that a
 // replay would give (in percent squared), and its degrees of freedom;
@@ -42,9 +42,26 @@ struct Chance {
   double mean = 0, variance = 0, df = 0;
 };
 Chance chance(const std::vector<Cell>& cells);
+
+// What chance() needs of a robot's cells, as sums that cells are added to
+// (and taken from) one at a time, so that it costs the same however many
+// combinations the robot has played: the totals, and per cell its own
+// variation and the model's weight over its degrees of freedom, with
+// their products for the degrees of freedom of the sum.
+struct ChanceSums {
+  double matches = 0, sum = 0, sum_sq = 0;
+  double own = 0, model = 0, own_own = 0, own_model = 0, model_model = 0;
+};
+void add_cell(ChanceSums& sums, const Cell& cell, int sign = 1);
+Chance chance(const ChanceSums& sums);
 // The covariance of two robots' efficiencies (percent squared), of
 // matches_a and matches_b matches in all.
 double covariance(const Shared& shared, long long matches_a, long long matches_b);
+
+// The whole degrees of freedom below df, at least 1. A df that is a whole
+// number but for the last bits of its sums (15 come out as 14.999999999999998)
+// counts as that number.
+long long whole_degrees(double df);
 
 // Student's t distribution with df degrees of freedom, at t.
 double t_cdf(double t, double df);

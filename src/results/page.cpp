@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/fatal.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "results/archive.h"
 #include "results/archive_rows.h"
 #include "results/report.h"
 #include "results/standings.h"
@@ -386,6 +388,7 @@ void write_page(Count nr, bool ended) {
   view.archive = ts.archive;
   PageStats stats;
   if (!ts.archive.empty()) {
+    if (std::optional<ArchiveRead> read = take_archive_read()) continue_tally(tally, std::move(read->scan), read->terms);
     if (tally.sources.empty()) tally.sources = robot_sources();
     if (!tally.sources.empty()) read_archive(tally, ts.archive);
     if (tally.readable) {

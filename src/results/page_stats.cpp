@@ -36,7 +36,7 @@ Interval interval(const RobotRuns& r) {
   out.mean = out.low = out.high = c.mean;
   if (!c.known) return out;
   out.known = true;
-  const double half = t975(std::max(1LL, static_cast<long long>(c.df))) * std::sqrt(c.variance);
+  const double half = t975(whole_degrees(c.df)) * std::sqrt(c.variance);
   out.low = std::max(0.0, out.mean - half);
   out.high = std::min(100.0, out.mean + half);
   return out;
@@ -55,107 +55,95 @@ bool ranking_settled(const PageStats& stats, const std::vector<int>& order, doub
 }
 
 namespace {
-// What a tie scores in a match, a win scoring 1.
-double tie_score() { return ts.win > 0 ? static_cast<double>(ts.pari) / ts.win : 0; }
-
-// Adds one run of width robots to the robots' counts and the pairs'.
-void add_run(PageStats& stats, const ArchivedRun& run, int width) {
-  const long long n = run.matches;
-  std::array<long long, 4> points{};
-  for (int p = 0; p < width; ++p) {
-    RobotRuns& r = stats.robots[run.robot[p]];
-    r.matches += n;
-    r.wins += run.wins[p];
-    r.ties += run.ties[p];
-    r.runs += 1;
-    points[p] = static_cast<long long>(ts.win) * run.wins[p] + static_cast<long long>(ts.pari) * run.ties[p];
-  }
-  for (int p = 0; p < width; ++p)
-    for (int q = 0; q < width; ++q) {
-      if (p == q) continue;
-      Pair& pair = stats.pairs[run.robot[p]][run.robot[q]];
-      pair.wins += run.wins[p];
-      pair.ties += run.ties[p];
-      pair.matches += n;
-      pair.both += 1;
-      pair.more += points[p] > points[q];
-    }
-}
-
-// The fewest matches of a run in which the robots at p and q tied
-// together, as its totals allow: in a duel a tie is both robots'; with four
-// a robot's ties fall in matches that neither of the two won.
-long long tied_together(const ArchivedRun& run, int p, int q, int width) {
-  if (width == 2) return std::min(run.ties[p], run.ties[q]);
-  const long long others = run.matches - run.wins[p] - run.wins[q];
-  return std::max(0LL, static_cast<long long>(run.ties[p]) + run.ties[q] - others);
-}
-
-// Adds the runs of one combination: the counts, each robot's cell and what
-// each pair shares. The runs may name the robots in different orders.
-void add_combination(PageStats& stats, std::uint32_t combination, const std::vector<ArchivedRun>& runs, int width) {
+// Adds one combination's sets (sign 1), or takes them away again (-1):
+// the counts, each robot's cell and what each pair shares.
+void count_sets(PageStats& stats, std::uint32_t combination, const SetSums& sets, int width, int sign) {
   std::array<int, 4> members{};
   for (int r = 0, k = 0; k < width && r < kMaxRobots; ++r)
     if (combination >> r & 1u) members[k++] = r;
-  const auto index = [&members](int robot) {
-    return static_cast<int>(std::find(members.begin(), members.end(), robot) - members.begin());
-  };
-  const double tie = tie_score();
-  std::array<Cell, 4> cells{};
-  std::array<std::array<double, 4>, 4> products{};
-  for (const ArchivedRun& run : runs) {
-    add_run(stats, run, width);
-    for (int p = 0; p < width; ++p) {
-      Cell& cell = cells[index(run.robot[p])];
-      cell.matches += run.matches;
-      cell.sum += run.wins[p] + tie * run.ties[p];
-      cell.sum_sq += run.wins[p] + tie * tie * run.ties[p];
-      for (int q = 0; q < width; ++q)
-        if (q != p) products[index(run.robot[p])][index(run.robot[q])] += tie * tie * tied_together(run, p, q, width);
+  for (int k = 0; k < width; ++k) {
+    RobotRuns& r = stats.robots[members[k]];
+    r.matches += sign * sets.matches;
+    r.wins += sign * sets.wins[k];
+    r.ties += sign * sets.ties[k];
+    r.runs += sign * sets.runs;
+    add_cell(r.cells, sets.cells[k], sign);
+    for (int l = 0; l < width; ++l) {
+      if (l == k) continue;
+      Pair& pair = stats.pairs[members[k]][members[l]];
+      pair.wins += sign * sets.wins[k];
+      pair.ties += sign * sets.ties[k];
+      pair.matches += sign * sets.matches;
+      pair.both += sign * sets.runs;
+      pair.more += sign * sets.more[k][l];
+      add_shared(pair.shared, sets.cells[k].matches, sets.cells[k].sum, sets.cells[l].sum, sets.products[k][l], sign);
     }
   }
-  for (int k = 0; k < width; ++k) {
-    stats.robots[members[k]].cells.push_back(cells[k]);
-    for (int l = 0; l < width; ++l)
-      if (l != k) add_shared(stats.pairs[members[k]][members[l]].shared, cells[k].matches, cells[k].sum, cells[l].sum, products[k][l]);
+}
+
+// Only the combinations the schedule holds: the lowest robot below the limit.
+bool scheduled(std::uint32_t combination) { return ts.limrob <= 0 || std::countr_zero(combination) < ts.limrob; }
+
+// What a combination counts with once it holds held (before) and then set
+// more: with every_set its sets together, else its first.
+void count_more(PageStats& stats, bool every_set, std::uint32_t combination, const CombinationRuns* held,
+                const SetSums& more) {
+  if (!scheduled(combination)) return;
+  const int width = entry_width();
+  if (!every_set || !held || held->sets == 0) {
+    if (!held || held->sets == 0) count_sets(stats, combination, more, width, 1);
+    return;
   }
+  SetSums all = held->every;
+  add_sums(all, more, width);
+  count_sets(stats, combination, held->every, width, -1);
+  count_sets(stats, combination, all, width, 1);
+}
+
+SetCompleted counting(ArchiveTally& tally) {
+  return [&tally](std::uint32_t combination, const CombinationRuns& held, const SetSums& set) {
+    count_more(tally.counted, tally.every_set, combination, &held, set);
+  };
 }
 
 // Starts the tally again, with its sources.
 void restart(ArchiveTally& tally) {
-  std::vector<std::string> sources = std::move(tally.sources);
-  tally = ArchiveTally{};
-  tally.sources = std::move(sources);
+  ArchiveTally fresh;
+  fresh.sources = std::move(tally.sources);
+  fresh.every_set = tally.every_set;
+  tally = std::move(fresh);
 }
 
 // Starts the tally again unless the archive still begins with the header
 // row read so far and is no shorter than what was read (not cut back, not
 // replaced); start holds its first bytes, as many as that header row has.
 void check_start(ArchiveTally& tally, std::string_view start, std::size_t size) {
-  if (tally.header.empty() || start != tally.header || size < tally.offset) restart(tally);
+  if (tally.scan.head.empty() || start != tally.scan.head || size < tally.scan.complete) restart(tally);
 }
 
-// Reads the archive's bytes from tally.offset on.
-void take_tail(ArchiveTally& tally, std::string_view tail) {
-  std::size_t at = 0;
-  std::vector<std::string> fields;
-  if (tally.offset == 0) {
-    if (!csv::next_record(tail, at, fields)) return;
-    tally.header = std::string(tail.substr(0, at));
-    tally.readable = is_archive_header(fields);
-    tally.terms = tournament_terms(tally.sources);
+// Reads the archive's bytes from where the last read ended, in pieces.
+class TailReader {
+ public:
+  explicit TailReader(ArchiveTally& tally) : tally_(tally), reader_(tally.scan, &tally.terms, counting(tally)) {
+    if (tally.scan.head.empty()) tally.terms = tournament_terms(tally.sources);
   }
-  if (tally.readable)
-    for (csv::Line read; (read = csv::next_line(tail, at, fields)) != csv::Line::torn;)
-      if (read == csv::Line::whole && !row_fault(fields)) take_row(tally.sets, tally.terms, fields);
-  tally.offset += at;
-}
+  ~TailReader() { tally_.readable = tally_.scan.ours && tally_.scan.complete > 0; }
+  TailReader(const TailReader&) = delete;
+  TailReader& operator=(const TailReader&) = delete;
+  void feed(std::string_view piece) { reader_.feed(piece); }
+  bool done() const { return !tally_.scan.head.empty() && !tally_.scan.ours; }
+
+ private:
+  ArchiveTally& tally_;
+  ArchiveReader reader_;
+};
 }  // namespace
 
 void read_archive_text(ArchiveTally& tally, const std::string& bytes) {
   const std::string_view all(bytes);
-  check_start(tally, all.substr(0, tally.header.size()), all.size());
-  take_tail(tally, all.substr(tally.offset));
+  check_start(tally, all.substr(0, tally.scan.head.size()), all.size());
+  if (!tally.scan.head.empty() && !tally.readable) return;
+  TailReader(tally).feed(all.substr(tally.scan.complete));
 }
 
 void read_archive(ArchiveTally& tally, const std::string& path) {
@@ -167,35 +155,49 @@ void read_archive(ArchiveTally& tally, const std::string& path) {
   }
   // Only the bytes of the header row read so far, to compare; then the
   // rest from where the last read ended (from the start when it starts again).
-  std::string start(tally.header.size(), '\0');
+  std::string start(tally.scan.head.size(), '\0');
   start.resize(std::fread(start.data(), 1, start.size(), fp.get()));
   check_start(tally, start, static_cast<std::size_t>(size));
-  if (!tally.header.empty() && !tally.readable) return;  // no archive: nothing more to read
-  if (std::fseek(fp.get(), static_cast<long>(tally.offset), SEEK_SET) != 0) {
+  if (!tally.scan.head.empty() && !tally.readable) return;  // no archive: nothing more to read
+  if (std::fseek(fp.get(), static_cast<long>(tally.scan.complete), SEEK_SET) != 0) {
     restart(tally);
     return;
   }
-  std::string bytes;
-  char buffer[65536];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, fp.get())) > 0) bytes.append(buffer, got);
-  if (std::ferror(fp.get())) {
-    restart(tally);
-    return;
+  {
+    TailReader tail(tally);
+    char buffer[65536];
+    for (std::size_t got; !tail.done() && (got = std::fread(buffer, 1, sizeof buffer, fp.get())) > 0;)
+      tail.feed(std::string_view(buffer, got));
   }
-  take_tail(tally, bytes);
+  if (std::ferror(fp.get())) restart(tally);
+}
+
+void continue_tally(ArchiveTally& tally, ArchiveScan scan, const ArchiveTerms& terms) {
+  restart(tally);
+  tally.sources = terms.sources;
+  tally.terms = terms;
+  tally.scan = std::move(scan);
+  tally.readable = tally.scan.ours && tally.scan.complete > 0;
+  // In the order of the combinations, as a reading of the whole file would
+  // not give it but the same on every start.
+  std::vector<std::uint32_t> order;
+  for (const auto& [combination, held] : tally.scan.sets.combinations) order.push_back(combination);
+  std::sort(order.begin(), order.end());
+  const int width = entry_width();
+  for (std::uint32_t combination : order) {
+    const CombinationRuns& held = tally.scan.sets.combinations.at(combination);
+    if (scheduled(combination)) count_sets(tally.counted, combination, tally.every_set ? held.every : held.first, width, 1);
+  }
 }
 
 PageStats tally_stats(const ArchiveTally& tally) {
-  PageStats stats;
-  const int width = entry_width();
-  const auto add_set = [&stats, width](std::uint32_t combination, const std::vector<ArchivedRun>& runs) {
-    // Only the combinations the schedule holds: the lowest robot below the limit.
-    if (ts.limrob > 0 && std::countr_zero(combination) >= ts.limrob) return;
-    add_combination(stats, combination, runs, width);
-  };
-  for (const auto& [combination, runs] : tally.sets.complete) add_set(combination, runs);
-  if (tally.sets.growing) add_set(tally.sets.growing, tally.sets.open.at(tally.sets.growing).runs);
+  PageStats stats = tally.counted;
+  const ArchiveSets& sets = tally.scan.sets;
+  if (sets.growing) {
+    const auto held = sets.combinations.find(sets.growing);
+    count_more(stats, tally.every_set, sets.growing, held == sets.combinations.end() ? nullptr : &held->second,
+               sets.open.at(sets.growing).runs);
+  }
   stats.matches_standings = tally.readable;
   for (int r = 0; r < ts.numrob; ++r) {
     const auto& d = ts.data[r];

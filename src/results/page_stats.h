@@ -1,7 +1,8 @@
 // What the results archive tells the results page about the robots of this
 // tournament: each robot's matches per combination and their 95 % interval,
-// how sure each order of two robots is, and the head-to-head of every pair. The archive is read where it lies, a
-// row per engine run; each refresh reads only what was appended since.
+// how sure each order of two robots is, and the head-to-head of every pair.
+// The archive is read where it lies, a row per engine run, once: each
+// refresh reads only what was appended since and adds only what it adds.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -13,10 +14,10 @@
 #include "results/chance.h"
 
 // One robot's engine runs: matches, wins and ties in all, the runs, and
-// its matches in each combination it played.
+// the sums of its matches in each combination it played.
 struct RobotRuns {
   long long matches = 0, wins = 0, ties = 0, runs = 0;
-  std::vector<Cell> cells;
+  ChanceSums cells;
 };
 
 // A 95 % interval around the efficiency; not known below two matches.
@@ -43,24 +44,6 @@ struct Pair {
 };
 
 
-// The archive as read so far.
-struct ArchiveTally {
-  // The fingerprint of each robot's source, which its rows must carry;
-  // given by the reader, and kept when the tally starts again.
-  std::vector<std::string> sources;
-  std::string header;         // the header row's bytes, as they were read
-  std::size_t offset = 0;     // bytes read, up to the last whole row
-  bool readable = false;      // the file was there, headed by the header row
-  ArchiveTerms terms;         // this tournament's, taken with the header row
-  ArchiveSets sets;           // the runs of each combination
-};
-
-// Reads what was appended to the archive at path since the last call (the
-// whole file when it is new to the tally, shorter, or has another header).
-void read_archive(ArchiveTally& tally, const std::string& path);
-// Reads archive bytes given whole (what read_archive does with a file).
-void read_archive_text(ArchiveTally& tally, const std::string& bytes);
-
 // What the page shows from the archive.
 struct PageStats {
   std::array<RobotRuns, kMaxRobots> robots{};
@@ -69,9 +52,35 @@ struct PageStats {
   bool matches_standings = false;
   long long archive_matches = 0, standings_matches = 0;  // robot matches, summed
 };
+
+// The archive as read so far, and what its complete sets add up to.
+struct ArchiveTally {
+  // The fingerprint of each robot's source, which its rows must carry;
+  // given by the reader, and kept when the tally starts again.
+  std::vector<std::string> sources;
+  // Each combination counts every complete set the archive holds (a
+  // tournament in rounds), not only its first; kept when it starts again.
+  bool every_set = false;
+  bool readable = false;  // the file was there, headed by the header row
+  ArchiveTerms terms;     // this tournament's, taken with the header row
+  ArchiveScan scan;       // the header row, the bytes read, the sets of each combination
+  PageStats counted;      // the complete sets counted so far
+};
+
+// Reads what was appended to the archive at path since the last call (the
+// whole file when it is new to the tally, shorter, or has another header),
+// in blocks, holding none of it.
+void read_archive(ArchiveTally& tally, const std::string& path);
+// Reads archive bytes given whole (what read_archive does with a file).
+void read_archive_text(ArchiveTally& tally, const std::string& bytes);
+// Goes on from what another reader read of the archive, with its terms
+// (the start-up's): the page need not read it again.
+void continue_tally(ArchiveTally& tally, ArchiveScan scan, const ArchiveTerms& terms);
+
 // Every combination of the schedule counts with the runs the standings
 // count: its first complete set with the robots' sources, as a new
-// tournament credits it, or the set still growing at the end of the archive.
+// tournament credits it (or, with every_set, all of them), and the set
+// still growing at the end of the archive.
 PageStats tally_stats(const ArchiveTally& tally);
 // Robot a's efficiency less robot b's, as a replay of the tournament would
 // vary it; probability_above() of it is the probability that a's expected

@@ -36,7 +36,7 @@ TEST(Chance, HandComputedCase) {
   EXPECT_NEAR(c.df, 94.0 * 94 * 4 / 5066, 1e-9);
   // Its interval: t for 6 degrees, 2.447, times the standard deviation.
   RobotRuns r;
-  r.cells = cells;
+  for (const Cell& cell : cells) add_cell(r.cells, cell);
   const Interval i = interval(r);
   ASSERT_TRUE(i.known);
   EXPECT_NEAR(i.low, 50 - 2.447 * std::sqrt(1e4 * 94 / 54 / 64), 1e-9);
@@ -50,9 +50,26 @@ TEST(Chance, HandComputedCase) {
   EXPECT_NEAR(two.variance, 1e4 * 2 / 3 / 4, 1e-9);
   // Cut to 0..100.
   RobotRuns wide;
-  wide.cells = {{1, 1, 1}, {1, 0, 0}};
+  add_cell(wide.cells, {1, 1, 1});
+  add_cell(wide.cells, {1, 0, 0});
   EXPECT_EQ(interval(wide).low, 0.0);
   EXPECT_EQ(interval(wide).high, 100.0);
+}
+
+// Five combinations of three matches, all won: the model alone measures
+// them, each weighing the same, so the degrees of freedom are 5 x 3 = 15
+// exactly; the sums must not make them 14.999... and cost a degree.
+TEST(Chance, WholeDegreesOfFreedomStayWhole) {
+  RobotRuns r;
+  for (int c = 0; c < 5; ++c) add_cell(r.cells, {3, 3, 3});
+  const Chance c = chance(r.cells);
+  EXPECT_NEAR(c.df, 15, 1e-9);
+  EXPECT_EQ(whole_degrees(c.df), 15);
+  EXPECT_EQ(whole_degrees(14.999999999999998), 15);
+  EXPECT_EQ(whole_degrees(14.99999), 14);
+  EXPECT_EQ(whole_degrees(0.5), 1);
+  EXPECT_NEAR(interval(r).low, 100 - t975(15) * std::sqrt(c.variance), 1e-9);
+  EXPECT_NEAR(t_cdf(2.131, 14.999999999999998), t_cdf(2.131, 15), 1e-15);
 }
 
 TEST(Chance, LooksShareTheChanceOfError) {
@@ -209,9 +226,9 @@ TEST_F(Page, ReadingInPiecesGivesWhatReadingWholeGives) {
     for (int r = 0; r < 5; ++r) {
       EXPECT_EQ(a.robots[r].matches, b.robots[r].matches) << r;
       EXPECT_EQ(a.robots[r].wins, b.robots[r].wins) << r;
-      ASSERT_EQ(a.robots[r].cells.size(), b.robots[r].cells.size()) << r;
-      for (std::size_t c = 0; c < a.robots[r].cells.size(); ++c)
-        EXPECT_DOUBLE_EQ(a.robots[r].cells[c].sum_sq, b.robots[r].cells[c].sum_sq) << r;
+      EXPECT_DOUBLE_EQ(a.robots[r].cells.matches, b.robots[r].cells.matches) << r;
+      EXPECT_DOUBLE_EQ(a.robots[r].cells.sum_sq, b.robots[r].cells.sum_sq) << r;
+      EXPECT_DOUBLE_EQ(a.robots[r].cells.own, b.robots[r].cells.own) << r;
     }
   };
   ArchiveTally whole = tally();
@@ -376,10 +393,10 @@ TEST_F(Page, ACombinationsRunsCountWhateverTheirOrder) {
   const PageStats mixed = read(run(1, abcd, {1, 0, 0, 0}, {0, 0, 0, 0}) + run(2, dcba, {0, 0, 0, 0}, {0, 1, 1, 0}) +
                                run(3, dcba, {1, 0, 0, 0}, {0, 0, 0, 0}));
   for (int r = 0; r < 4; ++r) {
-    ASSERT_EQ(mixed.robots[r].cells.size(), 1u) << r;
-    EXPECT_EQ(mixed.robots[r].cells[0].matches, 3) << r;
-    EXPECT_DOUBLE_EQ(mixed.robots[r].cells[0].sum, same.robots[r].cells[0].sum) << r;
-    EXPECT_DOUBLE_EQ(mixed.robots[r].cells[0].sum_sq, same.robots[r].cells[0].sum_sq) << r;
+    EXPECT_EQ(mixed.robots[r].cells.matches, 3) << r;
+    EXPECT_DOUBLE_EQ(mixed.robots[r].cells.sum, same.robots[r].cells.sum) << r;
+    EXPECT_DOUBLE_EQ(mixed.robots[r].cells.sum_sq, same.robots[r].cells.sum_sq) << r;
+    EXPECT_DOUBLE_EQ(mixed.robots[r].cells.own, same.robots[r].cells.own) << r;
     for (int q = 0; q < 4; ++q)
       EXPECT_DOUBLE_EQ(mixed.pairs[r][q].shared.products, same.pairs[r][q].shared.products) << r << " " << q;
   }

@@ -1,5 +1,7 @@
 #include "text/csv.h"
 
+#include <cstring>
+
 namespace csv {
 std::string field(std::string_view text, bool quote) {
   if (!quote && text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
@@ -55,5 +57,58 @@ Line next_line(std::string_view text, std::size_t& at, std::vector<std::string>&
   if (next_record(line, read, fields) && read == line.size()) return Line::whole;
   fields.clear();
   return Line::unclosed;
+}
+
+// Without a quote the fields are the stretches between commas, up to the
+// line end (LF, or CR LF).
+Line LineSplitter::split(std::string_view line) {
+  fields_.clear();
+  if (std::memchr(line.data(), '"', line.size())) return split_quoted(line);
+  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  for (std::size_t comma; (comma = line.find(',')) != std::string_view::npos; line.remove_prefix(comma + 1))
+    fields_.push_back(line.substr(0, comma));
+  fields_.push_back(line);
+  return Line::whole;
+}
+
+// As next_record reads a record: the fields go unquoted into the buffer,
+// made large enough first so that no view moves.
+Line LineSplitter::split_quoted(std::string_view line) {
+  unquoted_.clear();
+  unquoted_.reserve(line.size());
+  std::size_t start = 0;
+  const auto end_field = [&] {
+    fields_.emplace_back(unquoted_.data() + start, unquoted_.size() - start);
+    start = unquoted_.size();
+  };
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char ch = line[i];
+    if (quoted) {
+      if (ch != '"') {
+        unquoted_ += ch;
+      } else if (i + 1 < line.size() && line[i + 1] == '"') {
+        unquoted_ += '"';
+        ++i;
+      } else {
+        quoted = false;
+      }
+    } else if (ch == '"') {
+      quoted = true;
+    } else if (ch == ',') {
+      end_field();
+    } else if (ch == '\n' || (ch == '\r' && i + 2 == line.size() && line[i + 1] == '\n')) {
+      break;
+    } else {
+      unquoted_ += ch;
+    }
+  }
+  if (quoted) {
+    fields_.clear();
+    return Line::unclosed;
+  }
+  end_field();
+  return Line::whole;
 }
 }  // namespace csv

@@ -30,4 +30,51 @@ enum class Line {
 // stray quote then spoils its own line only. torn leaves at unchanged;
 // unclosed leaves fields empty.
 Line next_line(std::string_view text, std::size_t& at, std::vector<std::string>& fields);
+
+// The fields of one line as next_line reads them, split in place: views
+// into the line, or, where a field has quotes, into the splitter's own
+// buffer; valid until the next split. No string is made per field.
+class LineSplitter {
+ public:
+  // line: one line, its line end included (the text's last line may lack
+  // it). Line::unclosed (and no fields) when a quote does not close on it.
+  Line split(std::string_view line);
+  const std::vector<std::string_view>& fields() const { return fields_; }
+
+ private:
+  Line split_quoted(std::string_view line);
+  std::vector<std::string_view> fields_;
+  std::string unquoted_;
+};
+
+// The lines of a text that comes in pieces (blocks of a file): each whole
+// line, its line end included, is handed to take once, as a view valid
+// during the call. Only a line that runs across pieces is gathered, in a
+// buffer of its own: the text is never held.
+class LineFeed {
+ public:
+  template <class Take>
+  void feed(std::string_view piece, Take&& take) {
+    if (!carry_.empty()) {
+      const std::size_t end = piece.find('\n');
+      if (end == std::string_view::npos) {
+        carry_.append(piece);
+        return;
+      }
+      carry_.append(piece.substr(0, end + 1));
+      take(std::string_view(carry_));
+      carry_.clear();
+      piece.remove_prefix(end + 1);
+    }
+    for (std::size_t end; (end = piece.find('\n')) != std::string_view::npos; piece.remove_prefix(end + 1))
+      take(piece.substr(0, end + 1));
+    carry_.assign(piece);
+  }
+  // What followed the last line end: a torn last line, or nothing.
+  std::string_view rest() const { return carry_; }
+  void clear() { carry_.clear(); }
+
+ private:
+  std::string carry_;
+};
 }  // namespace csv

@@ -112,4 +112,43 @@ TEST(CsvLine, AStrayQuoteSpoilsOnlyItsLine) {
   }
 }
 
+// The splitter gives the fields next_line gives, in place, whatever the
+// line holds: quotes, doubled quotes, CR LF or LF, CRs that end nothing,
+// empty fields, a quote that does not close.
+TEST(CsvLineSplitter, SplitsAsNextLineReads) {
+  const char* const lines[] = {
+      "a,b\r\n",          "a,b\n",           ",\r\n",            "\r\n",          "\n",
+      "a\rb,c\r\r\n",     "\"x\"\r\n",       "\"a,b\",c\r\n",    "\"say \"\"hi\"\"\",\"\"\n",
+      "ab\"c,d\"e\n",     "x,\"open,y\r\n",  "\"cr\r\",z\n",     "\"two\",lines\"\n",
+      "plain,\"q\",,last,\r\n",
+  };
+  csv::LineSplitter split;
+  for (const std::string line : lines) {
+    std::size_t at = 0;
+    Fields want;
+    const csv::Line read = csv::next_line(line, at, want);
+    ASSERT_EQ(split.split(line), read) << line;
+    EXPECT_EQ(Fields(split.fields().begin(), split.fields().end()), want) << line;
+  }
+}
+
+// The lines of a text fed in pieces are those of the whole text whatever
+// the pieces: a cut inside a field, between CR and LF, right after a line
+// end; a last line without its line end stays behind.
+TEST(CsvLineFeed, PiecesGiveTheLinesOfTheWhole) {
+  const std::string text = "time,mode\r\n\"a,\"\"b\"\"\",c\r\n\nlong" + std::string(5000, 'x') + "\r\nlast,torn\r";
+  std::vector<std::string> want;
+  for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+    want.push_back(text.substr(at, end + 1 - at));
+  for (std::size_t size : {std::size_t{1}, std::size_t{2}, std::size_t{10}, std::size_t{11}, std::size_t{4096},
+                           text.size()}) {
+    csv::LineFeed feed;
+    std::vector<std::string> got;
+    for (std::size_t at = 0; at < text.size(); at += size)
+      feed.feed(std::string_view(text).substr(at, size), [&got](std::string_view line) { got.emplace_back(line); });
+    EXPECT_EQ(got, want) << size;
+    EXPECT_EQ(feed.rest(), "last,torn\r") << size;
+  }
+}
+
 }  // namespace

@@ -21,7 +21,7 @@ bool read_word(std::FILE* fp, std::string& word, std::size_t max) {
   return true;
 }
 
-std::optional<long long> parse_number(const std::string& word) {
+std::optional<long long> parse_number(std::string_view word) {
   std::size_t i = 0;
   bool negative = false;
   if (i < word.size() && (word[i] == '+' || word[i] == '-')) negative = word[i++] == '-';

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "platform/host_path.h"
 
@@ -36,6 +37,19 @@ bool read_records(int fd, std::string& content) {
     if (n == 0) return true;
     content.append(block, static_cast<std::size_t>(n));
     at += n;
+  }
+}
+
+bool read_records_from(int fd, long long at, const std::function<bool(std::string_view)>& take) {
+  // Large blocks: fewer calls, and still a small part of the memory.
+  constexpr std::size_t kBlock = 1 << 18;
+  const std::unique_ptr<char[]> block(new char[kBlock]);
+  for (off_t from = static_cast<off_t>(at);;) {
+    const ssize_t n = ::pread(fd, block.get(), kBlock, from);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0 || !take(std::string_view(block.get(), static_cast<std::size_t>(n)))) return true;
+    from += n;
   }
 }
 
