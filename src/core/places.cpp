@@ -58,7 +58,7 @@ bool tournament_file(const std::string& name) {
 std::string work_dir_name(std::size_t slot) { return "run-" + std::to_string(slot + 1) + ".d"; }
 
 bool is_work_dir_name(const std::string& name) {
-  return name.size() > 6 && name.starts_with("run-") && name.ends_with(".d");
+  return name.length() > 6 && name.starts_with("run-") && name.ends_with(".d");
 }
 
 void remove_tournament_files() {
