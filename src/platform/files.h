@@ -104,6 +104,14 @@ Lock take_lock(const std::string& path, std::string& detail);
 // user's own regular file, which nobody else may write. -1 with errno set,
 // or with refusal saying why the file is not the user's.
 int open_own_lock_file(const std::string& path, std::string& refusal);
+// The text the lock file this process holds keeps (none before it is
+// written: a lock file is made empty); false with errno set.
+bool read_lock_text(std::string& text);
+// Puts text in place of the held lock file's, with one write over its
+// start, then cuts the file to text and puts it on the disk: a kill leaves
+// the old text, or text followed by the rest of the old. False with errno
+// set, a short write included.
+bool write_lock_text(const std::string& text);
 // The process that holds the lock at path: 0 when none does or there is no
 // such file, -1 when that cannot be known.
 long lock_holder(const std::string& path);

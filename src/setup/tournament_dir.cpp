@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/fatal.h"
@@ -14,6 +15,7 @@
 #include "platform/robots.h"
 #include "qzl/state.h"
 #include "setup/cmdline.h"
+#include "setup/made_entries.h"
 #include "setup/startup.h"
 
 namespace {
@@ -102,23 +104,34 @@ void place(int i) {
   if (!holds(name, ".r")) errore(2, file + ": non e' un robot .r o .pr");
 }
 
-// Whether name is one a run of this tournament makes in its directory.
-bool own_entry(const std::string& name) {
-  if (tournament_file(name)) return true;
+// What a run of this tournament makes in its directory besides its own
+// files: each robot as it is placed and as the engine reads it.
+std::vector<std::string> made_names() {
+  std::vector<std::string> names;
   for (int i = 0; i < ts.numrob; ++i) {
     const std::string placed = platform::engine_base(platform::robot_file(ts.rob[i]));
     const std::string engine = engine_name_of(ts.rob[i]);
-    if (same_name(name, placed) || same_name(name + " ", engine)) return true;
+    names.push_back(placed);
+    if (!same_name(placed + " ", engine)) names.push_back(engine.substr(0, engine.size() - 1));
   }
+  return names;
+}
+
+// Whether name is one that a run which made the entries made makes there.
+bool own_entry(const std::string& name, const std::vector<std::string>& made) {
+  if (tournament_file(name)) return true;
+  for (const std::string& entry : made)
+    if (same_name(name, entry)) return true;
   return false;
 }
 
 std::string inside(const std::string& dir, const std::string& name) { return dir + build::separator + name; }
 
 // A directory whose lock nobody holds was left by a run that died: what
-// that run made there is removed, and the tournament goes on in it. Anything
-// else found there stops the start, and nothing is removed.
-void recover_left_dir() {
+// that run made there (its own files and the entries made) is removed, and
+// the tournament goes on in it. Anything else found there stops the start,
+// and nothing is removed.
+void recover_left_dir(const std::vector<std::string>& made) {
   std::vector<std::string> files, dirs;
   auto look = [&](const std::string& dir) {
     std::vector<std::string> names;
@@ -127,7 +140,7 @@ void recover_left_dir() {
       const std::string path = inside(dir, name);
       if (dir == ts.dirstring && is_work_dir_name(name) && platform::is_dir(path)) {
         dirs.push_back(path);
-      } else if (own_entry(name) && !platform::is_dir(path)) {
+      } else if (own_entry(name, made) && !platform::is_dir(path)) {
         files.push_back(path);
       } else {
         directory_taken(path + ": non e' un file del torneo, la directory resta com'e'");
@@ -154,12 +167,30 @@ void remove_dead_save_temporaries() {
       platform::remove_file(name);
 }
 
-// The tournament directory, new, or left by a run that died; its lock is
-// held while this process plays in it. A directory and a lock file are the
-// user's own only when nobody else may have put anything there.
-void make_tournament_dir() {
-  if (ts.dirstring.empty()) directory_taken();
-  const std::string lock = lock_file_name();
+// The entries that the run which left the directory made there, as its
+// lock file records them. An earlier version's lock file records none: the
+// robots of the command file stand for them, as they did in that version.
+std::vector<std::string> left_entries(const std::string& lock) {
+  std::string text;
+  if (!platform::read_lock_text(text)) directory_taken(lock + ": " + std::strerror(errno));
+  MadeEntries made = read_made_entries(text);
+  return made.recorded ? std::move(made.names) : made_names();
+}
+
+// The entries this run will make, recorded in the lock file before any is
+// made: a run that dies from here on leaves a directory known by what it
+// made. On a failure nothing is left that this start made.
+void record_made(const std::string& lock, platform::Lock held, bool dir_made) {
+  if (platform::write_lock_text(made_entries_text(made_names()))) return;
+  const int error = errno;
+  if (dir_made) platform::remove_dir(ts.dirstring);
+  if (held == platform::Lock::made) platform::remove_file(lock);
+  fatal("Errore nell'apertura dei files\n", lock + ": " + std::strerror(error));
+}
+
+// The lock of the tournament directory, held from here on; anything but a
+// lock this process holds now stops the start.
+platform::Lock take_dir_lock(const std::string& lock) {
   std::string detail;
   const platform::Lock held = platform::take_lock(lock, detail);
   if (held == platform::Lock::busy)
@@ -167,14 +198,28 @@ void make_tournament_dir() {
                     (detail.empty() ? "" : " (" + lock + ": " + detail + ")"));
   if (held == platform::Lock::refused) directory_taken(lock + ": " + detail + ", la directory resta com'e'");
   if (held == platform::Lock::failed) directory_taken(lock + ": " + std::strerror(errno));
+  return held;
+}
+
+// The tournament directory, new, or left by a run that died; its lock is
+// held while this process plays in it. A directory and a lock file are the
+// user's own only when nobody else may have put anything there.
+void make_tournament_dir() {
+  if (ts.dirstring.empty()) directory_taken();
+  const std::string lock = lock_file_name();
+  const platform::Lock held = take_dir_lock(lock);
   if (held == platform::Lock::taken) remove_dead_save_temporaries();
-  if (platform::make_dir(ts.dirstring)) return;
+  if (platform::make_dir(ts.dirstring)) {
+    record_made(lock, held, true);
+    return;
+  }
   const int error = errno;
   // A directory is the program's own only when its lock file was there.
   if (error == EEXIST && held == platform::Lock::taken) {
     if (const std::string why = platform::distrust(ts.dirstring); !why.empty())
       directory_taken(ts.dirstring + ": " + why + ", la directory resta com'e'");
-    recover_left_dir();
+    recover_left_dir(left_entries(lock));
+    record_made(lock, held, false);
     return;
   }
   if (held == platform::Lock::made) platform::remove_file(lock);

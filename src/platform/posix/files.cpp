@@ -336,6 +336,25 @@ int open_own_lock_file(const std::string& path, std::string& refusal) {
   return open_lock(host_path(path), made, refusal);
 }
 
+bool read_lock_text(std::string& text) {
+  if (lock_fd >= 0) return read_records(lock_fd, text);
+  errno = EBADF;
+  return false;
+}
+
+bool write_lock_text(const std::string& text) {
+  if (lock_fd < 0) {
+    errno = EBADF;
+    return false;
+  }
+  ssize_t n;
+  do n = ::pwrite(lock_fd, text.data(), text.size(), 0);
+  while (n < 0 && errno == EINTR);
+  if (n >= 0 && n != static_cast<ssize_t>(text.size())) errno = ENOSPC;
+  return n == static_cast<ssize_t>(text.size()) && ::ftruncate(lock_fd, static_cast<off_t>(text.size())) == 0 &&
+         ::fdatasync(lock_fd) == 0;
+}
+
 long lock_holder(const std::string& path) {
   const int fd = ::open(host_path(path).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return errno == ENOENT ? 0 : -1;
