@@ -26,7 +26,7 @@ A_REFERENCE=$(cat a.sco)
 
 # shared CASE [KILL-CALL N]: a saved at its fifth run, a row it wrote after
 # its save, b played whole, another such row; then a resumed (killed first
-# at the Nth KILL-CALL when asked) and finished.
+# at its Nth KILL-CALL on the archive's files when asked) and finished.
 shared() {
   local what=$1
   in_case "$what"
@@ -40,7 +40,15 @@ shared() {
   cp b.sco b.whole
   $CHECK next-row arch.csv a.dat >> arch.csv
   if [ $# -ge 3 ]; then
-    qzl_killed_at "$2" "$3" -q -d=a a.rob
+    # The Nth such call on the archive's files, counted on a copy of the
+    # case: other files' calls (the lock file's record) come before them.
+    rm -rf "$CASE_DIR.count" && cp -a "$CASE_DIR" "$CASE_DIR.count"
+    (cd "$CASE_DIR.count" && strace -qq -y -o "$SCRATCH/captured/trace" -e trace="$2" "$QZL" -q -d=a a.rob \
+      </dev/null >/dev/null 2>&1)
+    local n
+    n=$(grep "^$2(" "$SCRATCH/captured/trace" | grep -n 'arch\.csv' | sed -n "$3p" | cut -d: -f1)
+    [ -n "$n" ] || fail "$what: no call $2 $3 on the archive"
+    qzl_killed_at "$2" "${n:-0}" -q -d=a a.rob
     [ -e arch.csv.cut ] || [ -e arch.csv.cut.new ] || fail "$what: the kill missed the cut"
   fi
   run_qzl_split -q -d=a a.rob
