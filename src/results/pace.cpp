@@ -9,9 +9,13 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
-Clock::time_point started_at;
-bool started = false;
-SessionPace session;
+// The session as its loop started it.
+struct SessionClock {
+  bool started = false;
+  Clock::time_point started_at;
+  SessionPace pace;
+};
+SessionClock session;
 
 std::string hms(long long seconds) {
   char text[32];
@@ -29,19 +33,21 @@ std::string decimal(double value) {
 }
 }  // namespace
 
+void reset_session() { session = SessionClock{}; }
+
 void start_session(Count k) {
-  started = true;
-  started_at = Clock::now();
-  session = SessionPace{};
-  session.entries = k;
-  session.runs_total = static_cast<long long>(k) * ts.rep;
+  session.started = true;
+  session.started_at = Clock::now();
+  session.pace = SessionPace{};
+  session.pace.entries = k;
+  session.pace.runs_total = static_cast<long long>(k) * ts.rep;
 }
 
-void count_session_run() { ++session.runs_done; }
+void count_session_run() { ++session.pace.runs_done; }
 
 SessionPace session_pace() {
-  SessionPace now = session;
-  if (started) now.seconds = std::chrono::duration<double>(Clock::now() - started_at).count();
+  SessionPace now = session.pace;
+  if (session.started) now.seconds = std::chrono::duration<double>(Clock::now() - session.started_at).count();
   return now;
 }
 

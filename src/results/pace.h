@@ -14,6 +14,8 @@ struct SessionPace {
   Count entries = 0;
 };
 
+// No session started, for a test.
+void reset_session();
 // The session's clock starts with its loop: k entries of rep runs each.
 void start_session(Count k);
 // One more engine run of this session is in the score table.
