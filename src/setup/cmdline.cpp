@@ -128,10 +128,7 @@ void apply_switch(std::string_view arg) {
 }
 }  // namespace
 
-namespace {
-// The command file named "?", which the help's hint tells the user to give.
-bool help_asked = false;
-}  // namespace
+CommandLineState command_line_state;
 
 void apply_arguments(int argc, char** argv) {
   std::string_view refused;
@@ -139,7 +136,7 @@ void apply_arguments(int argc, char** argv) {
     std::string_view arg = argv[i];
     if (!arg.starts_with('-')) {
       ts.robstring = std::string(arg);
-      help_asked = arg == "?";
+      command_line_state.help_asked = arg == "?";
     } else {
       if (refused.empty() && splits_a_line(arg)) refused = arg;
       apply_switch(arg);
@@ -181,6 +178,7 @@ void screen_page(int page) {
 void uso() { uso({}); }
 
 void uso(const std::string& cause) {
+  const bool help_asked = command_line_state.help_asked;
   if (ts.quiet && !help_asked) fatal("Errore - digitare qzl ? per ottenere l'aiuto\n", cause);
   // Asked for with "?": nothing went wrong.
   const bool said = !help_asked && !cause.empty();

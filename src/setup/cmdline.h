@@ -6,6 +6,13 @@
 
 // "save", "quit" or "aggiorna" when argv[1] is a command word, else nullptr.
 const char* command_word(int argc, char** argv);
+// What the command line asked for that the help looks at later; a test
+// starts from a fresh one.
+struct CommandLineState {
+  bool help_asked = false;  // the command file named "?", which the help's hint tells the user to give
+};
+extern CommandLineState command_line_state;
+
 // Applies every argument as a switch or as the command file name.
 void apply_arguments(int argc, char** argv);
 // Shows the help and ends the process with status -1.

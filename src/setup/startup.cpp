@@ -16,11 +16,9 @@
 #include "setup/cmdline.h"
 #include "text/texts.h"
 
-namespace {
-// The start directory's command file as this tournament found it at its
-// start, when it was left there: never acted on.
-std::string stale_stamp;
+StartupState startup_state;
 
+namespace {
 bool is_lock_name(const std::string& name) {
   const std::string key = platform::file_name_key(name);
   return key.size() > 4 && key.ends_with(".lck");
@@ -39,7 +37,7 @@ bool tournament_playing_in(const std::string& dir) {
 
 void remove_stale_command() {
   std::string refusal;
-  platform::FilePtr fp(platform::open_command_file(kStartCommandFile, &refusal, &stale_stamp));
+  platform::FilePtr fp(platform::open_command_file(kStartCommandFile, &refusal, &startup_state.stale_stamp));
   if (!refusal.empty()) {
     platform::explain("%s: %s: lasciato com'e'", kStartCommandFile, refusal.c_str());
     return;
@@ -49,10 +47,10 @@ void remove_stale_command() {
   // Sent to the tournaments playing here, which have yet to read it.
   if (tournament_playing_in(".")) return;
   platform::remove_file(kStartCommandFile);
-  stale_stamp.clear();
+  startup_state.stale_stamp.clear();
 }
 
-const std::string& stale_command() { return stale_stamp; }
+const std::string& stale_command() { return startup_state.stale_stamp; }
 
 void allocate_table() {
   try {

@@ -6,6 +6,14 @@
 
 // The start directory's command file, as senders without a name write it.
 inline constexpr const char* kStartCommandFile = "cmnd";
+// What the start-up keeps for later; a test starts from a fresh one.
+struct StartupState {
+  // The start directory's command file as this tournament found it at its
+  // start, when it was left there: never acted on.
+  std::string stale_stamp;
+};
+extern StartupState startup_state;
+
 // Removes the command file an earlier run left in the start directory,
 // unless it is another user's (named on standard error, and left alone) or
 // a tournament plays here that has still to read it; one that stays is
