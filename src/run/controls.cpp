@@ -20,6 +20,11 @@
 ExitMode exitmode = ExitMode::playing;
 
 namespace {
+// What the looks for a request keep between them.
+struct Controls {
+  std::string foreign_told;  // the stamp of the other user's command file named last
+};
+Controls controls;
 
 void act_on(ExitMode request) {
   if (request != ExitMode::playing) exitmode = request;
@@ -39,9 +44,8 @@ bool remote_command(const std::string& path, bool remove_after, Count k) {
 // Another user's command file, named on standard error once, when the
 // program ends (a screen may be on), unless the start named it already.
 void tell_foreign(const std::string& path, const std::string& why, const std::string& stamp) {
-  static std::string told;
-  if (stamp == told || stamp == stale_command()) return;
-  told = stamp;
+  if (stamp == controls.foreign_told || stamp == stale_command()) return;
+  controls.foreign_told = stamp;
   platform::explain_at_exit("%s: %s: lasciato com'e'", path.c_str(), why.c_str());
 }
 
@@ -53,6 +57,11 @@ void look_at_keys(Count k) {
 }
 
 }  // namespace
+
+void reset_controls() {
+  exitmode = ExitMode::playing;
+  controls = Controls{};
+}
 
 ExitMode key_request(int key) {
   if (key == 'S' || key == 's') return ExitMode::save;

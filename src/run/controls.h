@@ -10,6 +10,8 @@
 // How the tournament is to end, once a request has come in.
 enum class ExitMode { playing, quit, save };
 extern ExitMode exitmode;
+// No request in, and nothing named yet, for a test.
+void reset_controls();
 
 // The remote command files a running tournament looks for: the tournament
 // directory's own, then the start directory's (for every tournament there).
