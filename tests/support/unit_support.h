@@ -13,14 +13,37 @@
 
 #include "platform/exit.h"
 #include "qzl/state.h"
+#include "results/archive.h"
+#include "results/pace.h"
+#include "run/checkpoint.h"
+#include "run/controls.h"
+#include "run/engine.h"
+#include "run/time_row.h"
+#include "setup/cmdline.h"
+#include "setup/savefile.h"
+#include "setup/startup.h"
 
 namespace unit {
+
+// The state the process starts with: the tournament's and each module's.
+inline void reset_state() {
+  ts = TournamentState{};
+  reset_checkpoints();
+  reset_controls();
+  reset_engine_line();
+  reset_time_row();
+  reset_session();
+  archive_state = ArchiveState{};
+  save_file_state = SaveFileState{};
+  command_line_state = CommandLineState{};
+  startup_state = StartupState{};
+}
 
 // Every test starts from the state the process starts with.
 class StateTest : public ::testing::Test {
  protected:
-  void SetUp() override { ts = TournamentState{}; }
-  void TearDown() override { ts = TournamentState{}; }
+  void SetUp() override { reset_state(); }
+  void TearDown() override { reset_state(); }
 };
 
 // A read-only stream over a text (binary bytes allowed).
