@@ -26,16 +26,17 @@ SH
   chmod +x engine/crobots
 }
 
-# left_by_disqualified [FROM]: in the current case, the tournament of r1..r5
-# and jedi12 stopped by jedi12's disqualification (from run FROM on, default
-# the first), its directory t left; then the command file without jedi12.
+# left_by_disqualified [FROM [SWITCH...]]: in the current case, the
+# tournament of r1..r5 and jedi12 (with SWITCH...) stopped by jedi12's
+# disqualification (from run FROM on, default the first), its directory t
+# left; then the command file without jedi12.
 left_by_disqualified() {
   robots 5 >/dev/null
   make_robot robots/jedi12.r
   # shellcheck disable=SC2086
   command_file t.rob 6 1 $SIX
   disqualifying "${1:-1}"
-  PATH="$PWD/engine:$PATH" run_qzl_split -q t.rob
+  PATH="$PWD/engine:$PATH" run_qzl_split -q "${@:2}" t.rob
   expect_eq "$RC" 255 "disqualified: status"
   expect_file_eq "$STDOUT_FILE" $'\n\nErrore nella compilazione di un robot!\n' "disqualified: message"
   expect_exists t/jedi12.r "disqualified: the directory left with the robot in it"
@@ -85,6 +86,13 @@ rm -f t.dat t.jnl
 plays_on "quiet restart without jedi12" jedi12.r
 expect_contains "$STDERR_FILE" "qzl: t: directory lasciata da un'esecuzione interrotta, ripulita" \
   "quiet restart without jedi12: the left directory is cleaned"
+
+# Several runs at once: the work directories hold links to jedi12 too.
+in_case disqualified-parallel
+left_by_disqualified 2 -j=3
+rm -f t.dat t.jnl
+[ -n "$(ls -d t/run-*.d/jedi12.r 2>/dev/null)" ] || fail "-j=3: a work directory left with jedi12 in it"
+plays_on "-j=3, restarted without jedi12" jedi12.r
 
 # --- what the program did not make still stops the start -------------------------
 # r6.r is named by the command file now, but the run that left the directory
@@ -193,7 +201,7 @@ if unshare -m true 2>/dev/null; then
   expect_eq "$(cat rc1)" 255 "full disk: status"
   expect_file_eq out1.txt $'Errore nell\'apertura dei files\n' "full disk: message"
   expect_contains err1.txt "qzl: t.lck: No space left on device" "full disk: cause"
-  expect_eq "$(cat left1 | tr '\n' ' ')" "fill robots t.rob " "full disk: nothing of the tournament left"
+  expect_eq "$(tr '\n' ' ' <left1)" "fill robots t.rob " "full disk: nothing of the tournament left"
   expect_eq "$(cat rc2)" 0 "full disk, with room again: status"
   expect_eq "$(cat t.sco)" "$REFERENCE" "full disk, with room again: results"
 else
