@@ -172,12 +172,28 @@ echo mine > t/notes.txt
 chmod 0777 .
 mv t.lck t.lck.old
 as_nobody sh -c 'printf "qzl: voci fatte nella directory del torneo\nnotes.txt\njedi12.r\n.\n" > t.lck'
+expect_eq "$(stat -c %U t.lck)" nobody "another user's lock: put in place"
 before=$(tree_listing)
 run_qzl_split -q t.rob
 expect_eq "$RC" 255 "another user's lock: status"
 expect_contains "$STDERR_FILE" "qzl: t.lck: e' di un altro utente" "another user's lock: cause"
 expect_tree "$before" "another user's lock: nothing removed"
 chmod 0755 .
+
+# The user's own lock file that others may write: another user's record in
+# it is never read.
+in_case others-may-write
+left_by_disqualified
+rm -f t.dat t.jnl
+echo mine > t/notes.txt
+chmod 0666 t.lck
+as_nobody sh -c 'printf "qzl: voci fatte nella directory del torneo\nnotes.txt\njedi12.r\n.\n" > t.lck'
+expect_contains t.lck "notes.txt" "a lock others may write: written by the other user"
+before=$(tree_listing)
+run_qzl_split -q t.rob
+expect_eq "$RC" 255 "a lock others may write: status"
+expect_contains "$STDERR_FILE" "qzl: t.lck: altri utenti possono scriverlo (permessi 0666)" "a lock others may write: cause"
+expect_tree "$before" "a lock others may write: nothing removed"
 
 # The record is the user's alone.
 in_case record-mode
