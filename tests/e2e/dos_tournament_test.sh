@@ -123,4 +123,20 @@ expect_eq "$(crlf_to_lf torneo.sco)" "$(cat "$SCRATCH/reference.sco")" "killed: 
 expect_absent torneo "killed: directory removed at the end"
 expect_absent torneo.dat "killed: checkpoint removed at the end"
 
+# --- a robot disqualified, then taken out of the command file ---
+# The left directory holds copies of the robots and the engine copy; the
+# lock file's record, not the command file, tells them from a stranger.
+dos_unpatched
+make_robot robots/jedi12.r
+command_file torneo.rob 6 1 $(dos_robots 5) 'robots\jedi12.r'
+ENGINE_DISQUALIFY=jedi12.r run_quarzel
+expect_eq "$RC" 255 "disqualified: status"
+expect_exists torneo/jedi12.r "disqualified: the copy left in the directory"
+rm -f torneo.dat torneo.jnl
+command_file torneo.rob 5 1 $(dos_robots 5)
+run_quarzel
+expect_eq "$RC" 0 "restarted without jedi12: status"
+expect_contains "$OUT" "qzl: torneo: directory lasciata da un'esecuzione interrotta, ripulita" "restarted without jedi12: cleaned"
+expect_absent torneo "restarted without jedi12: directory removed at the end"
+
 finish
