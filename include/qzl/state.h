@@ -81,6 +81,13 @@ struct TournamentState {
   std::string archive;  // -a / A=: the results archive, in the start directory
   int farchive = -1;    // the open archive, when there is one
   long long saved_archive_bytes = -1;  // A= of a save file: the archive's length then (-1: not recorded)
+  // A tournament in rounds (-s, S=): each round plays every combination;
+  // after each whole round it ends once its ranking is settled.
+  Int settle = 0;            // the confidence, in per cent; 0: one round, as always
+  Int round_limit = -1;      // -n / N=: at most this many rounds (-1: not given)
+  Int hour_limit = 0;        // -n=Hh / N=Hh: at most H hours of play (then no round limit)
+  Int round = 1;             // the round being played, from 1
+  long long played_secs = 0;  // seconds played in the earlier sessions of a resumed tournament
   std::string pagefile;  // the results page (-g, G=); empty: none
   bool gtest = false;    // -g named the page: G= lines leave it as it is
 };
@@ -91,6 +98,13 @@ inline TournamentState ts;
 // Seconds between checkpoints; 0 when they are off.
 inline Int run_limit() { return ts.run_secs < 0 ? 0 : ts.run_secs; }
 inline Int checkpoint_interval() { return ts.checkpoint_secs < 0 ? 1 : ts.checkpoint_secs; }
+
+// The rounds at most when -s gives none (-n, N=).
+inline constexpr Int kDefaultRounds = 10;
+// Whether the tournament plays in rounds until its ranking is settled.
+inline bool in_rounds() { return ts.settle > 0; }
+// The rounds it may play at most; 0 when its limit is in hours.
+inline Int most_rounds() { return ts.hour_limit > 0 ? 0 : ts.round_limit > 0 ? ts.round_limit : kDefaultRounds; }
 
 // Bytes per match-table entry in the current mode.
 inline int entry_width() { return ts.f2f ? 2 : 4; }

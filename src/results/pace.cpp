@@ -45,6 +45,11 @@ void start_session(Count k) {
 
 void count_session_run() { ++session.pace.runs_done; }
 
+void session_round(Count k) {
+  session.entries += k;
+  session.runs_total += static_cast<long long>(k) * ts.rep;
+}
+
 SessionPace session_pace() {
   SessionPace now = session.pace;
   if (session.started) now.seconds = std::chrono::duration<double>(Clock::now() - session.started_at).count();
@@ -58,5 +63,7 @@ std::string pace_text(double seconds, long long done, long long total, Int rep) 
   const std::string rate =
       per_minute >= 1.0 ? decimal(per_minute) + " incontri/min" : decimal(per_minute * 60.0) + " incontri/ora";
   const double left = static_cast<double>(total - done) * seconds / static_cast<double>(done);
-  return text + "  -  " + rate + "  -  mancano circa " + hms(std::llround(left));
+  // In rounds the time left is the current round's: whether another one
+  // follows is known only at its end.
+  return text + "  -  " + rate + "  -  mancano circa " + hms(std::llround(left)) + (in_rounds() ? " a fine giro" : "");
 }

@@ -18,6 +18,8 @@ struct SessionPace {
 void reset_session();
 // The session's clock starts with its loop: k entries of rep runs each.
 void start_session(Count k);
+// A tournament in rounds goes on to another round of k entries.
+void session_round(Count k);
 // One more engine run of this session is in the score table.
 void count_session_run();
 // The figures now.
@@ -25,5 +27,5 @@ SessionPace session_pace();
 // The pace as the time row shows it with no request waiting: the time
 // played, and once an entry is done the entries a minute (an hour when
 // fewer) and the time left, from runs_done of runs_total engine runs of
-// rep to an entry.
+// rep to an entry (in rounds, to the end of the current round).
 std::string pace_text(double seconds, long long runs_done, long long runs_total, Int rep);

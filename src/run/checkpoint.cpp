@@ -120,6 +120,18 @@ void entry_completed(Count k, bool refresh) {
   if (due) cp.synced = now;
 }
 
+void round_checkpoint(Count k) {
+  entries = k;
+  if (!on()) return;
+  // The new round's whole table, before any of its entries: the journal
+  // never spans two rounds.
+  last = played_at(0);
+  completed = true;
+  saved_done = 0;
+  write_base(k);
+  synced = Clock::now();
+}
+
 void finish_checkpoints(Count k) {
   if (!on() || !cp.completed || cp.last.done != k || cp.saved_done == k) return;
   write_base(k);

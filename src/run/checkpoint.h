@@ -12,6 +12,9 @@ void start_checkpoints(Count k);
 // most once per interval and at every refresh (when refresh is true). The
 // tournament directory is looked at here too.
 void entry_completed(Count k, bool refresh);
+// A tournament in rounds starts another round of k entries, its table
+// built: the save file of it, with none of its entries played yet.
+void round_checkpoint(Count k);
 // At a complete end, from the tournament directory, before anything is
 // closed: the save file of the finished tournament, with no entry left,
 // unless the last one says so already. A kill during the end then leaves a

@@ -12,6 +12,7 @@
 #include "results/archive.h"
 #include "results/match_log.h"
 #include "results/refresh.h"
+#include "results/round_sums.h"
 #include "results/standings.h"
 #include "run/checkpoint.h"
 #include "setup/startup.h"
@@ -89,6 +90,8 @@ void poll(Count k) {
 }
 
 bool entry_ended(Count k) {
+  // Before a checkpoint or a save counts it.
+  if (in_rounds()) fold_round_entry();
   if (exitmode != ExitMode::playing) {
     if (exitmode == ExitMode::save) save_requested(k);
     return false;

@@ -10,14 +10,13 @@
 #include "run/controls.h"
 #include "run/engine.h"
 #include "run/pacing.h"
+#include "run/rounds.h"
 #include "run/time_row.h"
 
-void play(Runner& runner, Count k) {
-  announce_pace(k);
-  start_clock(k);
-  EntryPace pace;
-  bool complete = true;
-  for (ts.c = 0; static_cast<Count>(ts.c) < k; ++ts.c) {
+namespace {
+// The k entries of the table, from ts.c on: whether all were played.
+bool play_entries(Runner& runner, EntryPace& pace, Count k) {
+  for (; static_cast<Count>(ts.c) < k; ++ts.c) {
     show_progress(k);
     const signed char* entry = &ts.in[static_cast<std::size_t>(ts.c) * entry_width()];
     Int rp = 0;
@@ -34,8 +33,21 @@ void play(Runner& runner, Count k) {
         if (exitmode == ExitMode::quit) break;
       }
     }
-    complete = rp == ts.rep && static_cast<Count>(ts.c) + 1 == k;
-    if (!entry_ended(k)) break;
+    const bool complete = rp == ts.rep && static_cast<Count>(ts.c) + 1 == k;
+    if (!entry_ended(k)) return complete;
   }
+  return true;
+}
+}  // namespace
+
+void play(Runner& runner, Count k) {
+  announce_pace(k);
+  start_clock(k);
+  bool complete = true;
+  do {
+    EntryPace pace;
+    ts.c = 0;
+    complete = play_entries(runner, pace, k);
+  } while (complete && exitmode == ExitMode::playing && in_rounds() && next_round(k));
   close_tournament(k, complete);
 }

@@ -23,6 +23,7 @@
 #include "run/controls.h"
 #include "run/engine.h"
 #include "run/pacing.h"
+#include "run/rounds.h"
 #include "run/run_window.h"
 #include "run/schedule.h"
 #include "run/time_row.h"
@@ -41,7 +42,8 @@ std::string in_work_dir(std::size_t place, const std::string& name) {
 std::size_t make_work_dirs(Count k) {
   const Count runs = k * static_cast<Count>(ts.rep);
   const Count most = static_cast<Count>(kWindowPerJob) * static_cast<Count>(ts.jobs);
-  const std::size_t places = runs < most ? runs : most;
+  // In rounds the later rounds play the whole schedule, more than k maybe.
+  const std::size_t places = runs < most && !in_rounds() ? runs : most;
   const std::vector<std::string> names(ts.srob.begin(), ts.srob.begin() + ts.numrob);
   for (std::size_t s = 0; s < places; ++s) {
     const std::string dir = work_dir_name(s);
@@ -119,11 +121,9 @@ WindowRun next_ended(RunWindow& window, Count k) {
 }
 }  // namespace
 
-void play_parallel(Runner& runner, Count k) {
-  announce_pace(k);
-  const std::size_t places = make_work_dirs(k);
-  RunWindow window(runner, plan_of(k, places));
-  start_clock(k);
+namespace {
+// The k entries of the table through the window: whether all were played.
+bool play_entries(RunWindow& window, Count k) {
   bool complete = true;
   Int rp = 0;
   for (ts.c = 0; static_cast<Count>(ts.c) < k;) {
@@ -138,10 +138,7 @@ void play_parallel(Runner& runner, Count k) {
       // A signal's save is shown by the next wait.
       if (!platform::stop_requested()) show_time();
       if (exitmode == ExitMode::save) window.stop_after(ts.c);
-      if (exitmode == ExitMode::quit) {
-        complete = rp + 1 == ts.rep && static_cast<Count>(ts.c) + 1 == k;
-        break;
-      }
+      if (exitmode == ExitMode::quit) return rp + 1 == ts.rep && static_cast<Count>(ts.c) + 1 == k;
     }
     if (++rp < ts.rep) continue;
     rp = 0;
@@ -149,7 +146,22 @@ void play_parallel(Runner& runner, Count k) {
     if (!entry_ended(k)) break;
     ++ts.c;
   }
-  window.stop_all();
+  return complete;
+}
+}  // namespace
+
+void play_parallel(Runner& runner, Count k) {
+  announce_pace(k);
+  const std::size_t places = make_work_dirs(k);
+  start_clock(k);
+  bool complete = true;
+  do {
+    // A round's last run has been committed: the next round's runs start
+    // as soon as it is decided.
+    RunWindow window(runner, plan_of(k, places));
+    complete = play_entries(window, k);
+    window.stop_all();
+  } while (complete && exitmode == ExitMode::playing && in_rounds() && next_round(k));
   remove_work_dirs(places);
   close_tournament(k, complete);
 }

@@ -88,6 +88,24 @@ std::string why_no_entry() {
 }
 }  // namespace
 
+Count build_round_schedule(Int round) {
+  generate();
+  const Count k = static_cast<Count>(ts.c);
+  if (ts.ordine) return k;
+  // A generator of the round's own, not the library's: a resumed tournament
+  // draws the same order for its later rounds as an uninterrupted one.
+  std::uint64_t state = 0x9e3779b97f4a7c15ULL * static_cast<std::uint64_t>(round);
+  const auto next = [&state] {
+    std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+  };
+  for (Count c = 0; c < k; ++c)
+    swap_entries(static_cast<int>(c), static_cast<int>(c + next() % (k - c)), ts.in.data(), entry_width());
+  return k;
+}
+
 Count build_schedule() {
   generate();
   Count k = ts.f2f ? static_cast<Count>(ts.c) : static_cast<Count>(combinations4(ts.numrob, ts.limrob));

@@ -16,3 +16,6 @@ std::int32_t combinations4(std::int32_t numrob, std::int32_t limrob);
 // Generates, counts and (unless ordine) shuffles the schedule; returns k.
 // An empty schedule is told on standard error at the end.
 Count build_schedule();
+// The table of a later round of a tournament in rounds: every combination
+// again, shuffled (unless ordine) in an order that follows from the round.
+Count build_round_schedule(Int round);

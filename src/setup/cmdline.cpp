@@ -11,6 +11,7 @@
 #include "platform/explain.h"
 #include "platform/process.h"
 #include "platform/screen.h"
+#include "setup/options.h"
 #include "text/numbers.h"
 #include "text/texts.h"
 #include "text/words.h"
@@ -81,6 +82,17 @@ bool text(std::string_view arg, std::string& field) {
   ts.etest = true;
 }
 
+// -s=P and -n=N: a value after '=' for setter, or the warning of a switch without it.
+void set_value(std::string_view arg, void (*setter)(const std::string&, const std::string&)) {
+  const auto equals = arg.find('=');
+  if (equals == std::string_view::npos) {
+    Int unused = 0;
+    numeric(arg, unused);
+    return;
+  }
+  setter(std::string(arg.substr(equals + 1)), std::string(arg));
+}
+
 // -v and --version: the program's name and version, and nothing else.
 [[noreturn]] void show_version() {
   std::printf("%s %s\n", build::program, QZL_VERSION);
@@ -97,7 +109,7 @@ bool splits_a_line(std::string_view arg) {
 
 void apply_switch(std::string_view arg) {
   if (arg == "--version") show_version();
-  if (arg.size() < 2 || std::string_view("frmoxtlqbwpdcjaukegv").find(static_cast<char>(
+  if (arg.size() < 2 || std::string_view("frmoxtlqbwpdcjaukegvsn").find(static_cast<char>(
                             std::tolower(static_cast<unsigned char>(arg[1])))) == std::string_view::npos) {
     platform::explain("%.*s: switch sconosciuto, ignorato", static_cast<int>(arg.size()), arg.data());
     return;
@@ -122,6 +134,8 @@ void apply_switch(std::string_view arg) {
     case 'k': if (numeric(arg, ts.checkpoint_secs) && ts.checkpoint_secs < 0) ts.checkpoint_secs = 0; break;
     case 'e': if constexpr (!build::dos) set_launcher(arg); break;
     case 'g': if (text(arg, ts.pagefile)) ts.gtest = 1; break;
+    case 's': set_value(arg, set_settle); break;
+    case 'n': set_value(arg, set_round_limit); break;
     case 'v': show_version();
     default: break;
   }

@@ -2,7 +2,8 @@
 // in all runs once the entry was completed, LOG and ARCHIVE the lengths of
 // the log and the archive then (-1 without them), and for each robot whose
 // counters changed its number and what it gained in matches played, won
-// and tied.
+// and tied. A tournament in rounds adds "J=" and the sums of the entry's
+// runs (results/round_sums.h).
 #include "setup/journal.h"
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "core/places.h"
 #include "platform/files.h"
 #include "platform/records.h"
+#include "results/round_sums.h"
 #include "setup/startup.h"
 #include "text/digest.h"
 #include "text/words.h"
@@ -30,6 +32,9 @@ struct Change {
 struct Line {
   long long done = 0, log_bytes = -1, archive_bytes = -1;
   std::vector<Change> changes;
+  // In rounds: the entry's combination and the sums of its runs.
+  std::uint32_t set = 0;
+  CombinationSums sums;
 };
 
 std::optional<long long> number_of(const std::string& word) { return parse_number(word); }
@@ -69,6 +74,13 @@ std::optional<Line> line_of(const std::string& text) {
   line.log_bytes = *l;
   line.archive_bytes = *a;
   for (std::string word; in >> word;) {
+    if (word.starts_with("J=")) {
+      auto sums = sums_of_word(word.substr(2), entry_width());
+      if (!sums || line.set != 0) return std::nullopt;
+      line.set = sums->first;
+      line.sums = sums->second;
+      continue;
+    }
     auto c = change_of(word);
     if (!c) return std::nullopt;
     line.changes.push_back(*c);
@@ -94,6 +106,8 @@ bool completes_first(const Line& line, Count k, long long log_length, long long 
   std::uint32_t entry = 0, changed = 0;
   for (int p = 0; p < width; ++p) entry |= 1u << ts.in[static_cast<std::size_t>(p)];
   for (const Change& c : line.changes) changed |= 1u << c.robot;
+  // A tournament in rounds counts the entry's runs too.
+  if (in_rounds() ? line.set != entry : line.set != 0) return false;
   return entry == changed && line.changes.size() == static_cast<std::size_t>(width);
 }
 
@@ -107,6 +121,7 @@ void take_first(const Line& line, Count k) {
     for (int i = 0; i < 3; ++i) add(ts.data[c.robot][i], c.gained[i]);
   const std::size_t width = static_cast<std::size_t>(entry_width());
   std::memmove(ts.in.data(), ts.in.data() + width, (static_cast<std::size_t>(k) - 1) * width);
+  add_sums(line.set, line.sums, entry_width());
   ts.bias = static_cast<std::int32_t>(line.done);
   ts.saved_log_bytes = line.log_bytes;
   ts.saved_archive_bytes = line.archive_bytes;
@@ -140,6 +155,7 @@ std::string journal_line(const Played& before, const Played& after) {
       text += std::to_string(static_cast<long long>(a[i]) - static_cast<long long>(b[i]));
     }
   }
+  if (in_rounds()) text += " J=" + sums_word(after.set, after.sums, entry_width());
   return text + "\n";
 }
 

@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <optional>
 
 #include "platform/explain.h"
 #include "qzl/state.h"
@@ -33,6 +34,16 @@ void set_checkpoints(const std::string& line) {
 // U=n: seconds an engine run may last (0: no limit), unless -u gave them.
 void set_run_limit(const std::string& line) {
   if (has_equals(line) && ts.run_secs < 0) ts.run_secs = getval(line) < 0 ? 0 : getval(line);
+}
+
+// S=P: the confidence of a tournament in rounds, unless -s gave it.
+void set_settle_line(const std::string& line) {
+  if (has_equals(line) && ts.settle == 0) set_settle(after_equals(line), line);
+}
+
+// N=N or N=Hh: the rounds' limit, unless -n gave one.
+void set_limit_line(const std::string& line) {
+  if (has_equals(line) && ts.round_limit < 0 && ts.hour_limit == 0) set_round_limit(after_equals(line), line);
 }
 
 // L=n and A=n of a save file: the length in bytes of the log and of the
@@ -97,6 +108,8 @@ void apply_command_option(const std::string& line) {
     case 'E': add_launcher(line); break;
     case 'G': set_named_file(line, ts.pagefile, ts.gtest); break;
     case 'A': set_named_file(line, ts.archive, !ts.archive.empty()); break;
+    case 'S': set_settle_line(line); break;
+    case 'N': set_limit_line(line); break;
     default: ignored_line(line); break;
   }
 }
@@ -125,6 +138,8 @@ void apply_saved_option(const std::string& line) {
     case 'R': set_named_file(line, ts.archive, !ts.archive.empty()); break;
     case 'E': add_launcher(line); break;
     case 'G': set_named_file(line, ts.pagefile, ts.gtest); break;
+    case 'S': set_settle_line(line); break;
+    case 'N': set_limit_line(line); break;
     default: break;
   }
 }
@@ -134,13 +149,41 @@ bool read_option_line(std::FILE* fp, std::string& line) {
   // A launcher line, a file name (results, page, archive) and a counting
   // command are read whole, however long: a piece of them must not act as
   // a line.
-  if (const char l = letter(line); l == 'E' || l == 'D' || l == 'C' || l == 'G' || l == 'A' || l == 'R')
+  if (const char l = letter(line); l == 'E' || l == 'D' || l == 'C' || l == 'G' || l == 'A' || l == 'R' || l == 'J')
     for (std::string rest; line.back() != '\n' && read_line(fp, rest);) line += rest;
   return true;
 }
 
 void read_command_options(std::FILE* fp) {
   for (std::string line; read_option_line(fp, line);) apply_command_option(line);
+}
+
+namespace {
+std::string trimmed(std::string value) {
+  while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back()))) value.pop_back();
+  return value;
+}
+}  // namespace
+
+void set_settle(const std::string& value, const std::string& shown) {
+  const std::optional<long long> p = parse_number(trimmed(value));
+  if (p && *p > 50 && *p < 100) {
+    ts.settle = static_cast<Int>(*p);
+    return;
+  }
+  platform::explain("%s: la confidenza va da 51 a 99 (per cento): ignorato", trimmed(shown).c_str());
+}
+
+void set_round_limit(const std::string& value, const std::string& shown) {
+  std::string text = trimmed(value);
+  const bool hours = !text.empty() && (text.back() == 'h' || text.back() == 'H');
+  if (hours) text.pop_back();
+  const std::optional<long long> n = parse_number(text);
+  if (!n || *n < 1 || *n > 100000) {
+    platform::explain("%s: si scrive N (giri, da 1) o Hh (ore, da 1): ignorato", trimmed(shown).c_str());
+    return;
+  }
+  (hours ? ts.hour_limit : ts.round_limit) = static_cast<Int>(*n);
 }
 
 std::string launcher_lines() {

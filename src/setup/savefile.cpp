@@ -2,11 +2,13 @@
 #include "setup/savefile.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/fatal.h"
 #include "core/places.h"
@@ -14,6 +16,8 @@
 #include "platform/files.h"
 #include "platform/records.h"
 #include "platform/screen.h"
+#include "results/pace.h"
+#include "results/round_sums.h"
 #include "setup/init.h"
 #include "setup/options.h"
 #include "setup/startup.h"
@@ -85,7 +89,54 @@ std::optional<Failure> read_score_table(std::FILE* fp) {
 }
 }  // namespace
 
+namespace {
+// The line end of an option line, gone.
+std::string value_part(const std::string& line) {
+  std::string value = line.substr(line.find('=') == std::string::npos ? line.size() : line.find('=') + 1);
+  while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
+  return value;
+}
+
+// I=ROUND SECONDS and J=SUMS of a tournament in rounds; any other line
+// acts as its letter says.
+std::optional<Failure> read_round_line(std::FILE* fp, const std::string& line) {
+  const char letter = line.empty() ? '\0' : line[0];
+  if (letter != 'I' && letter != 'J') {
+    apply_saved_option(line);
+    return std::nullopt;
+  }
+  const std::string value = value_part(line);
+  if (letter == 'J') {
+    const auto sums = sums_of_word(value, entry_width());
+    if (!sums || round_sums.combinations.count(sums->first))
+      return fault(line_at(fp, std::ftell(fp) - 1), "\"" + value + "\" non sono le somme di una combinazione");
+    round_sums.combinations[sums->first] = sums->second;
+    return std::nullopt;
+  }
+  const std::vector<std::string> words = split_words(value);
+  std::vector<long long> numbers;
+  for (const std::string& word : words)
+    if (const auto number = parse_number(word); number && *number >= 0) numbers.push_back(*number);
+  if (words.size() != 4 || numbers.size() != 4 || numbers[0] < 1 || numbers[0] > INT32_MAX || numbers[2] < 1 ||
+      numbers[2] > ts.numrob || numbers[3] > 1)
+    return fault(line_at(fp, std::ftell(fp) - 1),
+                 "\"" + value + "\" non e' il giro, i secondi giocati, il limite dei robot e l'ordine");
+  ts.round = static_cast<Int>(numbers[0]);
+  ts.played_secs = numbers[1];
+  ts.limrob = static_cast<Int>(numbers[2]);
+  ts.ordine = numbers[3] == 1;
+  return std::nullopt;
+}
+}  // namespace
+
 std::optional<Failure> start_resume(std::FILE* fp) {
+  // The rounds are the saved tournament's.
+  ts.settle = 0;
+  ts.round_limit = -1;
+  ts.hour_limit = 0;
+  ts.round = 1;
+  ts.played_secs = 0;
+  round_sums = RoundSums{};
   ts.mtest = 0;
   ts.rtest = 0;
   ts.rep = 1;
@@ -113,7 +164,10 @@ Found<Count> read_saved_rest(std::FILE* fp) {
   Found<long long> done = value_of(fp, word, 0, INT32_MAX, "il numero degli incontri giocati");
   if (!done) return done.failure();
   ts.bias = static_cast<std::int32_t>(*done);
-  for (std::string line; read_option_line(fp, line);) apply_saved_option(line);
+  for (std::string line; read_option_line(fp, line);)
+    if (std::optional<Failure> failure = read_round_line(fp, line)) return *failure;
+  if (!in_rounds() && !round_sums.combinations.empty())
+    return fault(line_at(fp, std::ftell(fp)), "le somme di un torneo a giri (J=) senza la sua confidenza (S=)");
   return static_cast<Count>(*k);
 }
 
@@ -130,9 +184,13 @@ Count resume_save_file(std::FILE* fp) {
   return *k;
 }
 
-Played played_now() {
+Played played_now() { return played_at(static_cast<Count>(ts.c + 1)); }
+
+Played played_at(Count done) {
   Played p;
-  p.done = static_cast<Count>(ts.c + 1);
+  p.done = done;
+  p.set = round_sums.last_set;
+  p.sums = round_sums.last;
   p.data = ts.data;
   if (ts.flog) p.log_bytes = platform::file_size(ts.flog);
   if (ts.farchive >= 0) p.archive_bytes = platform::records_size(ts.farchive);
@@ -140,6 +198,19 @@ Played played_now() {
 }
 
 namespace {
+// A tournament in rounds: the confidence, the limit given, the round and
+// the seconds played, and the sums of every combination's runs counted.
+void write_round_lines(std::FILE* fp) {
+  std::fprintf(fp, "S=%d\n", static_cast<int>(ts.settle));
+  if (ts.hour_limit > 0) std::fprintf(fp, "N=%dh\n", static_cast<int>(ts.hour_limit));
+  if (ts.hour_limit == 0 && ts.round_limit > 0) std::fprintf(fp, "N=%d\n", static_cast<int>(ts.round_limit));
+  // The later rounds' schedule follows from the limit of the robots and the order.
+  std::fprintf(fp, "I=%d %lld %d %d\n", static_cast<int>(ts.round),
+               ts.played_secs + std::llround(session_pace().seconds), static_cast<int>(ts.limrob), ts.ordine ? 1 : 0);
+  for (const auto& [set, sums] : round_sums.combinations)
+    std::fprintf(fp, "J=%s\n", sums_word(set, sums, entry_width()).c_str());
+}
+
 void write_fields(std::FILE* fp, Count k, const Played& p) {
   std::fprintf(fp, "%d\n", ts.f2f);
   std::fprintf(fp, "%d\n", ts.numrob);
@@ -166,6 +237,7 @@ void write_fields(std::FILE* fp, Count k, const Played& p) {
   std::fputs(launcher_lines().c_str(), fp);
   if (ts.farchive >= 0) std::fprintf(fp, "R=%s\n", ts.archive.c_str());
   if (p.archive_bytes >= 0) std::fprintf(fp, "A=%lld\n", p.archive_bytes);
+  if (in_rounds()) write_round_lines(fp);
 }
 }  // namespace
 

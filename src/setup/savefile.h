@@ -9,6 +9,7 @@
 
 #include "core/failure.h"
 #include "qzl/state.h"
+#include "results/page_stats.h"
 
 // What the save file keeps between its calls in a tournament; a test
 // starts from a fresh one.
@@ -37,9 +38,14 @@ struct Played {
   std::array<std::array<std::int32_t, 3>, kMaxRobots> data{};
   long long log_bytes = -1;      // -1 without a log
   long long archive_bytes = -1;  // -1 without an archive
+  // In rounds: the combination of the last entry completed, and its runs.
+  std::uint32_t set = 0;
+  CombinationSums sums;
 };
 // The tournament as it stands once the current entry c is completed.
 Played played_now();
+// The same with done entries of the table completed.
+Played played_at(Count done);
 // Writes the save file, from the start directory, for the k entries of this
 // run as played describes them; when it cannot, the cause ("path: reason").
 std::string write_save_file(Count k, const Played& played);

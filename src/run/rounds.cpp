@@ -1,0 +1,72 @@
+#include "run/rounds.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/explain.h"
+#include "results/chance.h"
+#include "results/pace.h"
+#include "results/round_sums.h"
+#include "results/standings.h"
+#include "run/checkpoint.h"
+#include "run/schedule.h"
+
+RoundVerdict round_verdict(const PageStats& stats, const std::vector<int>& order, int round, double seconds) {
+  if (ranking_settled(stats, order, static_cast<double>(ts.settle) / 100.0, round, static_cast<int>(most_rounds())))
+    return RoundVerdict::settled;
+  if (ts.hour_limit > 0 ? seconds >= 3600.0 * static_cast<double>(ts.hour_limit) : round >= most_rounds())
+    return RoundVerdict::limit;
+  return RoundVerdict::another;
+}
+
+std::vector<int> standings_order() {
+  const auto ranked = ranking();
+  return std::vector<int>(ranked.begin(), ranked.begin() + ts.numrob);
+}
+
+double least_separation(const PageStats& stats, const std::vector<int>& order) {
+  double least = 1;
+  for (std::size_t p = 0; p + 1 < order.size(); ++p)
+    least = std::min(least, probability_above(difference(stats, order[p], order[p + 1])));
+  return least;
+}
+
+namespace {
+std::string rounds_text(int rounds) { return std::to_string(rounds) + (rounds == 1 ? " giro" : " giri"); }
+
+void tell_end(RoundVerdict verdict, const PageStats& stats, const std::vector<int>& order) {
+  const int rounds = static_cast<int>(ts.round);
+  if (verdict == RoundVerdict::settled) {
+    platform::explain_at_exit("classifica stabilita al %d %% dopo %s", static_cast<int>(ts.settle),
+                              rounds_text(rounds).c_str());
+    return;
+  }
+  const std::string limit = ts.hour_limit > 0 ? std::to_string(ts.hour_limit) + (ts.hour_limit == 1 ? " ora" : " ore")
+                                              : rounds_text(static_cast<int>(most_rounds()));
+  platform::explain_at_exit("limite di %s raggiunto dopo %s: classifica non stabilita al %d %% (la coppia vicina "
+                            "meno separata lo e' al %d %%)",
+                            limit.c_str(), rounds_text(rounds).c_str(), static_cast<int>(ts.settle),
+                            static_cast<int>(100 * least_separation(stats, order)));
+}
+}  // namespace
+
+bool next_round(Count& k) {
+  const PageStats stats = round_stats();
+  const std::vector<int> order = standings_order();
+  const double seconds = static_cast<double>(ts.played_secs) + session_pace().seconds;
+  const RoundVerdict verdict = round_verdict(stats, order, static_cast<int>(ts.round), seconds);
+  if (verdict != RoundVerdict::another) {
+    tell_end(verdict, stats, order);
+    return false;
+  }
+  ts.bias += static_cast<std::int32_t>(k);
+  ++ts.round;
+  k = build_round_schedule(ts.round);
+  if (k == 0) {
+    platform::explain_at_exit("nessun incontro da giocare nel giro %d", static_cast<int>(ts.round));
+    return false;
+  }
+  session_round(k);
+  round_checkpoint(k);
+  return true;
+}
