@@ -37,8 +37,9 @@ int peek_key();
 
 // The standings text, one line (with its line end) a row from the top.
 void show_standings(const std::vector<std::string>& rows);
-// "In corso: Match current su total" on the progress line of the screen.
-void show_progress(long current, long total);
+// "In corso: Match current su total" on the progress line of the screen,
+// and after it, when given, what the tournament adds (its round).
+void show_progress(long current, long total, const std::string& after = {});
 // Whether the screen has the time row below the progress line; the DOS
 // console, where the engine copy writes its own output, has none.
 bool has_time_row();

@@ -46,8 +46,9 @@ void start_session(Count k) {
 void count_session_run() { ++session.pace.runs_done; }
 
 void session_round(Count k) {
-  session.entries += k;
-  session.runs_total += static_cast<long long>(k) * ts.rep;
+  // The entries of the current round: those before it are in the bias.
+  session.pace.entries = k;
+  session.pace.runs_total += static_cast<long long>(k) * ts.rep;
 }
 
 SessionPace session_pace() {

@@ -17,6 +17,7 @@
 #include "results/archive.h"
 #include "results/archive_rows.h"
 #include "results/report.h"
+#include "results/round_sums.h"
 #include "results/standings.h"
 
 namespace {
@@ -98,6 +99,22 @@ std::string percent(long long done, long long total) {
   return total > 0 ? " (" + std::to_string(done * 100 / total) + " %)" : "";
 }
 
+// A tournament in rounds: the round, and how far its ranking is settled.
+std::string rounds_rows(const PageView& view) {
+  const long long most = most_rounds();
+  std::string html = "<dt>Giro</dt><dd>" + std::to_string(ts.round) +
+                     (most > 0 ? " di " + std::to_string(most) + " al massimo"
+                               : ", per " + std::to_string(ts.hour_limit) + (ts.hour_limit == 1 ? " ora" : " ore") +
+                                     " al massimo") +
+                     "; il torneo si ferma alla fine del giro in cui ogni robot &egrave; separato dal successivo al " +
+                     std::to_string(ts.settle) + " %</dd>";
+  if (!view.stats || !view.stats->matches_standings || ts.numrob < 2) return html;
+  const double least = least_separation(*view.stats, standings_order());
+  return html + "<dt>Coppia vicina meno separata</dt><dd>al " + std::to_string(static_cast<int>(100 * least)) +
+         " %; alla fine di questo giro ogni coppia vicina deve esserlo al " + needed_text(static_cast<int>(ts.round)) +
+         " % (la parte del " + std::to_string(100 - ts.settle) + " % di errore che tocca a questo giro)</dd>";
+}
+
 std::string progress_section(const PageView& view) {
   const Progress p = progress_of(view);
   std::string mode = ts.f2f ? "Face2Face: due robot per incontro" : "quattro robot per incontro";
@@ -110,6 +127,7 @@ std::string progress_section(const PageView& view) {
           percent(p.entries_done, p.entries_total) + "</dd>";
   html += "<dt>Partite giocate</dt><dd>" + std::to_string(p.matches_done) + " su " + std::to_string(p.matches_total) +
           percent(p.matches_done, p.matches_total) + "</dd>";
+  if (in_rounds()) html += rounds_rows(view);
   if (!view.ended)
     html += "<dt>Tempo</dt><dd>" +
             html_escape(pace_text(view.pace.seconds, view.pace.runs_done, view.pace.runs_total, ts.rep)) + "</dd>";
@@ -124,6 +142,7 @@ std::string status_line(const PageView& view) {
 
 // Why the page has no intervals and no head-to-head, or nothing.
 std::string missing_archive(const PageView& view) {
+  if (view.archive.empty() && view.stats && view.stats->matches_standings) return {};
   if (view.archive.empty())
     return "Gli intervalli al 95 % e i confronti diretti richiedono l'archivio dei risultati "
            "(-a=FILE o la riga A=FILE nel file di comando).";
@@ -387,6 +406,11 @@ void write_page(Count nr, bool ended) {
   view.updated = now_text();
   view.archive = ts.archive;
   PageStats stats;
+  // In rounds the runs counted give the same figures.
+  if (in_rounds() && ts.archive.empty()) {
+    stats = round_stats();
+    view.stats = &stats;
+  }
   if (!ts.archive.empty()) {
     if (std::optional<ArchiveRead> read = take_archive_read()) continue_tally(tally, std::move(read->scan), read->terms);
     if (tally.sources.empty()) tally.sources = robot_sources();

@@ -54,9 +54,6 @@ bool ranking_settled(const PageStats& stats, const std::vector<int>& order, doub
   return true;
 }
 
-namespace {
-// Adds one combination's sets (sign 1), or takes them away again (-1):
-// the counts, each robot's cell and what each pair shares.
 void count_sets(PageStats& stats, std::uint32_t combination, const SetSums& sets, int width, int sign) {
   std::array<int, 4> members{};
   for (int r = 0, k = 0; k < width && r < kMaxRobots; ++r)
@@ -80,6 +77,8 @@ void count_sets(PageStats& stats, std::uint32_t combination, const SetSums& sets
     }
   }
 }
+
+namespace {
 
 // Only the combinations the schedule holds: the lowest robot below the limit.
 bool scheduled(std::uint32_t combination) { return ts.limrob <= 0 || std::countr_zero(combination) < ts.limrob; }
@@ -198,7 +197,12 @@ PageStats tally_stats(const ArchiveTally& tally) {
     count_more(stats, tally.every_set, sets.growing, held == sets.combinations.end() ? nullptr : &held->second,
                sets.open.at(sets.growing).runs);
   }
-  stats.matches_standings = tally.readable;
+  compare_with_standings(stats, tally.readable);
+  return stats;
+}
+
+void compare_with_standings(PageStats& stats, bool readable) {
+  stats.matches_standings = readable;
   for (int r = 0; r < ts.numrob; ++r) {
     const auto& d = ts.data[r];
     const RobotRuns& a = stats.robots[r];
@@ -207,5 +211,4 @@ PageStats tally_stats(const ArchiveTally& tally) {
     stats.matches_standings =
         stats.matches_standings && a.matches == d[kPlayed] && a.wins == d[kWon] && a.ties == d[kTied];
   }
-  return stats;
 }

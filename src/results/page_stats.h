@@ -82,6 +82,12 @@ void continue_tally(ArchiveTally& tally, ArchiveScan scan, const ArchiveTerms& t
 // tournament credits it (or, with every_set, all of them), and the set
 // still growing at the end of the archive.
 PageStats tally_stats(const ArchiveTally& tally);
+// Adds one combination's sets of runs (sign 1), or takes them away again
+// (-1): the counts, each robot's cell and what each pair shares.
+void count_sets(PageStats& stats, std::uint32_t combination, const SetSums& sets, int width, int sign = 1);
+// Sets matches_standings (readable, and every robot's matches, wins and ties
+// equal the score table's) and the robot matches summed.
+void compare_with_standings(PageStats& stats, bool readable);
 // Robot a's efficiency less robot b's, as a replay of the tournament would
 // vary it; probability_above() of it is the probability that a's expected
 // efficiency is above b's: that the tournament, replayed without end,

@@ -1,9 +1,14 @@
 #include "results/round_sums.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "qzl/state.h"
+#include "results/standings.h"
 #include "text/words.h"
 
 RoundSums round_sums;
@@ -17,7 +22,7 @@ std::uint32_t combination_of(const signed char* entry, int width) {
 void tally_round_run(const signed char* entry, const std::array<RunResult, 4>& results, int width) {
   const std::uint32_t set = combination_of(entry, width);
   if (set != round_sums.entry_set) {
-    round_sums.entry = CombinationSums{};
+    round_sums.entry = SetSums{};
     round_sums.entry_set = set;
   }
   ArchivedRun run;
@@ -30,89 +35,113 @@ void tally_round_run(const signed char* entry, const std::array<RunResult, 4>& r
   add_run(round_sums.entry, set, run, width);
 }
 
-namespace {
-void add_to(CombinationSums& into, const CombinationSums& sums, int width) {
-  into.robot = sums.robot;
-  into.runs += sums.runs;
-  into.matches += sums.matches;
-  for (int k = 0; k < width; ++k) {
-    into.wins[k] += sums.wins[k];
-    into.ties[k] += sums.ties[k];
-    for (int l = 0; l < width; ++l) {
-      into.together[k][l] += sums.together[k][l];
-      into.more[k][l] += sums.more[k][l];
-    }
-  }
-}
-}  // namespace
-
-void add_sums(std::uint32_t set, const CombinationSums& sums, int width) {
-  if (set != 0) add_to(round_sums.combinations[set], sums, width);
+void add_entry_sums(std::uint32_t set, const SetSums& sums, int width) {
+  if (set != 0) add_sums(round_sums.combinations[set], sums, width);
 }
 
 void fold_round_entry() {
-  add_sums(round_sums.entry_set, round_sums.entry, entry_width());
+  add_entry_sums(round_sums.entry_set, round_sums.entry, entry_width());
   round_sums.last = round_sums.entry;
   round_sums.last_set = round_sums.entry_set;
-  round_sums.entry = CombinationSums{};
+  round_sums.entry = SetSums{};
   round_sums.entry_set = 0;
 }
 
 PageStats round_stats() {
   PageStats stats;
-  for (const auto& [set, sums] : round_sums.combinations) add_combination(stats, sums, entry_width());
+  for (const auto& [set, sums] : round_sums.combinations) count_sets(stats, set, sums, entry_width());
+  compare_with_standings(stats, true);
   return stats;
 }
 
-std::string sums_word(std::uint32_t set, const CombinationSums& sums, int width) {
-  std::string word = std::to_string(set) + "," + std::to_string(sums.runs) + "," + std::to_string(sums.matches);
-  const auto put = [&word](long long value) {
-    word += ',';
-    word += std::to_string(value);
-  };
+std::vector<int> standings_order() {
+  const auto ranked = ranking();
+  return std::vector<int>(ranked.begin(), ranked.begin() + ts.numrob);
+}
+
+double least_separation(const PageStats& stats, const std::vector<int>& order) {
+  double least = 1;
+  for (std::size_t p = 0; p + 1 < order.size(); ++p)
+    least = std::min(least, probability_above(difference(stats, order[p], order[p + 1])));
+  return least;
+}
+
+std::string needed_text(int round) {
+  const double needed = look_confidence(static_cast<double>(ts.settle) / 100.0, round, static_cast<int>(most_rounds()));
+  // Down, so that the text never promises less than the rule asks.
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", std::floor(needed * 1000.0) / 10.0);
+  std::string shown = text;
+  std::replace(shown.begin(), shown.end(), '.', ',');
+  return shown;
+}
+
+namespace {
+// The fields of a word after SET, RUNS and MATCHES, in their order, each
+// handed to visit as an integer or a double field.
+template <typename Sums, typename Visit>
+void each_field(Sums& sums, int width, Visit visit) {
   for (int k = 0; k < width; ++k) {
-    put(sums.wins[k]);
-    put(sums.ties[k]);
+    visit(sums.wins[k]);
+    visit(sums.ties[k]);
+    visit(sums.cells[k].matches);
+    visit(sums.cells[k].sum);
+    visit(sums.cells[k].sum_sq);
   }
   for (int k = 0; k < width; ++k)
     for (int l = 0; l < width; ++l)
       if (l != k) {
-        put(sums.together[k][l]);
-        put(sums.more[k][l]);
+        visit(sums.products[k][l]);
+        visit(sums.more[k][l]);
       }
+}
+
+void put_field(std::string& word, long long value) { word += "," + std::to_string(value); }
+void put_field(std::string& word, double value) {
+  // Exact: a resume adds up to the very sums an uninterrupted run has.
+  char text[40];
+  std::snprintf(text, sizeof text, ",%.17g", value);
+  word += text;
+}
+
+bool take_field(const std::string& text, long long& value) {
+  const std::optional<long long> number = parse_number(text);
+  if (!number || *number < 0) return false;
+  value = *number;
+  return true;
+}
+bool take_field(const std::string& text, double& value) {
+  if (text.empty() || text.find_first_not_of("0123456789.e+-") != std::string::npos) return false;
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size() && value >= 0 && std::isfinite(value);
+}
+}  // namespace
+
+std::string sums_word(std::uint32_t set, const SetSums& sums, int width) {
+  std::string word = std::to_string(set) + "," + std::to_string(sums.runs) + "," + std::to_string(sums.matches);
+  each_field(sums, width, [&word](auto value) { put_field(word, value); });
   return word;
 }
 
-std::optional<std::pair<std::uint32_t, CombinationSums>> sums_of_word(const std::string& word, int width) {
-  std::vector<long long> values;
-  std::size_t at = 0;
-  for (;;) {
+std::optional<std::pair<std::uint32_t, SetSums>> sums_of_word(const std::string& word, int width) {
+  std::vector<std::string> fields;
+  for (std::size_t at = 0;;) {
     const std::size_t comma = word.find(',', at);
-    const std::optional<long long> value = parse_number(word.substr(at, comma - at));
-    if (!value || *value < 0) return std::nullopt;
-    values.push_back(*value);
+    fields.push_back(word.substr(at, comma - at));
     if (comma == std::string::npos) break;
     at = comma + 1;
   }
-  const std::size_t expected = 3 + 2 * static_cast<std::size_t>(width) * static_cast<std::size_t>(width);
-  if (values.size() != expected || values[0] >= (1LL << ts.numrob) || std::popcount(static_cast<std::uint64_t>(values[0])) != width)
+  const std::size_t expected = 3 + 5 * static_cast<std::size_t>(width) + 2 * static_cast<std::size_t>(width * (width - 1));
+  long long set = 0;
+  SetSums sums;
+  if (fields.size() != expected || !take_field(fields[0], set) || !take_field(fields[1], sums.runs) ||
+      !take_field(fields[2], sums.matches) || set >= (1LL << ts.numrob) ||
+      std::popcount(static_cast<std::uint64_t>(set)) != width)
     return std::nullopt;
-  const auto set = static_cast<std::uint32_t>(values[0]);
-  CombinationSums sums;
-  for (int r = 0, k = 0; k < width; ++r)
-    if (set >> r & 1u) sums.robot[k++] = r;
-  sums.runs = values[1];
-  sums.matches = values[2];
-  std::size_t v = 3;
-  for (int k = 0; k < width; ++k) {
-    sums.wins[k] = values[v++];
-    sums.ties[k] = values[v++];
-  }
-  for (int k = 0; k < width; ++k)
-    for (int l = 0; l < width; ++l)
-      if (l != k) {
-        sums.together[k][l] = values[v++];
-        sums.more[k][l] = values[v++];
-      }
-  return std::make_pair(set, sums);
+  std::size_t next = 3;
+  bool ok = true;
+  each_field(sums, width, [&](auto& value) { ok = ok && take_field(fields[next++], value); });
+  if (!ok) return std::nullopt;
+  return std::make_pair(static_cast<std::uint32_t>(set), sums);
 }

@@ -7,15 +7,17 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "results/archive_rows.h"
 #include "results/page_stats.h"
 #include "results/report.h"
 
 struct RoundSums {
   // The combinations of the entries completed, a bit per robot.
-  std::map<std::uint32_t, CombinationSums> combinations;
+  std::map<std::uint32_t, SetSums> combinations;
   // The runs of the entry being played, and the last entry completed.
-  CombinationSums entry, last;
+  SetSums entry, last;
   std::uint32_t entry_set = 0, last_set = 0;
 };
 extern RoundSums round_sums;
@@ -26,14 +28,24 @@ std::uint32_t combination_of(const signed char* entry, int width);
 void tally_round_run(const signed char* entry, const std::array<RunResult, 4>& results, int width);
 // The entry's runs join the combinations; they stay as the last entry.
 void fold_round_entry();
-// The stopping rule's figures of every run counted in completed entries.
+// The stopping rule's figures of every run counted in completed entries,
+// checked against the score table as the archive's are.
 PageStats round_stats();
+// The standings' order, best first, of the numrob robots.
+std::vector<int> standings_order();
+// The least probability that a robot of order is really above the next
+// one: what the ranking has reached (1 with fewer than two robots).
+double least_separation(const PageStats& stats, const std::vector<int>& order);
 
-// A combination's sums as one word, "SET,RUNS,MATCHES,W..,T..,TOGETHER..,MORE.."
-// (each member's wins and ties, then each two members' counts, k before l),
-// and back; nothing for a word that is none, or whose members are not width
-// robots of the tournament.
-std::string sums_word(std::uint32_t set, const CombinationSums& sums, int width);
-std::optional<std::pair<std::uint32_t, CombinationSums>> sums_of_word(const std::string& word, int width);
-// Adds what the word of one entry holds to the combinations, when its set is set.
-void add_sums(std::uint32_t set, const CombinationSums& sums, int width);
+// What every adjacent pair must reach at the look after round `round` for
+// the tournament to stop there, in per cent with one decimal comma ("99,5").
+std::string needed_text(int round);
+// A combination's sums as one word, "SET,RUNS,MATCHES," then each member's
+// wins, ties, and its cell's matches, sum and sum of squares, then for each
+// two members (k before l, l != k) their products and `more`; the sums as
+// exact decimal doubles. And back: nothing for a word that is none, or
+// whose members are not width robots of the tournament.
+std::string sums_word(std::uint32_t set, const SetSums& sums, int width);
+std::optional<std::pair<std::uint32_t, SetSums>> sums_of_word(const std::string& word, int width);
+// Adds the sums of one entry's runs to its combination's (none when set is 0).
+void add_entry_sums(std::uint32_t set, const SetSums& sums, int width);

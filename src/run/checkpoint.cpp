@@ -121,15 +121,15 @@ void entry_completed(Count k, bool refresh) {
 }
 
 void round_checkpoint(Count k) {
-  entries = k;
+  cp.entries = k;
   if (!on()) return;
   // The new round's whole table, before any of its entries: the journal
   // never spans two rounds.
-  last = played_at(0);
-  completed = true;
-  saved_done = 0;
+  cp.last = played_at(0);
+  cp.completed = true;
+  cp.saved_done = 0;
   write_base(k);
-  synced = Clock::now();
+  cp.synced = Clock::now();
 }
 
 void finish_checkpoints(Count k) {

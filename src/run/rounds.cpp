@@ -1,13 +1,10 @@
 #include "run/rounds.h"
 
-#include <algorithm>
 #include <string>
 
 #include "platform/explain.h"
-#include "results/chance.h"
 #include "results/pace.h"
 #include "results/round_sums.h"
-#include "results/standings.h"
 #include "run/checkpoint.h"
 #include "run/schedule.h"
 
@@ -17,18 +14,6 @@ RoundVerdict round_verdict(const PageStats& stats, const std::vector<int>& order
   if (ts.hour_limit > 0 ? seconds >= 3600.0 * static_cast<double>(ts.hour_limit) : round >= most_rounds())
     return RoundVerdict::limit;
   return RoundVerdict::another;
-}
-
-std::vector<int> standings_order() {
-  const auto ranked = ranking();
-  return std::vector<int>(ranked.begin(), ranked.begin() + ts.numrob);
-}
-
-double least_separation(const PageStats& stats, const std::vector<int>& order) {
-  double least = 1;
-  for (std::size_t p = 0; p + 1 < order.size(); ++p)
-    least = std::min(least, probability_above(difference(stats, order[p], order[p + 1])));
-  return least;
 }
 
 namespace {
@@ -43,10 +28,10 @@ void tell_end(RoundVerdict verdict, const PageStats& stats, const std::vector<in
   }
   const std::string limit = ts.hour_limit > 0 ? std::to_string(ts.hour_limit) + (ts.hour_limit == 1 ? " ora" : " ore")
                                               : rounds_text(static_cast<int>(most_rounds()));
-  platform::explain_at_exit("limite di %s raggiunto dopo %s: classifica non stabilita al %d %% (la coppia vicina "
-                            "meno separata lo e' al %d %%)",
+  platform::explain_at_exit("limite di %s raggiunto dopo %s: classifica non stabilita al %d %% (ogni coppia vicina "
+                            "doveva essere separata al %s %%, la meno separata lo e' al %d %%)",
                             limit.c_str(), rounds_text(rounds).c_str(), static_cast<int>(ts.settle),
-                            static_cast<int>(100 * least_separation(stats, order)));
+                            needed_text(rounds).c_str(), static_cast<int>(100 * least_separation(stats, order)));
 }
 }  // namespace
 

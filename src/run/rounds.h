@@ -14,11 +14,6 @@ enum class RoundVerdict { settled, limit, another };
 // What the look after round `round` finds: stats and order (best first) of
 // all the rounds played, seconds of play in all sessions.
 RoundVerdict round_verdict(const PageStats& stats, const std::vector<int>& order, int round, double seconds);
-// The standings' order, best first, of the numrob robots.
-std::vector<int> standings_order();
-// The least probability that a robot of order is really above the next
-// one: what the ranking has reached (1 with fewer than two robots).
-double least_separation(const PageStats& stats, const std::vector<int>& order);
 // After the k entries of a round have all been completed: whether another
 // round follows. If so its table is built, k becomes its entries and its
 // checkpoint written; if not, why the tournament ends is said on standard

@@ -34,7 +34,7 @@ struct Line {
   std::vector<Change> changes;
   // In rounds: the entry's combination and the sums of its runs.
   std::uint32_t set = 0;
-  CombinationSums sums;
+  SetSums sums;
 };
 
 std::optional<long long> number_of(const std::string& word) { return parse_number(word); }
@@ -121,7 +121,7 @@ void take_first(const Line& line, Count k) {
     for (int i = 0; i < 3; ++i) add(ts.data[c.robot][i], c.gained[i]);
   const std::size_t width = static_cast<std::size_t>(entry_width());
   std::memmove(ts.in.data(), ts.in.data() + width, (static_cast<std::size_t>(k) - 1) * width);
-  add_sums(line.set, line.sums, entry_width());
+  add_entry_sums(line.set, line.sums, entry_width());
   ts.bias = static_cast<std::int32_t>(line.done);
   ts.saved_log_bytes = line.log_bytes;
   ts.saved_archive_bytes = line.archive_bytes;

@@ -40,7 +40,7 @@ struct Played {
   long long archive_bytes = -1;  // -1 without an archive
   // In rounds: the combination of the last entry completed, and its runs.
   std::uint32_t set = 0;
-  CombinationSums sums;
+  SetSums sums;
 };
 // The tournament as it stands once the current entry c is completed.
 Played played_now();

@@ -15,6 +15,7 @@
 #include "qzl/state.h"
 #include "results/archive.h"
 #include "results/pace.h"
+#include "results/round_sums.h"
 #include "run/checkpoint.h"
 #include "run/controls.h"
 #include "run/engine.h"
@@ -34,6 +35,7 @@ inline void reset_state() {
   reset_time_row();
   reset_session();
   archive_state = ArchiveState{};
+  round_sums = RoundSums{};
   save_file_state = SaveFileState{};
   command_line_state = CommandLineState{};
   startup_state = StartupState{};

@@ -104,7 +104,7 @@ void show_standings(const std::vector<std::string>& lines) {
 
 // The line is drawn before each run instead, and only when the engine
 // copy draws no display of its own.
-void show_progress(long, long) {}
+void show_progress(long, long, const std::string&) {}
 
 // The engine copy's output has the rows below the standings.
 bool has_time_row() { return false; }

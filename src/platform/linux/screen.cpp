@@ -219,9 +219,9 @@ void show_standings(const std::vector<std::string>& rows) {
   draw_all();
 }
 
-void show_progress(long current, long total) {
+void show_progress(long current, long total, const std::string& after) {
   if (!started) return;
-  progress_text = "In corso: Match " + std::to_string(current) + " su " + std::to_string(total);
+  progress_text = "In corso: Match " + std::to_string(current) + " su " + std::to_string(total) + after;
   draw_row(layout().progress, progress_text);
   ::refresh();
 }

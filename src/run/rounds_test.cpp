@@ -1,0 +1,171 @@
+// The look after each round of a tournament in rounds: it stops once every
+// two neighbours of the standings are apart, goes on otherwise, and stops at
+// its limit, in rounds or in hours; and what a resume reads back of it.
+#include "run/rounds.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "results/report.h"
+#include "results/round_sums.h"
+#include "run/schedule.h"
+#include "setup/savefile.h"
+#include "setup/startup.h"
+#include "unit_support.h"
+
+namespace {
+
+class Rounds : public unit::StateTest {
+ protected:
+  void SetUp() override {
+    unit::StateTest::SetUp();
+    allocate_table();
+    ts.f2f = true;
+    ts.numrob = 3;
+    ts.limrob = 3;
+    ts.numinc = 10;
+    ts.settle = 95;
+    ts.checkpoint_secs = 0;  // nothing written to the disk
+  }
+
+  // One run of a duel, counted as the players count it.
+  static void duel(signed char a, signed char b, int wins_a, int wins_b) {
+    const signed char entry[4] = {a, b, 0, 0};
+    std::array<RunResult, 4> results{};
+    results[0] = {wins_a, ts.numinc - wins_a - wins_b};
+    results[1] = {wins_b, ts.numinc - wins_a - wins_b};
+    count_results(results, entry, 2);
+    tally_round_run(entry, results, 2);
+    fold_round_entry();
+  }
+
+  // A round of the three duels: robot 0 beats 1 and 2 by `margin` wins of
+  // the 10, robot 1 beats 2 by as many; the other matches split evenly.
+  static void round(int margin) {
+    const int even = (ts.numinc - margin) / 2;
+    duel(0, 1, even + margin, even);
+    duel(0, 2, even + margin, even);
+    duel(1, 2, even + margin, even);
+  }
+
+  static RoundVerdict verdict_after(int rounds, double seconds = 0) {
+    return round_verdict(round_stats(), standings_order(), rounds, seconds);
+  }
+};
+
+TEST_F(Rounds, StopsWhenEveryNeighbourIsApartGoesOnOtherwise) {
+  round(4);
+  EXPECT_EQ(verdict_after(1), RoundVerdict::another) << "one round of 3 duels is too little to tell";
+  int r = 1;
+  while (verdict_after(r) == RoundVerdict::another && r < 10) {
+    round(4);
+    ++r;
+  }
+  EXPECT_EQ(verdict_after(r), RoundVerdict::settled) << "after " << r << " rounds";
+  EXPECT_LT(r, 10);
+}
+
+TEST_F(Rounds, EqualRobotsRunToTheLimitInRounds) {
+  for (int r = 1; r < kDefaultRounds; ++r) {
+    round(0);
+    EXPECT_EQ(verdict_after(r), RoundVerdict::another) << "round " << r;
+  }
+  round(0);
+  EXPECT_EQ(verdict_after(static_cast<int>(kDefaultRounds)), RoundVerdict::limit);
+  ts.round_limit = 3;
+  EXPECT_EQ(verdict_after(3), RoundVerdict::limit);
+  EXPECT_EQ(verdict_after(2), RoundVerdict::another);
+}
+
+TEST_F(Rounds, ALimitInHoursCountsTheSecondsOfEverySession) {
+  ts.hour_limit = 2;
+  round(0);
+  EXPECT_EQ(most_rounds(), 0) << "no limit of rounds";
+  EXPECT_EQ(verdict_after(50, 7199), RoundVerdict::another);
+  EXPECT_EQ(verdict_after(50, 7200), RoundVerdict::limit);
+}
+
+// A tournament that goes on plays the whole schedule again, its entries
+// counted after those of the rounds before.
+TEST_F(Rounds, AnotherRoundTakesTheWholeScheduleAgain) {
+  build_schedule();
+  round(0);
+  Count k = 2;  // say a round whose archive credited one entry
+  ts.bias = 1;
+  ASSERT_TRUE(next_round(k));
+  EXPECT_EQ(k, 3u);
+  EXPECT_EQ(ts.round, 2);
+  EXPECT_EQ(ts.bias, 3);
+  std::set<std::uint32_t> sets;
+  for (Count c = 0; c < k; ++c) sets.insert(combination_of(&ts.in[2 * c], 2));
+  EXPECT_EQ(sets, (std::set<std::uint32_t>{3, 5, 6}));
+  // The same order whenever round 2 is drawn: a resumed tournament plays it too.
+  const std::vector<signed char> first(ts.in.begin(), ts.in.begin() + 6);
+  build_round_schedule(2);
+  EXPECT_EQ(std::vector<signed char>(ts.in.begin(), ts.in.begin() + 6), first);
+  for (int r = 0; r < 4; ++r) round(10);
+  EXPECT_FALSE(next_round(k)) << "settled";
+  EXPECT_EQ(ts.round, 2);
+}
+
+TEST_F(Rounds, SumsTravelAsOneWord) {
+  round(4);
+  round(2);
+  for (const auto& [set, sums] : round_sums.combinations) {
+    const std::string word = sums_word(set, sums, 2);
+    const auto back = sums_of_word(word, 2);
+    ASSERT_TRUE(back) << word;
+    EXPECT_EQ(back->first, set);
+    EXPECT_EQ(sums_word(back->first, back->second, 2), word);
+  }
+  const std::string good = "3,1,10,5,0,10,5,5,5,0,10,5,5,0,1,0,0";
+  EXPECT_TRUE(sums_of_word(good, 2));
+  for (const std::string& bad : {std::string(), std::string("3"), good + ",0", good.substr(0, good.size() - 2),
+                                "8" + good.substr(1), "7" + good.substr(1), "3,1,10,-5" + good.substr(8),
+                                good.substr(0, good.size() - 1) + "x", "3,1,10,5,0,10,inf" + good.substr(15),
+                                "3,1,10,5,0,10,1e999" + good.substr(15)})
+    EXPECT_FALSE(sums_of_word(bad, 2)) << bad;
+}
+
+// A resume reads the round, the seconds, the schedule's terms and the sums
+// back, and refuses lines it cannot trust.
+TEST_F(Rounds, AResumeGoesOnInTheSameRound) {
+  ts.dirstring = "gara";
+  ts.settle = 0;  // as a resume starts
+  const std::string counters = "20\n10\n0\n20\n5\n0\n20\n5\n0\n";
+  unit::MemFile f("0\n" + counters + "2\nS=90\nN=4\nI=3 125 3 1\nJ=3,2,20,10,0,20,10,10,5,0,20,5,5,0,2,0,0\nJ=5,2,20,10,0,20,10,10,5,0,20,5,5,0,2,0,0\n");
+  Found<Count> k = read_saved_rest(f.get());
+  ASSERT_TRUE(k) << k.failure().cause;
+  EXPECT_EQ(*k, 0u);
+  EXPECT_EQ(ts.settle, 90);
+  EXPECT_EQ(ts.round_limit, 4);
+  EXPECT_EQ(ts.round, 3);
+  EXPECT_EQ(ts.played_secs, 125);
+  EXPECT_EQ(ts.limrob, 3);
+  EXPECT_TRUE(ts.ordine);
+  EXPECT_EQ(round_sums.combinations.size(), 2u);
+  EXPECT_EQ(round_sums.combinations.at(5).wins[0], 10);
+  const struct {
+    const char* lines;
+    const char* cause;
+  } faults[] = {
+      {"S=90\nI=0 1 3 0\n", "gara.dat:13: \"0 1 3 0\" non e' il giro, i secondi giocati, il limite dei robot e l'ordine"},
+      {"S=90\nI=2 1 4 0\n", "gara.dat:13: \"2 1 4 0\" non e' il giro, i secondi giocati, il limite dei robot e l'ordine"},
+      {"S=90\nI=2 1\n", "gara.dat:13: \"2 1\" non e' il giro, i secondi giocati, il limite dei robot e l'ordine"},
+      {"S=90\nJ=3,2\n", "gara.dat:13: \"3,2\" non sono le somme di una combinazione"},
+      {"S=90\nJ=3,1,10,5,0,10,5,5,5,0,10,5,5,0,1,0,0\nJ=3,1,10,5,0,10,5,5,5,0,10,5,5,0,1,0,0\n", "gara.dat:14: \"3,1,10,5,0,10,5,5,5,0,10,5,5,0,1,0,0\" non sono le somme di una combinazione"},
+      {"J=3,1,10,5,0,10,5,5,5,0,10,5,5,0,1,0,0\n", "gara.dat:13: le somme di un torneo a giri (J=) senza la sua confidenza (S=)"},
+  };
+  for (const auto& c : faults) {
+    round_sums = RoundSums{};
+    ts.settle = 0;
+    unit::MemFile g("0\n" + counters + "2\n" + c.lines);
+    Found<Count> bad = read_saved_rest(g.get());
+    ASSERT_FALSE(bad) << c.lines;
+    EXPECT_EQ(bad.failure().cause, c.cause);
+  }
+}
+
+}  // namespace

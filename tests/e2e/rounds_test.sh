@@ -1,0 +1,130 @@
+#!/bin/bash
+# A tournament in rounds (-s=P): every round plays the whole schedule, and
+# after each whole round it ends once every two neighbours of the standings
+# are apart at P %, or at its limit (-n). The stand-in draws each match from
+# strengths written in the robots, so that the outcome is known.
+. "$(dirname "$0")/lib.sh"
+. "$E2E_DIR/fault_lib.sh"
+export ENGINE_OUTCOMES=strengths
+
+# strength_robots MATCHES S1 S2 ...: robots r1.r, r2.r, ... of those
+# strengths, and a command file torneo.rob of them with MATCHES matches an
+# entry (and M=1, so that every entry reaches the journal).
+strength_robots() {
+  local matches=$1 i=0 s paths=()
+  shift
+  for s in "$@"; do
+    i=$((i + 1))
+    make_robot "r$i.r" "main() { while (1) { drive(90, 50); } } /* strength $s */"
+    paths+=("r$i.r")
+  done
+  command_file torneo.rob "$i" "$matches" "${paths[@]}" -- M=1
+}
+
+# played ROBOT: the matches the results file counts for the robot.
+played() { awk -v r="$1" '$2 == r { print $3 }' torneo.sco; }
+
+# counted ARGS...: a whole quiet tournament, its engine runs numbered from 1
+# in $RUNS_FILE; the results file is kept as ref.sco.
+counted() {
+  RUNS_FILE="$SCRATCH/captured/runs"
+  rm -f "$RUNS_FILE"
+  ENGINE_COUNTER="$RUNS_FILE" run_qzl_split -q "$@"
+  [ "$RC" = 0 ] || { fail "counted $*: status $RC"; cat "$STDERR_FILE" >&2; }
+  cp torneo.sco ref.sco 2>/dev/null
+}
+
+# --- clearly different strengths settle after a few rounds, and say so -----
+# Duels: a robot four times as strong as another wins four duels in five.
+in_case settles
+strength_robots 10 1 4 16 64 256 1024
+counted -s=95 -f torneo.rob
+rounds=$(sed -n 's/^qzl: classifica stabilita al 95 % dopo \([0-9]*\) giri\?$/\1/p' "$STDERR_FILE")
+[ -n "$rounds" ] || { fail "settles: not told"; cat "$STDERR_FILE" >&2; }
+if [ -n "$rounds" ]; then
+  [ "$rounds" -ge 2 ] && [ "$rounds" -lt 10 ] || fail "settles: $rounds rounds"
+  # 6 robots: each plays 5 of the 15 duels, 10 matches each, a round.
+  for r in r1.r r2.r r3.r r4.r r5.r r6.r; do expect_eq "$(played $r)" $((rounds * 50)) "settles: $r's matches"; done
+  expect_eq "$(cat "$RUNS_FILE")" $((rounds * 15)) "settles: engine runs"
+fi
+expect_eq "$(sed -n 1p torneo.sco)" " Risultati finali:" "settles: final title"
+expect_eq "$(awk 'NR > 2 { print $2 }' torneo.sco | tr '\n' ' ')" "r6.r r5.r r4.r r3.r r2.r r1.r " "settles: order"
+
+# --- equal strengths run to the limit, in rounds -----------------------------
+in_case limit
+strength_robots 5 1 1 1 1 1 1
+counted -s=95 -n=3 -j=3 torneo.rob
+expect_contains "$(cat "$STDERR_FILE")" "qzl: limite di 3 giri raggiunto dopo 3 giri: classifica non stabilita al 95 %" \
+  "limit: told"
+for r in r1.r r2.r r3.r r4.r r5.r r6.r; do expect_eq "$(played $r)" 150 "limit: $r's matches"; done
+expect_eq "$(cat "$RUNS_FILE")" 45 "limit: engine runs"
+# The command file's lines do as the switches.
+printf 'S=95\nN=2\n' >> torneo.rob
+counted torneo.rob
+expect_contains "$(cat "$STDERR_FILE")" "limite di 2 giri raggiunto dopo 2 giri" "limit: S= and N= lines"
+# A wrong value is said, and the tournament plays its one round.
+counted -s=100 -n=tre torneo.rob
+expect_contains "$(cat "$STDERR_FILE")" "qzl: -s=100: la confidenza va da 51 a 99 (per cento): ignorato" "limit: -s=100"
+expect_contains "$(cat "$STDERR_FILE")" "qzl: -n=tre: si scrive N (giri, da 1) o Hh (ore, da 1): ignorato" "limit: -n=tre"
+
+# --- a save during round 2 and a resume go on in the same round --------------
+in_case save
+strength_robots 5 1 1 2 2 3 3
+ENGINE_COUNTER="$SCRATCH/captured/ref-runs" with_fixed_time 1000 "$QZL" -q -s=95 -n=3 torneo.rob </dev/null >/dev/null 2>&1
+mv torneo.sco ref.sco
+run_qzl_saved_at 20 torneo -q -s=95 -n=3 torneo.rob
+expect_eq "$RC" 0 "save: saved run status"
+expect_contains "$(cat torneo.dat 2>/dev/null)" $'S=95\nN=3\nI=2 ' "save: the round in the save file"
+expect_eq "$(save_field torneo.dat 10)" 10 "save: entries left of round 2"
+ENGINE_COUNTER="$RUNS_FILE" with_fixed_time 1000 "$QZL" -q torneo.rob </dev/null >/dev/null 2>&1
+expect_absent torneo.dat "save: save file after the resume"
+cmp -s torneo.sco ref.sco || { fail "save: results differ from the run without a stop"; diff ref.sco torneo.sco >&2; }
+
+# --- a kill anywhere in the rounds, then a plain restart ---------------------
+# Killed as it starts engine run N (its entries before are all in the
+# journal): the restart plays the same runs, and ends as an uninterrupted
+# tournament of the same seeds (the schedule's too: a fixed time).
+need_strace
+in_case kill
+strength_robots 5 1 1 2 2 3 3
+with_fixed_time 1000 counted -s=95 -n=3 torneo.rob
+for n in 2 15 16 17 31 44 45; do
+  rm -f torneo.sco
+  rm -f "$RUNS_FILE"
+  ENGINE_COUNTER="$RUNS_FILE" with_fixed_time 1000 qzl_killed_at vfork "$n" -q -s=95 -n=3 torneo.rob
+  expect_exists torneo.dat "kill at run $n: save file"
+  ENGINE_COUNTER="$RUNS_FILE" with_fixed_time 1000 run_qzl_split -q -s=95 -n=3 torneo.rob
+  expect_eq "$RC" 0 "kill at run $n: restart status"
+  cmp -s torneo.sco ref.sco || { fail "kill at run $n: results differ"; diff ref.sco torneo.sco >&2; }
+  expect_eq "$(cat "$RUNS_FILE")" 45 "kill at run $n: engine runs"
+  for left in torneo torneo.dat torneo.jnl; do [ -e "$left" ] && fail "kill at run $n: $left left"; done
+done
+# Killed at each rename (the save file's, and the results file's): the
+# restart still ends as the uninterrupted tournament; runs in flight are
+# played again, so only the standings' shape is compared.
+renames=$(ENGINE_COUNTER=/dev/null count_calls rename -s=95 -n=3 torneo.rob)
+for ((n = 1; n <= renames; n += 3)); do
+  qzl_killed_at rename "$n" -q -s=95 -n=3 torneo.rob
+  run_qzl_split -q -s=95 -n=3 torneo.rob
+  expect_eq "$RC" 0 "kill at rename $n: restart status"
+  for r in r1.r r2.r r3.r r4.r r5.r r6.r; do expect_eq "$(played $r)" 150 "kill at rename $n: $r's matches"; done
+  for left in torneo torneo.dat torneo.jnl; do [ -e "$left" ] && fail "kill at rename $n: $left left"; done
+done
+
+# --- the screen shows the round ----------------------------------------------
+in_case screen
+strength_robots 5 1 1 1 1 1 1
+tmux_start_in "$CASE_DIR" env ENGINE_DELAY_MS=150 "$QZL" -s=95 -n=2 torneo.rob
+tmux_wait_for "Premi un tasto" && tmux_keys x
+tmux_wait_for "Giro 1 di 2" 30
+tmux_wait_for "a fine giro" 30
+tmux_wait_for "Giro 2 di 2" 60
+tmux_keys S
+tmux_wait_exit 60
+expect_contains "$(cat torneo.dat 2>/dev/null)" $'I=2 ' "screen: S saves round 2"
+tmux_end
+run_qzl_split -q torneo.rob
+expect_eq "$RC" 0 "screen: resume status"
+for r in r1.r r2.r r3.r r4.r r5.r r6.r; do expect_eq "$(played $r)" 100 "screen: $r's matches"; done
+
+finish
