@@ -48,14 +48,6 @@ Count resume(platform::FilePtr& savefile) {
   return k;
 }
 
-// The archive credits one set of runs per combination, which is one round
-// at most: a tournament in rounds plays without it, for now.
-void refuse_rounds_with_archive() {
-  if (!in_rounds() || ts.archive.empty()) return;
-  take_down_tournament_dir();
-  uso("-s o S=: un torneo a giri non usa ancora l'archivio dei risultati (-a, A=, " + ts.archive + ")");
-}
-
 // The header's total: entries times matches per entry, in either mode.
 long long total_matches(Count k) {
   return static_cast<long long>(k) * ts.numinc * (ts.rep == 0 ? 1 : ts.rep);
@@ -78,8 +70,7 @@ int main(int argc, char** argv) {
   show_start_messages(nuovo);
   const Count entries = nuovo ? start_new() : resume(savefile);
   check_output_names();
-  refuse_rounds_with_archive();
-  const Count k = setup_archive(nuovo, entries);
+  const Count k = setup_archive(nuovo, entries, in_rounds());
 
   setup_log(total_matches(k), archived_reports());
   // With checkpoints the save file stays until a newer one replaces it.

@@ -23,6 +23,7 @@
 #include "results/archive_rows.h"
 #include "results/match_log.h"
 #include "results/report.h"
+#include "results/round_sums.h"
 #include "text/csv.h"
 
 ArchiveState archive_state;
@@ -48,6 +49,20 @@ void add(std::int32_t& counter, long long value) {
   counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + static_cast<std::uint32_t>(value));
 }
 
+// The credited sets of an entry's combination in the score table.
+void count_credit(const signed char* entry, const SetSums& sets, int width) {
+  std::uint32_t combination = 0;
+  for (int p = 0; p < width; ++p) combination |= 1u << entry[p];
+  for (int r = 0, m = 0; m < width; ++r) {
+    if (!(combination >> r & 1u)) continue;
+    auto& d = ts.data[r];
+    add(d[kPlayed], sets.matches);
+    add(d[kWon], sets.wins[m]);
+    add(d[kTied], sets.ties[m]);
+    ++m;
+  }
+}
+
 // Takes the combinations the archive holds out of the k entries of the
 // table, keeping the order of the others, and counts their runs: each
 // one's first complete set, or with every_set all of them.
@@ -59,21 +74,56 @@ Count credit(Count k, const ArchiveScan& scan, bool every_set) {
     std::uint32_t combination = 0;
     for (int p = 0; p < width; ++p) combination |= 1u << entry[p];
     if (auto held = scan.sets.combinations.find(combination); held != scan.sets.combinations.end()) {
-      const SetSums& sets = every_set ? held->second.every : held->second.first;
-      for (int r = 0, m = 0; m < width; ++r) {
-        if (!(combination >> r & 1u)) continue;
-        auto& d = ts.data[r];
-        add(d[kPlayed], sets.matches);
-        add(d[kWon], sets.wins[m]);
-        add(d[kTied], sets.ties[m]);
-        ++m;
-      }
+      count_credit(entry, every_set ? held->second.every : held->second.first, width);
       continue;
     }
     for (int p = 0; p < width; ++p) ts.in[static_cast<std::size_t>(kept) * width + p] = entry[p];
     ++kept;
   }
   ts.bias = static_cast<std::int32_t>(k - kept);
+  return kept;
+}
+
+// The sets the archive holds of an entry's combination (0: none).
+const CombinationRuns* held_of(const ArchiveScan& scan, const signed char* entry, int width) {
+  std::uint32_t combination = 0;
+  for (int p = 0; p < width; ++p) combination |= 1u << entry[p];
+  const auto held = scan.sets.combinations.find(combination);
+  return held == scan.sets.combinations.end() ? nullptr : &held->second;
+}
+
+// A tournament in rounds: every complete round the archive holds counts,
+// all the sets of each combination, and the round goes on with the
+// combinations that have one set fewer than the most; a combination that
+// has two fewer has a round missing, which no round of the schedule can
+// fill in. The table then holds the round's combinations left.
+Count credit_rounds(Count k, const ArchiveScan& scan) {
+  const int width = entry_width();
+  long long most = 0, least = -1;
+  for (Count e = 0; e < k; ++e) {
+    const CombinationRuns* held = held_of(scan, &ts.in[static_cast<std::size_t>(e) * width], width);
+    const long long sets = held ? held->sets : 0;
+    most = std::max(most, sets);
+    least = least < 0 ? sets : std::min(least, sets);
+  }
+  if (most - least > 1)
+    fatal("",
+          ts.archive + ": un torneo a giri vuole giri interi, e qui gli incontri hanno da " + std::to_string(least) +
+              " a " + std::to_string(most) + " serie complete");
+  Count kept = 0;
+  for (Count e = 0; e < k; ++e) {
+    const signed char* entry = &ts.in[static_cast<std::size_t>(e) * width];
+    const CombinationRuns* held = held_of(scan, entry, width);
+    if (held && held->sets > 0) {
+      count_credit(entry, held->every, width);
+      add_entry_sums(combination_of(entry, width), held->every, width);
+    }
+    if (held && held->sets == most) continue;
+    for (int p = 0; p < width; ++p) ts.in[static_cast<std::size_t>(kept) * width + p] = entry[p];
+    ++kept;
+  }
+  if (most > 0) ts.round = static_cast<Int>(most);
+  ts.bias = static_cast<std::int32_t>((most > 0 ? most - 1 : 0) * static_cast<long long>(k) + (k - kept));
   return kept;
 }
 
@@ -282,7 +332,7 @@ Count setup_archive(bool nuovo, Count k, bool every_set) {
   }
   Count left = k;
   if (nuovo && scan.lines > 0) {
-    left = credit(k, scan, every_set);
+    left = every_set ? credit_rounds(k, scan) : credit(k, scan, false);
     tell_credited(k - left, left);
   }
   // The page goes on from what was read here.

@@ -412,6 +412,8 @@ void write_page(Count nr, bool ended) {
     view.stats = &stats;
   }
   if (!ts.archive.empty()) {
+    // A tournament in rounds counts every round the archive holds.
+    tally.every_set = in_rounds();
     if (std::optional<ArchiveRead> read = take_archive_read()) continue_tally(tally, std::move(read->scan), read->terms);
     if (tally.sources.empty()) tally.sources = robot_sources();
     if (!tally.sources.empty()) read_archive(tally, ts.archive);

@@ -111,6 +111,32 @@ for ((n = 1; n <= renames; n += 3)); do
   for left in torneo torneo.dat torneo.jnl; do [ -e "$left" ] && fail "kill at rename $n: $left left"; done
 done
 
+# --- the archive credits every complete round it holds -----------------------
+in_case archive
+strength_robots 5 1 1 2 2 3 3
+counted -s=95 -n=2 -a=arch.csv torneo.rob
+expect_contains "$(cat "$STDERR_FILE")" "limite di 2 giri raggiunto dopo 2 giri" "archive: two rounds"
+# A longer limit goes on from the two rounds held: one round more.
+counted -s=95 -n=3 -a=arch.csv -g=page.html torneo.rob
+expect_contains "$(cat "$STDOUT_FILE")" "Dall'archivio arch.csv: 15 combinazioni gia' giocate, 0 da giocare" "archive: credit"
+expect_contains "$(cat "$STDERR_FILE")" "limite di 3 giri raggiunto dopo 3 giri" "archive: the third round"
+expect_eq "$(cat "$RUNS_FILE")" 15 "archive: runs of the third round"
+for r in r1.r r2.r r3.r r4.r r5.r r6.r; do expect_eq "$(played $r)" 150 "archive: $r's matches"; done
+expect_contains page.html "<dt>Giro</dt><dd>3 di 3 al massimo" "archive: the page's round"
+expect_contains page.html "Coppia vicina meno separata</dt><dd>al " "archive: the page's least separation"
+# A round cut short (killed, its save file lost) is credited as far as it
+# went; the new tournament plays the rest of that round.
+need_strace
+in_case archive-cut
+strength_robots 5 1 1 2 2 3 3
+qzl_killed_at vfork 22 -q -s=95 -n=2 -a=arch.csv torneo.rob
+rm -rf torneo torneo.dat torneo.jnl torneo.lck
+counted -s=95 -n=2 -a=arch.csv torneo.rob
+expect_contains "$(cat "$STDERR_FILE")" "limite di 2 giri raggiunto dopo 2 giri" "archive-cut: two rounds"
+for r in r1.r r2.r r3.r r4.r r5.r r6.r; do expect_eq "$(played $r)" 100 "archive-cut: $r's matches"; done
+runs=$(cat "$RUNS_FILE")
+[ "$runs" -gt 0 ] && [ "$runs" -lt 15 ] || fail "archive-cut: $runs runs to end round 2"
+
 # --- the screen shows the round ----------------------------------------------
 in_case screen
 strength_robots 5 1 1 1 1 1 1
