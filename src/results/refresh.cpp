@@ -15,6 +15,7 @@
 #include "platform/screen.h"
 #include "platform/explain.h"
 #include "results/pace.h"
+#include "results/round_sums.h"
 #include "results/page.h"
 #include "results/standings.h"
 
@@ -39,8 +40,9 @@ void tell_progress(Count nr) {
   if (!ts.progress || console::drawing()) return;
   const EntryProgress entries = entry_progress(nr);
   const SessionPace pace = session_pace();
-  platform::explain("%lld incontri su %lld (%d %%)  -  %s", entries.played, entries.total, entries.percent,
-                    pace_text(pace.seconds, pace.runs_done, pace.runs_total, ts.rep).c_str());
+  const std::string round = in_rounds() ? round_text() + "  -  " : "";
+  platform::explain("%s%lld incontri su %lld (%d %%)  -  %s", round.c_str(), entries.played, entries.total,
+                    entries.percent, pace_text(pace.seconds, pace.runs_done, pace.runs_total, ts.rep).c_str());
 }
 }  // namespace
 

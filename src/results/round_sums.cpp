@@ -66,6 +66,11 @@ double least_separation(const PageStats& stats, const std::vector<int>& order) {
   return least;
 }
 
+std::string round_text() {
+  const std::string round = "Giro " + std::to_string(ts.round);
+  return most_rounds() > 0 ? round + " di " + std::to_string(most_rounds()) : round;
+}
+
 std::string needed_text(int round) {
   const double needed = look_confidence(static_cast<double>(ts.settle) / 100.0, round, static_cast<int>(most_rounds()));
   // Down, so that the text never promises less than the rule asks.

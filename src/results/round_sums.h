@@ -37,6 +37,8 @@ std::vector<int> standings_order();
 // one: what the ranking has reached (1 with fewer than two robots).
 double least_separation(const PageStats& stats, const std::vector<int>& order);
 
+// "Giro R di N" (N the most rounds, when the limit is in rounds).
+std::string round_text();
 // What every adjacent pair must reach at the look after round `round` for
 // the tournament to stop there, in per cent with one decimal comma ("99,5").
 std::string needed_text(int round);

@@ -102,11 +102,6 @@ bool entry_ended(Count k) {
   return true;
 }
 
-std::string round_text() {
-  const std::string round = "Giro " + std::to_string(ts.round);
-  return most_rounds() > 0 ? round + " di " + std::to_string(most_rounds()) : round;
-}
-
 void show_progress(Count k) {
   if (ts.quiet) return;
   console::show_progress(ts.bias + ts.c + 1, ts.bias + static_cast<long>(k), in_rounds() ? "  -  " + round_text() : "");

@@ -36,8 +36,6 @@ void poll(Count k);
 // otherwise the entry is completed (checkpoint, and the refresh after every
 // ts.matches entries), true.
 bool entry_ended(Count k);
-// "Giro R di N" (N the most rounds, when the limit is in rounds).
-std::string round_text();
 // The progress line of entry c (and the round, in rounds).
 void show_progress(Count k);
 // The closing sequence after the loop, however it ended: the final

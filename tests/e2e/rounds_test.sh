@@ -53,9 +53,11 @@ expect_eq "$(awk 'NR > 2 { print $2 }' torneo.sco | tr '\n' ' ')" "r6.r r5.r r4.
 # --- equal strengths run to the limit, in rounds -----------------------------
 in_case limit
 strength_robots 5 1 1 1 1 1 1
-counted -s=95 -n=3 -j=3 torneo.rob
+counted -s=95 -n=3 -j=3 -b torneo.rob
 expect_contains "$(cat "$STDERR_FILE")" "qzl: limite di 3 giri raggiunto dopo 3 giri: classifica non stabilita al 95 %" \
   "limit: told"
+# -b's line names the round; its entries count on over the rounds.
+expect_contains "$(cat "$STDERR_FILE")" "qzl: Giro 2 di 3  -  16 incontri su 30 (53 %)  -  Trascorso" "limit: -b in round 2"
 for r in r1.r r2.r r3.r r4.r r5.r r6.r; do expect_eq "$(played $r)" 150 "limit: $r's matches"; done
 expect_eq "$(cat "$RUNS_FILE")" 45 "limit: engine runs"
 # The command file's lines do as the switches.
