@@ -36,6 +36,8 @@ void tell_end(RoundVerdict verdict, const PageStats& stats, const std::vector<in
 }  // namespace
 
 bool next_round(Count& k) {
+  // A schedule with no entry has nothing to repeat (its start said why).
+  if (round_sums.combinations.empty()) return false;
   const PageStats stats = round_stats();
   const std::vector<int> order = standings_order();
   const double seconds = static_cast<double>(ts.played_secs) + session_pace().seconds;

@@ -101,11 +101,11 @@ for n in 2 15 16 17 31 44 45; do
   expect_eq "$(cat "$RUNS_FILE")" 45 "kill at run $n: engine runs"
   for left in torneo torneo.dat torneo.jnl; do [ -e "$left" ] && fail "kill at run $n: $left left"; done
 done
-# Killed at each rename (the save file's, and the results file's): the
+# Killed at every rename (the save file's, and the results file's): the
 # restart still ends as the uninterrupted tournament; runs in flight are
 # played again, so only the standings' shape is compared.
 renames=$(ENGINE_COUNTER=/dev/null count_calls rename -s=95 -n=3 torneo.rob)
-for ((n = 1; n <= renames; n += 3)); do
+for ((n = 1; n <= renames; n++)); do
   qzl_killed_at rename "$n" -q -s=95 -n=3 torneo.rob
   run_qzl_split -q -s=95 -n=3 torneo.rob
   expect_eq "$RC" 0 "kill at rename $n: restart status"
