@@ -46,6 +46,7 @@ bool has_time_row();
 // The time row's text, kept there (also across a redraw of the standings).
 void show_time_row(const std::string& text);
 // Before each engine run: the DOS engine copy draws its own display from a
-// fixed row, and an engine it could not patch gets the progress line.
-void before_run(long current, long total);
+// fixed row (lower down for two robots), and an engine it could not patch
+// (engine_draws false) gets the progress line.
+void before_run(long current, long total, bool engine_draws, bool face2face);
 }  // namespace console

@@ -93,7 +93,7 @@ void engine_run(Runner& runner, EntryPace& pace, std::int32_t c, Count k) {
   const platform::EngineCommand cmd = engine_command(entry);
   RunOrder order{};
   for (int p = 0; p < entry_width(); ++p) order[p] = entry[p];
-  console::before_run(ts.bias + c + 1, ts.bias + static_cast<long>(k));
+  console::before_run(ts.bias + c + 1, ts.bias + static_cast<long>(k), !ts.fake, ts.f2f);
   if (platform::abort_requested()) interrupted(cmd.text);
   if (paced()) await_fresh_second(runner, pace, c, order);
   if (platform::abort_requested()) interrupted(cmd.text);

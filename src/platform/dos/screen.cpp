@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "qzl/state.h"
 
 namespace {
 bool raw_tried = false;
@@ -110,13 +109,13 @@ void show_progress(long, long, const std::string&) {}
 bool has_time_row() { return false; }
 void show_time_row(const std::string&) {}
 
-void before_run(long current, long total) {
-  if (ts.fake) {
+void before_run(long current, long total, bool engine_draws, bool face2face) {
+  if (!engine_draws) {
     move(20, 0);
     print("In corso: Match %ld su %ld", current, total);
     clear_to_eol();
   } else {
-    move(ts.f2f ? 16 : 15, 0);
+    move(face2face ? 16 : 15, 0);
   }
 }
 }  // namespace console

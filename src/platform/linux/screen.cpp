@@ -236,5 +236,5 @@ void show_time_row(const std::string& text) {
 }
 
 // The engine draws nothing on this screen.
-void before_run(long, long) {}
+void before_run(long, long, bool, bool) {}
 }  // namespace console
