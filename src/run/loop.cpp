@@ -43,11 +43,10 @@ bool play_entries(Runner& runner, EntryPace& pace, Count k) {
 void play(Runner& runner, Count k) {
   announce_pace(k);
   start_clock(k);
-  bool complete = true;
-  do {
+  const bool complete = play_rounds(k, [&runner](Count entries) {
     EntryPace pace;
     ts.c = 0;
-    complete = play_entries(runner, pace, k);
-  } while (complete && exitmode == ExitMode::playing && in_rounds() && next_round(k));
+    return play_entries(runner, pace, entries);
+  });
   close_tournament(k, complete);
 }

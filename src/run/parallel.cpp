@@ -154,14 +154,14 @@ void play_parallel(Runner& runner, Count k) {
   announce_pace(k);
   const std::size_t places = make_work_dirs(k);
   start_clock(k);
-  bool complete = true;
-  do {
-    // A round's last run has been committed: the next round's runs start
-    // as soon as it is decided.
-    RunWindow window(runner, plan_of(k, places));
-    complete = play_entries(window, k);
+  // A round's last run has been committed: the next round's runs start as
+  // soon as it is decided.
+  const bool complete = play_rounds(k, [&runner, places](Count entries) {
+    RunWindow window(runner, plan_of(entries, places));
+    const bool all = play_entries(window, entries);
     window.stop_all();
-  } while (complete && exitmode == ExitMode::playing && in_rounds() && next_round(k));
+    return all;
+  });
   remove_work_dirs(places);
   close_tournament(k, complete);
 }

@@ -6,6 +6,7 @@
 #include "results/pace.h"
 #include "results/round_sums.h"
 #include "run/checkpoint.h"
+#include "run/controls.h"
 #include "run/schedule.h"
 
 RoundVerdict round_verdict(const PageStats& stats, const std::vector<int>& order, int round, double seconds) {
@@ -56,4 +57,11 @@ bool next_round(Count& k) {
   session_round(k);
   round_checkpoint(k);
   return true;
+}
+
+bool play_rounds(Count& k, const std::function<bool(Count)>& play_round) {
+  for (;;) {
+    const bool complete = play_round(k);
+    if (!complete || exitmode != ExitMode::playing || !in_rounds() || !next_round(k)) return complete;
+  }
 }

@@ -4,6 +4,7 @@
 // round the standings' order is looked at; the tournament ends once every
 // two neighbours are apart at the confidence asked for, or at its limit.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "qzl/state.h"
@@ -19,3 +20,8 @@ RoundVerdict round_verdict(const PageStats& stats, const std::vector<int>& order
 // checkpoint written; if not, why the tournament ends is said on standard
 // error at the end.
 bool next_round(Count& k);
+// The rounds of a tournament: play_round plays the k entries of the table
+// and says whether it played them all; after each round played whole, and
+// with no request waiting, next_round decides on the next one. A tournament
+// not in rounds plays its one round. Whether the last round was played whole.
+bool play_rounds(Count& k, const std::function<bool(Count)>& play_round);

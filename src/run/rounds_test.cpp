@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 #include <vector>
 
 #include "results/report.h"
 #include "results/round_sums.h"
+#include "results/standings.h"
 #include "run/schedule.h"
 #include "setup/savefile.h"
 #include "setup/startup.h"
@@ -108,6 +111,96 @@ TEST_F(Rounds, AnotherRoundTakesTheWholeScheduleAgain) {
   for (int r = 0; r < 4; ++r) round(10);
   EXPECT_FALSE(next_round(k)) << "settled";
   EXPECT_EQ(ts.round, 2);
+}
+
+// The round loop with a player of its own: each entry of the table is a
+// duel that the lower robot wins by `margin` of the 10 matches (the rest
+// even), counted as the players count their runs.
+class RoundLoop : public Rounds {
+ protected:
+  int margin = 10;
+  Count entries_played = 0;
+  int rounds_played = 0;
+  int quit_at_entry = -1;  // the round in which the player stops at entry 1
+
+  std::function<bool(Count)> player() {
+    return [this](Count k) {
+      ++rounds_played;
+      for (ts.c = 0; static_cast<Count>(ts.c) < k; ++ts.c) {
+        if (rounds_played == quit_at_entry && ts.c == 1) return false;
+        const signed char a = std::min(ts.in[2 * ts.c], ts.in[2 * ts.c + 1]);
+        const signed char b = std::max(ts.in[2 * ts.c], ts.in[2 * ts.c + 1]);
+        const int even = (ts.numinc - margin) / 2;
+        duel(a, b, even + margin, even);
+        ++entries_played;
+      }
+      return true;
+    };
+  }
+};
+
+TEST_F(RoundLoop, StopsAfterTheRoundThatSettlesTheRanking) {
+  margin = 4;
+  Count k = build_schedule();
+  ASSERT_TRUE(play_rounds(k, player()));
+  EXPECT_GT(rounds_played, 1);
+  EXPECT_LT(rounds_played, static_cast<int>(kDefaultRounds));
+  EXPECT_EQ(ts.round, rounds_played);
+  EXPECT_EQ(entries_played, 3u * static_cast<Count>(rounds_played)) << "whole rounds only";
+  for (int r = 0; r < 3; ++r) EXPECT_EQ(ts.data[r][kPlayed], 20 * rounds_played) << "robot " << r;
+}
+
+TEST_F(RoundLoop, EqualRobotsPlayToTheLimitAndAQuitEndsTheRound) {
+  margin = 0;
+  ts.round_limit = 4;
+  Count k = build_schedule();
+  ASSERT_TRUE(play_rounds(k, player()));
+  EXPECT_EQ(rounds_played, 4);
+  EXPECT_EQ(entries_played, 12u);
+  EXPECT_EQ(ts.bias, 9) << "the entries of the rounds before the last";
+  round_sums = RoundSums{};
+  rounds_played = 0;
+  quit_at_entry = 2;
+  ts.round = 1;
+  k = build_schedule();
+  EXPECT_FALSE(play_rounds(k, player()));
+  EXPECT_EQ(rounds_played, 2);
+  EXPECT_EQ(ts.round, 2);
+  ts.settle = 0;
+  rounds_played = 0;
+  EXPECT_TRUE(play_rounds(k, player())) << "not in rounds: one round";
+  EXPECT_EQ(rounds_played, 1);
+}
+
+// A resume goes on with the entries left of its round and then plays the
+// rounds an uninterrupted tournament plays: the same figures at the end.
+TEST_F(RoundLoop, AResumeGoesOnInItsRoundToTheSameEnd) {
+  margin = 2;
+  Count k = build_schedule();
+  ASSERT_TRUE(play_rounds(k, player()));
+  const int rounds = rounds_played;
+  const auto data = ts.data;
+  ASSERT_GT(rounds, 2);
+  // Again, stopped after the first entry of round 2 as a save would leave it.
+  unit::reset_state();
+  SetUp();
+  margin = 2;
+  rounds_played = 0;
+  k = build_schedule();
+  quit_at_entry = 2;
+  ASSERT_FALSE(play_rounds(k, player()));
+  ts.c = 0;
+  fold_round_entry();
+  const std::vector<signed char> left(ts.in.begin() + 2, ts.in.begin() + 6);
+  const std::int32_t bias = ts.bias + 1;
+  // The resume: the entries left of round 2 at the front of the table.
+  std::copy(left.begin(), left.end(), ts.in.begin());
+  ts.bias = bias;
+  k = 2;
+  quit_at_entry = -1;
+  ASSERT_TRUE(play_rounds(k, player()));
+  EXPECT_EQ(ts.round, rounds);
+  EXPECT_EQ(ts.data, data);
 }
 
 TEST_F(Rounds, SumsTravelAsOneWord) {
