@@ -110,7 +110,7 @@ std::string rounds_rows(const PageView& view) {
                      std::to_string(ts.settle) + " %</dd>";
   if (!view.stats || !view.stats->matches_standings || ts.numrob < 2) return html;
   const double least = least_separation(*view.stats, standings_order());
-  return html + "<dt>Coppia vicina meno separata</dt><dd>al " + std::to_string(static_cast<int>(100 * least)) +
+  return html + "<dt>Coppia vicina meno separata</dt><dd>al " + reached_text(least) +
          " %; alla fine di questo giro ogni coppia vicina deve esserlo al " + needed_text(static_cast<int>(ts.round)) +
          " % (la parte del " + std::to_string(100 - ts.settle) + " % di errore che tocca a questo giro)</dd>";
 }

@@ -71,15 +71,24 @@ std::string round_text() {
   return most_rounds() > 0 ? round + " di " + std::to_string(most_rounds()) : round;
 }
 
-std::string needed_text(int round) {
-  const double needed = look_confidence(static_cast<double>(ts.settle) / 100.0, round, static_cast<int>(most_rounds()));
-  // Down, so that the text never promises less than the rule asks.
+namespace {
+// Tenths of a per cent, with the decimal comma.
+std::string tenths(double tenths_of_percent) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.1f", std::floor(needed * 1000.0) / 10.0);
+  std::snprintf(text, sizeof text, "%.1f", tenths_of_percent / 10.0);
   std::string shown = text;
   std::replace(shown.begin(), shown.end(), '.', ',');
   return shown;
 }
+}  // namespace
+
+std::string needed_text(int round) {
+  const double needed = look_confidence(static_cast<double>(ts.settle) / 100.0, round, static_cast<int>(most_rounds()));
+  // Up, so that the text never asks less than the rule does.
+  return tenths(std::ceil(needed * 1000.0 - 1e-6));
+}
+
+std::string reached_text(double probability) { return tenths(std::floor(probability * 1000.0 + 1e-6)); }
 
 namespace {
 // The fields of a word after SET, RUNS and MATCHES, in their order, each

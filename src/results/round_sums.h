@@ -40,8 +40,10 @@ double least_separation(const PageStats& stats, const std::vector<int>& order);
 // "Giro R di N" (N the most rounds, when the limit is in rounds).
 std::string round_text();
 // What every adjacent pair must reach at the look after round `round` for
-// the tournament to stop there, in per cent with one decimal comma ("99,5").
+// the tournament to stop there, in per cent with one decimal comma ("99,5"),
+// rounded up; and a probability reached, rounded down.
 std::string needed_text(int round);
+std::string reached_text(double probability);
 // A combination's sums as one word, "SET,RUNS,MATCHES," then each member's
 // wins, ties, and its cell's matches, sum and sum of squares, then for each
 // two members (k before l, l != k) their products and `more`; the sums as

@@ -30,9 +30,9 @@ void tell_end(RoundVerdict verdict, const PageStats& stats, const std::vector<in
   const std::string limit = ts.hour_limit > 0 ? std::to_string(ts.hour_limit) + (ts.hour_limit == 1 ? " ora" : " ore")
                                               : rounds_text(static_cast<int>(most_rounds()));
   platform::explain_at_exit("limite di %s raggiunto dopo %s: classifica non stabilita al %d %% (ogni coppia vicina "
-                            "doveva essere separata al %s %%, la meno separata lo e' al %d %%)",
+                            "doveva essere separata al %s %%, la meno separata lo e' al %s %%)",
                             limit.c_str(), rounds_text(rounds).c_str(), static_cast<int>(ts.settle),
-                            needed_text(rounds).c_str(), static_cast<int>(100 * least_separation(stats, order)));
+                            needed_text(rounds).c_str(), reached_text(least_separation(stats, order)).c_str());
 }
 }  // namespace
 

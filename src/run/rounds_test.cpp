@@ -203,6 +203,21 @@ TEST_F(RoundLoop, AResumeGoesOnInItsRoundToTheSameEnd) {
   EXPECT_EQ(ts.data, data);
 }
 
+// The level a look needs is shown rounded up, the level reached rounded
+// down: a text never asks less than the rule, nor claims more than it has.
+TEST_F(Rounds, LevelsAreShownToATenthOfAPerCent) {
+  EXPECT_EQ(needed_text(1), "99,5") << "95 % over 10 rounds";
+  ts.round_limit = 3;
+  EXPECT_EQ(needed_text(2), "98,4") << "1 - 5 % / 3 = 98,33..";
+  ts.hour_limit = 1;
+  EXPECT_EQ(needed_text(1), "97,5") << "no limit of rounds: 5 % / (1 x 2) at the first look";
+  EXPECT_EQ(needed_text(4), "99,8") << "5 % / 20";
+  EXPECT_EQ(reached_text(0.99749), "99,7");
+  EXPECT_EQ(reached_text(0.995), "99,5");
+  EXPECT_EQ(reached_text(1.0), "100,0");
+  EXPECT_EQ(reached_text(0.5), "50,0");
+}
+
 TEST_F(Rounds, SumsTravelAsOneWord) {
   round(4);
   round(2);
