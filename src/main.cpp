@@ -14,6 +14,7 @@
 #include "results/refresh.h"
 #include "results/standings.h"
 #include "run/checkpoint.h"
+#include "run/compile_pass.h"
 #include "run/engine.h"
 #include "run/loop.h"
 #include "run/parallel.h"
@@ -70,6 +71,9 @@ int main(int argc, char** argv) {
   show_start_messages(nuovo);
   const Count entries = nuovo ? start_new() : resume(savefile);
   check_output_names();
+  // The robots as the engine will read them, new or resumed: their files
+  // may have changed since the save.
+  compile_robots(process_runner());
   const Count k = setup_archive(nuovo, entries, in_rounds());
 
   setup_log(total_matches(k), archived_reports());

@@ -22,6 +22,7 @@ struct Redirect {
   const char* in = nullptr;
   const char* out = nullptr;   // created or emptied
   const char* err = nullptr;
+  bool err_to_out = false;      // the error output joins the output, in its order
   std::int64_t file_bytes = 0;  // the largest file the child may write; 0: no bound
 };
 

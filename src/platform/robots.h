@@ -32,6 +32,10 @@ inline constexpr const char* kCycleLimit = "-l200000";
 // build's way with its report into kReportFile, the cycle limit, count
 // ("-m" and the count field) and the extra switches fk.
 std::string engine_prefix(const std::string& count, const std::string& fk);
+// The command text of a compile-only run before the robot's name: the
+// engine started the build's way with its listing, and on Linux its error
+// output too, into kReportFile.
+std::string compile_prefix();
 // Shows that the run of the command text failed, in the build's words.
 void show_run_failure(const std::string& text);
 
@@ -42,6 +46,7 @@ struct EngineCommand {
   std::string fk;                  // extra switches, blank separated
   std::vector<std::string> names;  // the robots' engine names, blank included
   std::vector<std::string> launcher;  // started with its words, the engine's argument vector after them
+  bool compile_only = false;          // the engine's -c: the robots compiled and listed, no match played
 };
 // Starts the engine in directory dir without waiting (spawn_async), its
 // report into dir/L, which it may write up to report_bytes.

@@ -16,8 +16,6 @@
 #include "text/numbers.h"
 
 namespace {
-const char* const kLoadFailed = "Errore nel caricamento di L\n";
-const char* const kCompileFailed = "\n\nErrore nella compilazione di un robot!\n";
 // How far into a report the engine's opening words are looked for: past
 // what it prints of the robots it compiles.
 constexpr std::size_t kOpeningWithin = 1 << 16;

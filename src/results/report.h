@@ -26,6 +26,11 @@ struct ReportRead {
 Found<ReportRead> read_report(const std::string& path, const std::string& shown, const signed char* entry,
                               int width);
 
+// A report that cannot be read stops the tournament with this.
+inline constexpr const char* kLoadFailed = "Errore nel caricamento di L\n";
+// A robot the engine did not compile stops the tournament with this.
+inline constexpr const char* kCompileFailed = "\n\nErrore nella compilazione di un robot!\n";
+
 // The words the 1.2 engine prints before the first match and after the
 // result block.
 inline constexpr std::string_view kOpening = "Match play starting.";

@@ -37,11 +37,26 @@ std::string count_field(Int numinc, bool f2f) {
   return field;
 }
 
+namespace {
+// The launcher's words come first, as they are started.
+std::string launched(const std::string& engine) {
+  const std::string launcher = join_words(ts.launcher);
+  return (launcher.empty() ? "" : launcher + " ") + engine;
+}
+}  // namespace
+
 void build_prefix() {
   line.count = "-m" + count_field(ts.numinc, ts.f2f);
-  // The launcher's words come first, as they are started.
-  const std::string launcher = join_words(ts.launcher);
-  line.prefix = (launcher.empty() ? "" : launcher + " ") + platform::engine_prefix(line.count, ts.fk);
+  line.prefix = launched(platform::engine_prefix(line.count, ts.fk));
+}
+
+platform::EngineCommand compile_command(const std::string& name) {
+  platform::EngineCommand cmd;
+  cmd.text = launched(platform::compile_prefix()) + name;
+  cmd.launcher = ts.launcher;
+  cmd.names = {name};
+  cmd.compile_only = true;
+  return cmd;
 }
 
 const std::string& prefix() { return line.prefix; }

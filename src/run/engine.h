@@ -24,6 +24,9 @@ std::string count_field(Int numinc, bool f2f);
 void engine_run(Runner& runner, EntryPace& pace, std::int32_t c, Count k);
 // The command of one run with the robots of an entry in the given order.
 platform::EngineCommand engine_command(const signed char* order);
+// The compile-only run of one robot (its engine name, blank included),
+// through the launcher as every engine run.
+platform::EngineCommand compile_command(const std::string& name);
 // A failed run: its messages, then the abort exit.
 [[noreturn]] void run_failed(const std::string& parameter, const platform::ProcStatus& status);
 // A second signal while a save was pending stopped the run.

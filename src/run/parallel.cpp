@@ -27,41 +27,22 @@
 #include "run/run_window.h"
 #include "run/schedule.h"
 #include "run/time_row.h"
+#include "run/work_dirs.h"
 
 namespace {
 // Places in the window per run at once: room for the runs that end behind a
 // long one to wait for their turn while others take their processors.
 constexpr int kWindowPerJob = 4;
 
-std::string in_work_dir(std::size_t place, const std::string& name) {
-  return work_dir_name(place) + build::separator + name;
-}
-
-// Each work directory holds a link to every robot of the tournament; there
-// are as many as the window has places, and no more than the runs to play.
-std::size_t make_work_dirs(Count k) {
+// There are as many work directories as the window has places, and no
+// more than the runs to play.
+std::size_t make_window_places(Count k) {
   const Count runs = k * static_cast<Count>(ts.rep);
   const Count most = static_cast<Count>(kWindowPerJob) * static_cast<Count>(ts.jobs);
   // In rounds the later rounds play the whole schedule, more than k maybe.
   const std::size_t places = runs < most && !in_rounds() ? runs : most;
-  const std::vector<std::string> names(ts.srob.begin(), ts.srob.begin() + ts.numrob);
-  for (std::size_t s = 0; s < places; ++s) {
-    const std::string dir = work_dir_name(s);
-    if (!platform::make_work_dir(dir, names)) {
-      const int error = errno;
-      fatal("Errore nell'apertura dei files\n", ts.dirstring + build::separator + dir + ": " + std::strerror(error));
-    }
-  }
+  make_work_dirs(places);
   return places;
-}
-
-void remove_work_dirs(std::size_t places) {
-  for (std::size_t s = 0; s < places; ++s) {
-    platform::remove_file(in_work_dir(s, platform::kReportFile));
-    const std::string dir = work_dir_name(s);
-    for (int i = 0; i < ts.numrob; ++i) platform::remove_robot_entry(dir, ts.srob[i]);
-    platform::remove_dir(dir);
-  }
 }
 
 WindowPlan plan_of(Count k, std::size_t places) {
@@ -152,7 +133,7 @@ bool play_entries(RunWindow& window, Count k) {
 
 void play_parallel(Runner& runner, Count k) {
   announce_pace(k);
-  const std::size_t places = make_work_dirs(k);
+  const std::size_t places = make_window_places(k);
   start_clock(k);
   // A round's last run has been committed: the next round's runs start as
   // soon as it is decided.

@@ -17,10 +17,11 @@ check_failed() {
   rm -rf torneo torneo.dat
 }
 
-# The interpreter cannot be started for the second engine run.
+# The interpreter cannot be started for the second engine run (the robots'
+# compile-only runs, "c<nul>L -c NAME", come before the first).
 cat > comspec.sh <<'SH'
 #!/bin/sh
-case "$2" in "c<nul>"*) chmod a-x "$0" ;; esac
+case "$2" in "c<nul>L -l"*) chmod a-x "$0" ;; esac
 exec "$STANDINS/command" "$@"
 SH
 chmod +x comspec.sh

@@ -87,7 +87,9 @@ done
 expect_eq "$(wc -l < argv)" 6 "orders: one run per tournament"
 [ "$(cut -f4- argv | sort -u | wc -l)" -gt 1 ] || fail "the robots of the one entry always came in the same order"
 
-# Directory and standard streams of the engine: a probe in front of the stand-in.
+# Directory and standard streams of the engine: a probe in front of the
+# stand-in. Each robot's compile-only run comes first, its error output in
+# its listing.
 setup_case streams 2 a.r b.r c.r d.r
 mkdir probe
 cat > probe/crobots <<PROBE
@@ -98,7 +100,12 @@ PROBE
 chmod +x probe/crobots
 PATH="$PWD/probe:$PATH" run_qzl_split -q
 expect_eq "$RC" 0 "probe: status"
-expect_file_eq probe.log "torneo /dev/null $(pwd -P)/torneo/L /dev/null
+compiled="torneo /dev/null $(pwd -P)/torneo/L $(pwd -P)/torneo/L"
+expect_file_eq probe.log "$compiled
+$compiled
+$compiled
+$compiled
+torneo /dev/null $(pwd -P)/torneo/L /dev/null
 " "engine directory, stdin, stdout and stderr"
 
 # --- failed engine runs ------------------------------------------------------
@@ -136,12 +143,23 @@ ENGINE_MODE=signal ENGINE_ARGV_LOG="$PWD/argv" with_fixed_time 1234 run_qzl_spli
 expect_eq "$(cmdline_of "$(cat argv)")" "$first_run" "signal: the run's command line"
 check_abort "engine killed by a signal" "$first_run"
 
+# A missing engine fails the first robot's compile-only run: nothing was
+# played, so nothing of the tournament stays, and a later start plays.
 setup_case missing 1 a.r b.r c.r d.r e.r
 if PATH=/usr/bin:/bin command -v crobots >/dev/null; then
   echo "note: a crobots lies in /usr/bin or /bin; missing-engine case skipped" >&2
 else
   PATH=/usr/bin:/bin with_fixed_time 1234 run_qzl_split -q
-  check_abort "no crobots on PATH" "$first_run"
+  expect_eq "$RC" 255 "no crobots on PATH: status"
+  expect_file_eq "$STDOUT_FILE" $'\nCMDLINE=crobots </dev/null >L 2>&1 -c a.r \n\nProgramma interrotto\n' \
+    "no crobots on PATH: message"
+  expect_file_eq "$STDERR_FILE" "qzl: crobots non trovato nel PATH
+" "no crobots on PATH: cause"
+  expect_tree "$(printf '%s\n' robots/ robots/a.r robots/b.r robots/c.r robots/d.r robots/e.r torneo.rob)" \
+    "no crobots on PATH: nothing of the tournament left"
+  run_qzl_split -q
+  expect_eq "$RC" 0 "no crobots on PATH: a later start plays"
+  expect_file_eq "$STDERR_FILE" "" "no crobots on PATH: a later start finds nothing to clean"
 fi
 
 # A run failing in the middle: the two entries before it are counted (the
@@ -184,8 +202,19 @@ bad_report() {
 
 bad_report empty4 "empty report, four robots" ENGINE_MODE=empty -- a.r b.r c.r d.r
 bad_report emptyf "empty report, Face2Face" ENGINE_MODE=empty -f -- a.r b.r
-bad_report brace4 "robot with unbalanced braces, four robots" ENGINE_SEED=7 -- a.r b.r bad.r c.r
-bad_report bracef "robot with unbalanced braces, Face2Face" ENGINE_SEED=7 -f -- bad.r a.r
+# A robot the engine does not compile is refused before any match is played.
+for switches in "" -f; do
+  setup_case "brace$switches" 2 a.r b.r bad.r c.r
+  printf 'main() { while (1) { drive(0, 50); }\n' > robots/bad.r
+  # shellcheck disable=SC2086
+  ENGINE_ARGV_LOG="$PWD/argv" run_qzl_split -q $switches
+  expect_eq "$RC" 255 "robot with unbalanced braces $switches: status"
+  expect_file_eq "$STDOUT_FILE" "$COMPILE_MESSAGE" "robot with unbalanced braces $switches: message"
+  expect_file_eq "$STDERR_FILE" "qzl: robots/bad.r: ** Error line 1 ** syntax error
+" "robot with unbalanced braces $switches: the robot and the engine's words"
+  expect_absent argv "robot with unbalanced braces $switches: no match played"
+  expect_absent torneo "robot with unbalanced braces $switches: no tournament directory"
+done
 bad_report big4 "one huge word, four robots" "ENGINE_MODE=bigword ENGINE_BYTES=3000000" -- a.r b.r c.r d.r
 bad_report bigf "one huge word, Face2Face" "ENGINE_MODE=bigword ENGINE_BYTES=3000000" -f -- a.r b.r
 

@@ -61,7 +61,8 @@ for spoil in directory dangling; do
     directory) how='rm -f L; mkdir L' ;;
     dangling) how='rm -f L; ln -s nowhere L' ;;
   esac
-  printf '#!/bin/sh\n"%s/crobots" "$@"\nrc=$?\n%s\nexit $rc\n' "$STANDINS" "$how" >wrap/crobots
+  { printf '#!/bin/sh\n'; pass_compile_runs "$STANDINS/crobots"
+    printf '"%s/crobots" "$@"\nrc=$?\n%s\nexit $rc\n' "$STANDINS" "$how"; } >wrap/crobots
   chmod +x wrap/crobots
   OUT=$(PATH="$PWD/wrap:$PATH" "$QZL" -q 2>"$SCRATCH/err.txt" </dev/null)
   RC=$?

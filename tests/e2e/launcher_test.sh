@@ -24,12 +24,19 @@ export LAUNCH_LOG
 # With LAUNCH_FIRST=quit or fail, the run in run-1.d waits until
 # LAUNCH_WAIT runs have logged (and so set their traps), then asks qzl to
 # quit and runs the rest at once, without the engine's delay, or exits with
-# status 7.
+# status 7. A compile-only run (-c) is logged in $LAUNCH_LOG.compile alone
+# and run as it is: the modes are for the match runs.
 mkdir -p bin
 cat > bin/launch <<'SH'
 #!/bin/sh
 while [ "${1#--}" != "$1" ]; do shift; done
 dir=${PWD##*/}
+case " $* " in *" -c "*)
+  line=$dir
+  for a in "$@"; do line="$line	$a"; done
+  printf '%s\n' "$line" >> "$LAUNCH_LOG.compile"
+  exec "$@" ;;
+esac
 child=
 case ${LAUNCH_MODE:-} in
   term) trap 'echo "TERM $dir" >> "$LAUNCH_LOG.term"; [ -n "$child" ] && kill $child 2>/dev/null; wait; exit 143' TERM ;;
@@ -91,7 +98,7 @@ args_of() { cut -f2- "$1" | LC_ALL=C sort; }
 command_file torneo.rob 6 2 $ROBOTS -- T
 play plain -j=1
 for j in 1 3; do
-  rm -f "$LAUNCH_LOG"
+  rm -f "$LAUNCH_LOG" "$LAUNCH_LOG.compile"
   play "through$j" -j=$j -e="launch  --opt"
   expect_eq "$(cat "through$j/rc")" 0 "-j=$j through a launcher: status"
   same plain "through$j" "-j=$j through a launcher"
@@ -101,6 +108,12 @@ for j in 1 3; do
   # -j=3 plays in work directories run-1.d to run-12.d (a window of 4 x 3).
   expect_eq "$(cut -f1 "$LAUNCH_LOG" | LC_ALL=C sort -u | grep -cvx "$([ $j = 1 ] && echo torneo || echo 'run-\([1-9]\|1[0-2]\)\.d')")" \
     0 "-j=$j: the launcher runs in the work directory"
+  # Each robot was compiled once through it first, in the tournament
+  # directory or, with -j=3, in run-1.d to run-3.d.
+  expect_eq "$(args_of "$LAUNCH_LOG.compile")" "$(for r in $ROBOTS; do printf 'crobots\t-c\t%s\n' "${r##*/}"; done)" \
+    "-j=$j: the robots are compiled through the launcher"
+  expect_eq "$(cut -f1 "$LAUNCH_LOG.compile" | LC_ALL=C sort -u | grep -cvx "$([ $j = 1 ] && echo torneo || echo 'run-[1-3]\.d')")" \
+    0 "-j=$j: the compile runs play in the tournament's directories"
 done
 
 # E= lines name it too; -e wins over them, and "-e=" alone names none. A
@@ -150,12 +163,15 @@ command_file torneo.rob 6 2 $ROBOTS -- T
 for j in 1 3; do
   play "missing$j" -j=$j -e="qzl-no-launcher -n1"
   expect_eq "$(cat "missing$j/rc")" 255 "-j=$j missing launcher: status"
-  expect_contains "missing$j/out.txt" "CMDLINE=qzl-no-launcher -n1 crobots </dev/null >L 2>/dev/null -l200000 -m02 " \
+  # The first robot's compile run is the first run that fails.
+  expect_contains "missing$j/out.txt" "CMDLINE=qzl-no-launcher -n1 crobots </dev/null >L 2>&1 -c r1.r " \
     "-j=$j missing launcher: command line"
   expect_contains "missing$j/out.txt" "Programma interrotto" "-j=$j missing launcher: message"
   expect_eq "$(cat "missing$j/err.txt")" "qzl: lanciatore qzl-no-launcher non trovato nel PATH" \
     "-j=$j missing launcher: standard error"
-  expect_exists "missing$j/torneo" "-j=$j missing launcher: tournament directory kept"
+  # Nothing was played: nothing of the tournament stays.
+  expect_eq "$(cd "missing$j" && ls)" "$(printf 'out.txt\nerr.txt\nrc\nrobots\ntorneo.rob' | LC_ALL=C sort)" \
+    "-j=$j missing launcher: nothing of the tournament left"
   LAUNCH_MODE=exit play "failing$j" -j=$j -e=launch
   expect_eq "$(cat "failing$j/rc")" 255 "-j=$j failing launcher: status"
   expect_eq "$(cat "failing$j/err.txt")" "qzl: lanciatore launch uscito con stato 7" "-j=$j failing launcher: standard error"

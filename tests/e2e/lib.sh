@@ -216,12 +216,18 @@ run_qzl_saved_at() {
 }
 
 # --- engines put before the stand-in ------------------------------------------
+# pass_compile_runs ENGINE: the line a wrapper engine begins with, so that
+# the compile-only runs (-c) that check every robot before a tournament go
+# to ENGINE untouched, and the wrapper counts, holds and keeps match runs only.
+pass_compile_runs() { printf 'case " $* " in *" -c "*) exec "%s" "$@" ;; esac\n' "$1"; }
+
 # capture_reports DIR: puts first on PATH an engine that runs the stand-in
 # and keeps a copy of each run's report as DIR/001, DIR/002, ...
 capture_reports() {
   mkdir -p "$1/bin"
   cat > "$1/bin/crobots" <<WRAPPER
 #!/bin/sh
+$(pass_compile_runs "$STANDINS/crobots")
 n=\$(cat '$1/count' 2>/dev/null || echo 0)
 n=\$((n + 1))
 echo \$n > '$1/count'
@@ -238,7 +244,7 @@ WRAPPER
 # captured_reports DIR: every report kept by capture_reports, in run order.
 captured_reports() { cat "$1"/[0-9][0-9][0-9]; }
 
-# make_gate [ENGINE]: $GATE/bin/crobots, an engine that, before each run,
+# make_gate [ENGINE]: $GATE/bin/crobots, an engine that, before each match run,
 # waits until the test lets that run go (gate_release N..., or gate_release
 # all), then runs ENGINE (default: the stand-in). $GATE/runs counts the runs
 # started so far. A run left waiting gives up after about a minute, so
@@ -250,6 +256,7 @@ make_gate() {
   mkdir -p "$GATE/bin"
   cat > "$GATE/bin/crobots" <<WRAPPER
 #!/bin/sh
+$(pass_compile_runs "$engine")
 n=\$(cat '$GATE/runs' 2>/dev/null || echo 0)
 n=\$((n + 1))
 echo \$n > '$GATE/runs'

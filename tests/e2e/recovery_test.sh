@@ -280,7 +280,8 @@ expect_absent torneo "save during the final count: directory removed"
 in_case orphans
 command_file torneo.rob 8 1 $(robots 8)
 mkdir noted
-printf '#!/bin/sh\necho $$ >> "%s/pids"\nexec "%s/crobots" "$@"\n' "$CASE_DIR" "$STANDINS" > noted/crobots
+{ printf '#!/bin/sh\n'; pass_compile_runs "$STANDINS/crobots"
+  printf 'echo $$ >> "%s/pids"\nexec "%s/crobots" "$@"\n' "$CASE_DIR" "$STANDINS"; } > noted/crobots
 chmod +x noted/crobots
 PATH="$CASE_DIR/noted:$PATH" ENGINE_MODE=hang qzl_bg -q -j=4
 for _ in $(seq 100); do [ "$(cat pids 2>/dev/null | wc -l)" -ge 4 ] && break; sleep 0.05; done

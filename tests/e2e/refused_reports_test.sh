@@ -11,8 +11,8 @@ COMPILE=$'\n\nErrore nella compilazione di un robot!\n'
 # the stand-in into "full" and passes its report on as SCRIPT turns it.
 wrapper() {
   mkdir -p "$CASE_DIR/wrap"
-  printf '#!/bin/bash\n"%s/crobots" "$@" >full\nrc=$?\n%s\nrm -f full\nexit $rc\n' "$STANDINS" "$2" \
-    >"$CASE_DIR/wrap/crobots"
+  { printf '#!/bin/bash\n'; pass_compile_runs "$STANDINS/crobots"
+    printf '"%s/crobots" "$@" >full\nrc=$?\n%s\nrm -f full\nexit $rc\n' "$STANDINS" "$2"; } >"$CASE_DIR/wrap/crobots"
   chmod +x "$CASE_DIR/wrap/crobots"
 }
 
@@ -86,8 +86,9 @@ if [ "$(id -u)" = 0 ] && unshare -m true 2>/dev/null; then
     # The real engine ends with status 0 when its writes fail; the stand-in
     # does not, so the wrappers say 0.
     printf "#!/bin/bash\n\"%s/crobots\" \"\$@\"\nexit 0\n" "$STANDINS" >../wrap/crobots
-    printf "#!/bin/bash\ncat /dev/zero >../filler 2>/dev/null\n\"%s/crobots\" \"\$@\"\nexit 0\n" "$STANDINS" \
-      >../fill/crobots
+    # The robots compile before the disk fills up.
+    printf "#!/bin/bash\ncase \" \$* \" in *\" -c \"*) exec \"%s/crobots\" \"\$@\" ;; esac\n" "$STANDINS" >../fill/crobots
+    printf "cat /dev/zero >../filler 2>/dev/null\n\"%s/crobots\" \"\$@\"\nexit 0\n" "$STANDINS" >>../fill/crobots
     chmod +x ../wrap/crobots ../fill/crobots
     ENGINE_MODE=long ENGINE_LINES=5000 PATH="$PWD/../wrap:$PATH" "$QZL" -q </dev/null >../out1.txt 2>../err1.txt
     echo $? >../rc1

@@ -84,10 +84,11 @@ resume_to_end "Ctrl-C"
 # outlives SIGTERM, with SIGKILL after the grace (1 s in the program built
 # for tests with short bounds).
 mkdir -p deaf-bin
-cat > deaf-bin/crobots <<'SH'
+cat > deaf-bin/crobots <<SH
 #!/bin/sh
+$(pass_compile_runs "$STANDINS/crobots")
 trap '' TERM
-echo $$ > "$DEAF_PID"
+echo \$\$ > "\$DEAF_PID"
 exec sleep 120
 SH
 chmod +x deaf-bin/crobots

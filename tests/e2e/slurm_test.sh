@@ -208,6 +208,7 @@ command_file torneo.rob 8 2 $ROBOTS -- T
 mkdir -p quit-bin
 cat > quit-bin/crobots <<SH
 #!/bin/sh
+$(pass_compile_runs "$STANDINS/crobots")
 if [ "\${PWD##*/}" = run-1.d ]; then
   i=0
   while [ "\$(wc -l < "\$ENGINE_ARGV_LOG")" -lt 3 ] && [ \$i -lt 600 ]; do sleep 0.05; i=\$((i + 1)); done
@@ -253,7 +254,8 @@ cluster_up 3
 new_case missing
 allocated 4 -j=4 -e="qzl-no-launcher -n1 --exact --quiet"
 expect_eq "$(cat rc)" 255 "missing launcher: status"
-expect_contains out.txt "CMDLINE=qzl-no-launcher -n1 --exact --quiet crobots </dev/null >L 2>/dev/null -l200000 -m02 " \
+# The first robot's compile-only run is the first run that fails.
+expect_contains out.txt "CMDLINE=qzl-no-launcher -n1 --exact --quiet crobots </dev/null >L 2>&1 -c r1.r " \
   "missing launcher: command line"
 expect_contains out.txt "Programma interrotto" "missing launcher: message"
 expect_eq "$(cat err.txt)" "qzl: lanciatore qzl-no-launcher non trovato nel PATH" "missing launcher: standard error"

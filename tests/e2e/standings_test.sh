@@ -9,6 +9,8 @@
 mkdir -p "$SCRATCH/fake"
 cat > "$SCRATCH/fake/crobots" <<'ENGINE'
 #!/bin/bash
+# The robots are compiled as the stand-in compiles them.
+case " $* " in *" -c "*) exec "$STANDINS/crobots" "$@" ;; esac
 i=0
 for a in "$@"; do
   case $a in -*) continue ;; esac

@@ -2,6 +2,7 @@
 // command line, plays the matches with reproducible outcomes and writes the
 // report to stdout. Environment switches (modes.h) make it misbehave.
 #include "battle.h"
+#include "compile_only.h"
 #include "modes.h"
 #include "options.h"
 #include "report.h"
@@ -81,6 +82,13 @@ void play(const Settings& settings, const Options& options, const std::vector<Ro
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A compile-only run plays no match: the match runs' switches, counter
+  // and argument log are not its own.
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "-c") {
+      const auto options = parse_options(argc, argv);
+      return options ? compile_only(options->robots, disqualified_names()) : 2;
+    }
   log_arguments(argc, argv);
   auto settings = read_settings();
   if (!settings) return 2;

@@ -126,7 +126,7 @@ std::optional<Settings> read_settings() {
       !env_choice("ENGINE_SEEDING", parse_seeding, settings.seeding) ||
       !env_choice("ENGINE_OUTCOMES", parse_outcomes, settings.outcomes))
     return std::nullopt;
-  if (const char* names = std::getenv("ENGINE_DISQUALIFY")) settings.disqualified = split_list(names);
+  settings.disqualified = disqualified_names();
 
   // Without a counter every run counts as run 1.
   std::uint64_t& run = settings.run;
@@ -153,6 +153,11 @@ std::optional<Settings> read_settings() {
   settings.extra_lines = lines.value_or(settings.extra_lines);
   settings.seed = seed.value_or(0);
   return settings;
+}
+
+std::vector<std::string> disqualified_names() {
+  const char* names = std::getenv("ENGINE_DISQUALIFY");
+  return names ? split_list(names) : std::vector<std::string>{};
 }
 
 std::optional<std::uint64_t> delay_for(const Settings& settings, std::vector<std::string> names) {

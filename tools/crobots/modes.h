@@ -46,6 +46,9 @@ struct Settings {
 // Returns nothing (after a message on stderr) on a bad setting.
 std::optional<Settings> read_settings();
 
+// The engine names ENGINE_DISQUALIFY gives, which fail to compile.
+std::vector<std::string> disqualified_names();
+
 // The delay of a run of the robots named (engine names, any order): none
 // when the settings keep it for another lineup.
 std::optional<std::uint64_t> delay_for(const Settings& settings, std::vector<std::string> names);

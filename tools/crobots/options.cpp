@@ -21,7 +21,9 @@ std::optional<Options> parse_options(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     std::string_view word = argv[i];
-    if (word.size() > 1 && word[0] == '-') {
+    if (word == "-c") {
+      options.compile_only = true;
+    } else if (word.size() > 1 && word[0] == '-') {
       // Unknown switches such as -g change nothing here.
       if (word[1] != 'm' && word[1] != 'l') continue;
       auto count = parse_count(word.substr(2));

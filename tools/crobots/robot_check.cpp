@@ -55,6 +55,7 @@ Compiled compile_robot(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   if (!std::filesystem::is_regular_file(file, ec) || !in) {
     result.error = file + ": cannot open file";
+    result.found = false;
     return result;
   }
   std::ostringstream text;
@@ -63,6 +64,7 @@ Compiled compile_robot(const std::string& file) {
   if (result.source.find_first_not_of(" \t\r\n\f\v") == std::string::npos) {
     result.error = file + ": line 1: empty program";
   } else if (int line = unbalanced_brace_line(result.source)) {
+    result.line = line;
     result.error = file + ": line " + std::to_string(line) + ": unbalanced braces";
   }
   return result;

@@ -43,6 +43,10 @@ std::string engine_prefix(const std::string& count, const std::string& fk) {
   return std::string("c<nul>") + kReportFile + " " + kCycleLimit + " " + count + " " + fk;
 }
 
+// The engine copy's listing; its error output stays on the console, as a
+// match run's does.
+std::string compile_prefix() { return std::string("c<nul>") + kReportFile + " -c "; }
+
 void show_run_failure(const std::string& text) {
   console::clear();
   if (text.size() > kMaxCommandLine)

@@ -69,7 +69,13 @@ void remove_robot_entry(const std::string& dir, const std::string& name) {
 namespace {
 std::vector<std::string> engine_argv(const EngineCommand& cmd) {
   std::vector<std::string> argv = cmd.launcher;
-  for (const char* word : {"crobots", kCycleLimit}) argv.push_back(word);
+  argv.push_back("crobots");
+  if (cmd.compile_only) {
+    argv.push_back("-c");
+    for (const auto& name : cmd.names) argv.push_back(robot_file(name));
+    return argv;
+  }
+  argv.push_back(kCycleLimit);
   argv.push_back(cmd.count);
   std::istringstream extra(cmd.fk);
   for (std::string word; extra >> word;) argv.push_back(word);
@@ -77,11 +83,13 @@ std::vector<std::string> engine_argv(const EngineCommand& cmd) {
   return argv;
 }
 
-Redirect engine_streams() {
+// A compile-only run's warnings (a robot it cannot read) are its words too.
+Redirect engine_streams(bool compile_only) {
   Redirect r;
   r.in = "/dev/null";
   r.out = kReportFile;
-  r.err = "/dev/null";
+  r.err = compile_only ? nullptr : "/dev/null";
+  r.err_to_out = compile_only;
   return r;
 }
 }  // namespace
@@ -90,6 +98,8 @@ std::string engine_prefix(const std::string& count, const std::string& fk) {
   return std::string("crobots </dev/null >") + kReportFile + " 2>/dev/null " + kCycleLimit + " " + count + " " + fk;
 }
 
+std::string compile_prefix() { return std::string("crobots </dev/null >") + kReportFile + " 2>&1 -c "; }
+
 void show_run_failure(const std::string& text) {
   console::leave();
   std::printf("\nCMDLINE=%s\n", text.c_str());
@@ -97,7 +107,7 @@ void show_run_failure(const std::string& text) {
 }
 
 Started start_engine(const EngineCommand& cmd, const std::string& dir, std::int64_t report_bytes) {
-  Redirect streams = engine_streams();
+  Redirect streams = engine_streams(cmd.compile_only);
   streams.file_bytes = report_bytes;
   return spawn_async(engine_argv(cmd), streams, dir);
 }

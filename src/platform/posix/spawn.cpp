@@ -135,7 +135,8 @@ bool bound_files(std::int64_t bytes) {
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
   if ((!dir || ::chdir(dir) == 0) && redirect_to(0, redirect.in, O_RDONLY) &&
       redirect_to(1, redirect.out, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW) &&
-      redirect_to(2, redirect.err, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW) && bound_files(redirect.file_bytes))
+      redirect_to(2, redirect.err, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW) &&
+      (!redirect.err_to_out || ::dup2(1, 2) == 2) && bound_files(redirect.file_bytes))
     ::execvp(args[0], args);
   *exec_error = errno;
   ::_exit(127);

@@ -1,0 +1,35 @@
+#include "run/work_dirs.h"
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "core/fatal.h"
+#include "core/places.h"
+#include "platform/files.h"
+#include "platform/robots.h"
+#include "qzl/state.h"
+
+std::string in_work_dir(std::size_t place, const std::string& name) {
+  return work_dir_name(place) + build::separator + name;
+}
+
+void make_work_dirs(std::size_t places) {
+  const std::vector<std::string> names(ts.srob.begin(), ts.srob.begin() + ts.numrob);
+  for (std::size_t s = 0; s < places; ++s) {
+    const std::string dir = work_dir_name(s);
+    if (!platform::make_work_dir(dir, names)) {
+      const int error = errno;
+      fatal("Errore nell'apertura dei files\n", ts.dirstring + build::separator + dir + ": " + std::strerror(error));
+    }
+  }
+}
+
+void remove_work_dirs(std::size_t places) {
+  for (std::size_t s = 0; s < places; ++s) {
+    platform::remove_file(in_work_dir(s, platform::kReportFile));
+    const std::string dir = work_dir_name(s);
+    for (int i = 0; i < ts.numrob; ++i) platform::remove_robot_entry(dir, ts.srob[i]);
+    platform::remove_dir(dir);
+  }
+}
