@@ -86,8 +86,8 @@ EOF
 # alike (the same survivors with the same damage at the cycle limit), so a
 # copy fails the case only when its seed was shared as well.
 mkdir -p "$SCRATCH/seeded"
-printf '#!/bin/sh
-LD_PRELOAD=%s exec %s "$@"\n' "$STANDINS/libseed_log.so" "$REAL" > "$SCRATCH/seeded/crobots"
+{ printf '#!/bin/sh\n'; pass_compile_runs "$REAL"
+  printf 'LD_PRELOAD=%s exec %s "$@"\n' "$STANDINS/libseed_log.so" "$REAL"; } > "$SCRATCH/seeded/crobots"
 chmod +x "$SCRATCH/seeded/crobots"
 for jobs in 1 8; do
   in_case "x-pace-j$jobs"
@@ -165,10 +165,48 @@ for how in command-file -r; do
   expect_absent torneo.sco "14 characters ($how): results file"
 done
 
-# --- a robot the engine disqualifies ------------------------------------------------
+# --- a robot the engine does not compile ------------------------------------------
+# Compiled by the engine alone before the first match, jedi12.r (too long)
+# and a robot with a syntax error stop the start: the compile message, the
+# robot and the engine's own words on standard error, no match played and
+# nothing of the tournament left; the robot corrected, the tournament plays.
+broken_rabbit() { sed 's/go(rand(1000),rand(1000));/go(rand(1000),rand(1000))/' "$SAMPLES/rabbit.r" > "$1"; }
+for j in 1 3; do
+  in_case "refused-j$j"
+  robots=$(sample counter.r; sample rook.r; sample sniper.r; sample jedi12.r; sample target.r)
+  # shellcheck disable=SC2086
+  command_file torneo.rob 5 2 $robots -- T
+  before=$(tree_listing)
+  run_qzl_split -q -j=$j
+  expect_eq "$RC" 255 "jedi12.r at the start, -j=$j: status"
+  expect_file_eq "$STDOUT_FILE" $'\n\nErrore nella compilazione di un robot!\n' "jedi12.r at the start, -j=$j: message"
+  expect_eq "$(grep -c . "$STDERR_FILE")" 1 "jedi12.r at the start, -j=$j: one line on standard error"
+  expect_contains "$(cat "$STDERR_FILE")" "qzl: robots/jedi12.r: " "jedi12.r at the start, -j=$j: robot named"
+  expect_contains "$(cat "$STDERR_FILE")" "** Error: instruction space exceeded! ** Error: 'main()' not defined! ** Robot disqualified!" \
+    "jedi12.r at the start, -j=$j: the engine's words"
+  expect_tree "$before" "jedi12.r at the start, -j=$j: nothing of the tournament left"
+  broken_rabbit robots/jedi12.r
+  run_qzl_split -q -j=$j
+  expect_eq "$RC" 255 "syntax error at the start, -j=$j: status"
+  expect_file_eq "$STDOUT_FILE" $'\n\nErrore nella compilazione di un robot!\n' "syntax error at the start, -j=$j: message"
+  expect_file_eq "$STDERR_FILE" "qzl: robots/jedi12.r: ** Error line 1 ** syntax error ** Error: function 'go (2)' referenced, but not defined or intrinsic! ** Robot disqualified!
+" "syntax error at the start, -j=$j: the engine's words"
+  expect_tree "$before" "syntax error at the start, -j=$j: nothing of the tournament left"
+  sample rabbit.r jedi12.r >/dev/null
+  tournament "corrected, -j=$j" 5 -j=$j
+done
+
+# --- a robot the engine disqualifies in a match ------------------------------------
+# As when the robot's file changed after the start: the compile-only run
+# of jedi12.r compiles rabbit.r instead, and the matches then disqualify it.
 # Ordered, with the results file written after every entry: the first entry
 # plays without jedi12.r, the second stops the tournament. The results stay
 # those of the first report, jedi12.r among them as a robot that never played.
+mkdir -p "$SCRATCH/lenient"
+printf '#!/bin/sh
+case " $* " in *" -c jedi12.r "*) exec "%s" -c "%s" ;; esac\nexec "%s" "$@"\n' \
+  "$REAL" "$SAMPLES/rabbit.r" "$REAL" > "$SCRATCH/lenient/crobots"
+chmod +x "$SCRATCH/lenient/crobots"
 for mode in four-robot face2face; do
   in_case "jedi-$mode"
   if [ "$mode" = face2face ]; then
@@ -180,7 +218,7 @@ for mode in four-robot face2face; do
   fi
   # shellcheck disable=SC2086
   command_file torneo.rob "$(echo "$robots" | wc -l)" 2 $robots -- O M=1 T D=ris.sco
-  run_qzl_split -q $switches
+  PATH="$SCRATCH/lenient:$PATH" run_qzl_split -q $switches
   expect_eq "$RC" 255 "jedi12.r, $mode: status"
   expect_file_eq "$STDOUT_FILE" $'\n\nErrore nella compilazione di un robot!\n' "jedi12.r, $mode: message"
   expect_contains "$(cat "$STDERR_FILE")" "jedi12.r: non compilato dal motore (vedi torneo/L)" \
@@ -212,6 +250,17 @@ if [ -n "${QUARZEL:-}" ]; then
   # shellcheck disable=SC2086
   expect_standings "DOS" torneo.sco torneo.log 5 $robots
   expect_eq "$(grep -c -- ' -g ' "$SCRATCH/dos-argv")" 5 "DOS: -g on every engine run"
+  # The engine copy compiles each robot first, as the engine itself would.
+  expect_eq "$(grep -c '^-c ' "$SCRATCH/dos-argv")" 5 "DOS: each robot compiled first"
+  sample jedi12.r >/dev/null
+  # shellcheck disable=SC2086
+  command_file torneo.rob 5 3 $(echo "$robots" | head -n 4) 'robots\jedi12.r' -- T
+  run_quarzel
+  expect_eq "$RC" 255 "DOS, jedi12.r: status"
+  expect_contains "$OUT" $'\n\nErrore nella compilazione di un robot!\n' "DOS, jedi12.r: message"
+  expect_contains "$OUT" "qzl: robots\jedi12.r: " "DOS, jedi12.r: robot named"
+  expect_contains "$OUT" "** Robot disqualified!" "DOS, jedi12.r: the engine's words"
+  expect_absent torneo "DOS, jedi12.r: tournament directory"
 else
   echo "note: QUARZEL is not set (no DOS build); DOS case skipped" >&2
 fi
