@@ -14,11 +14,14 @@ TAKEN=$'\n\nE\' in corso un\'altro torneo nella directory t !\n'
 SIX="robots/r1.r robots/r2.r robots/r3.r robots/r4.r robots/r5.r robots/jedi12.r"
 
 # disqualifying FROM: an engine first on PATH that disqualifies jedi12.r from
-# its run FROM on, as the real engine does a robot it cannot compile.
+# its match run FROM on, as the real engine does a robot it cannot compile
+# (the robot changed after the compile-only runs that check every robot at
+# the start, which it passes).
 disqualifying() {
   mkdir -p engine
   cat > engine/crobots <<SH
 #!/bin/sh
+$(pass_compile_runs "$STANDINS/crobots")
 n=\$(cat '$PWD/engine/runs' 2>/dev/null || echo 0); n=\$((n + 1)); echo \$n > '$PWD/engine/runs'
 [ \$n -ge $1 ] && export ENGINE_DISQUALIFY=jedi12.r
 exec '$STANDINS/crobots' "\$@"

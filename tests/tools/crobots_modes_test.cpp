@@ -283,3 +283,43 @@ TEST_F(EngineModes, ArgumentLogRecordsDirectoryAndExactWords) {
 }
 
 }  // namespace
+
+// -c lists each robot as the real engine does and plays nothing; its status
+// is 0 whatever the robots. The match runs' switches, counter and argument
+// log are not its own; a compile mode of its own makes it misbehave.
+TEST_F(EngineModes, CompileOnlyListsTheRobotsAndPlaysNothing) {
+  write_file(dir / "arena/broken.r", "main() {\n  drive(0, 50);\n");
+  write_file(dir / "arena/empty.r", "\n");
+  const auto compile = [&](const std::string& robot, Environment env = {}) {
+    env.emplace_back("ENGINE_COUNTER", (dir / "count").string());
+    env.emplace_back("ENGINE_ARGV_LOG", (dir / "argv").string());
+    return run(engine(env, {"-c", robot}));
+  };
+  const struct {
+    std::string robot;
+    Environment env;
+    std::string listing, err;
+  } cases[] = {
+      {"alpha.r", {}, "Compiling alpha.r             main() { drive(0, 100); }\n  code utilization:   1%   (  13 / 1000)\n\n", ""},
+      {"alpha.r", {{"ENGINE_MODE", "exit"}}, "Compiling alpha.r             main() { drive(0, 100); }\n"
+                                             "  code utilization:   1%   (  13 / 1000)\n\n", ""},
+      {"broken.r", {}, "Compiling broken.r            main() {\n  drive(0, 50);\n\n^\n** Error line 1 ** syntax error\n"
+                       "  code utilization:   1%   (  13 / 1000)\n\n", ""},
+      {"empty.r", {}, "Compiling empty.r             \n  code utilization:   0%   (   1 / 1000)\n"
+                      "  ** Error: 'main()' not defined!\n  ** Robot disqualified!\n\n", ""},
+      {"beta.r", {{"ENGINE_DISQUALIFY", "beta.r"}}, "Compiling beta.r              main() { scan(0, 10); }\n"
+          "  code utilization:   1%   (  13 / 1000)\n  ** Error: instruction space exceeded!\n  ** Robot disqualified!\n\n", ""},
+      {"none.r", {}, "", "crobots: robot 'none.r' not found, skipping ...\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.robot);
+    const Outcome out = compile(c.robot, c.env);
+    EXPECT_EQ(out.exit_code, 0);
+    EXPECT_EQ(out.out, c.listing);
+    EXPECT_EQ(out.err, c.err);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "count")) << "a compile-only run is no match run";
+  EXPECT_FALSE(std::filesystem::exists(dir / "argv"));
+  EXPECT_EQ(compile("alpha.r", {{"ENGINE_COMPILE_MODE", "exit"}}).exit_code, 3);
+  EXPECT_EQ(compile("alpha.r", {{"ENGINE_COMPILE_MODE", "signal"}}).signal, SIGKILL);
+}
