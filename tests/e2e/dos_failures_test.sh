@@ -54,6 +54,20 @@ expect_contains "$OUT" $'\nErrore nel file .rob\n' "one name in two cases: messa
 expect_contains "$OUT" "qzl: other\\R2.R: il motore lo chiamerebbe R2.R come robots\\r2.r" "one name in two cases: cause"
 expect_absent torneo "one name in two cases: nothing made"
 
+# A robot the engine copy does not compile ("c<nul>L -c NAME") stops the
+# start before any match, with the engine's words: the directory, its
+# engine copy and the robots' copies go, since nothing was played.
+command_file torneo.rob 5 1 $ROBOTS
+cp robots/r3.r r3.good
+printf 'main() {\n' > robots/r3.r
+ENGINE_ARGV_LOG="$SCRATCH/dos-argv" run_quarzel
+expect_eq "$RC" 255 "robot the engine copy refuses: status"
+expect_contains "$OUT" $'\n\nErrore nella compilazione di un robot!\nqzl: robots\\r3.r: ** Error line 1 ** syntax error' \
+  "robot the engine copy refuses: message and the engine's words"
+expect_absent torneo "robot the engine copy refuses: tournament directory"
+expect_absent "$SCRATCH/dos-argv" "robot the engine copy refuses: no match played"
+mv r3.good robots/r3.r
+
 # No COMSPEC: the robots cannot be copied.
 command_file torneo.rob 5 1 $ROBOTS
 env -u COMSPEC "$QUARZEL" </dev/null >out.txt 2>&1

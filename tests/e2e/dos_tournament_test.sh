@@ -126,7 +126,10 @@ expect_absent torneo.dat "killed: checkpoint removed at the end"
 # --- a robot disqualified, then taken out of the command file ---
 # The left directory holds copies of the robots and the engine copy; the
 # lock file's record, not the command file, tells them from a stranger.
+# The engine disqualifies it in its matches only, as when the robot changed
+# after the compile-only runs that check every robot at the start.
 dos_unpatched
+printf '#!/bin/sh\ncase " $* " in *" -c "*) unset ENGINE_DISQUALIFY ;; esac\nexec "$STANDINS/crobots" "$@"\n' > crobots.exe
 make_robot robots/jedi12.r
 command_file torneo.rob 6 1 $(dos_robots 5) 'robots\jedi12.r'
 ENGINE_DISQUALIFY=jedi12.r run_quarzel
