@@ -84,8 +84,9 @@ cmp -s torneo.sco ref.sco || { fail "save: results differ from the run without a
 
 # --- a kill anywhere in the rounds, then a plain restart ---------------------
 # Killed as it starts engine run N (its entries before are all in the
-# journal): the restart plays the same runs, and ends as an uninterrupted
-# tournament of the same seeds (the schedule's too: a fixed time).
+# journal; the six robots' compile-only runs start before run 1): the
+# restart plays the same runs, and ends as an uninterrupted tournament of
+# the same seeds (the schedule's too: a fixed time).
 need_strace
 in_case kill
 strength_robots 5 1 1 2 2 3 3
@@ -93,7 +94,7 @@ with_fixed_time 1000 counted -s=95 -n=3 torneo.rob
 for n in 2 15 16 17 31 44 45; do
   rm -f torneo.sco
   rm -f "$RUNS_FILE"
-  ENGINE_COUNTER="$RUNS_FILE" with_fixed_time 1000 qzl_killed_at vfork "$n" -q -s=95 -n=3 torneo.rob
+  ENGINE_COUNTER="$RUNS_FILE" with_fixed_time 1000 qzl_killed_at vfork "$((n + 6))" -q -s=95 -n=3 torneo.rob
   expect_exists torneo.dat "kill at run $n: save file"
   ENGINE_COUNTER="$RUNS_FILE" with_fixed_time 1000 run_qzl_split -q -s=95 -n=3 torneo.rob
   expect_eq "$RC" 0 "kill at run $n: restart status"
