@@ -128,11 +128,12 @@ for r in r1.r r2.r r3.r r4.r r5.r r6.r; do expect_eq "$(played $r)" 150 "archive
 expect_contains page.html "<dt>Giro</dt><dd>3 di 3 al massimo" "archive: the page's round"
 expect_contains page.html "Coppia vicina meno separata</dt><dd>al " "archive: the page's least separation"
 # A round cut short (killed, its save file lost) is credited as far as it
-# went; the new tournament plays the rest of that round.
+# went; the new tournament plays the rest of that round. (Killed at match
+# run 22: the six robots' compile-only runs start before run 1.)
 need_strace
 in_case archive-cut
 strength_robots 5 1 1 2 2 3 3
-qzl_killed_at vfork 22 -q -s=95 -n=2 -a=arch.csv torneo.rob
+qzl_killed_at vfork 28 -q -s=95 -n=2 -a=arch.csv torneo.rob
 rm -rf torneo torneo.dat torneo.jnl torneo.lck
 counted -s=95 -n=2 -a=arch.csv torneo.rob
 expect_contains "$(cat "$STDERR_FILE")" "limite di 2 giri raggiunto dopo 2 giri" "archive-cut: two rounds"
