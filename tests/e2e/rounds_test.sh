@@ -127,6 +127,13 @@ expect_eq "$(cat "$RUNS_FILE")" 15 "archive: runs of the third round"
 for r in r1.r r2.r r3.r r4.r r5.r r6.r; do expect_eq "$(played $r)" 150 "archive: $r's matches"; done
 expect_contains page.html "<dt>Giro</dt><dd>3 di 3 al massimo" "archive: the page's round"
 expect_contains page.html "Coppia vicina meno separata</dt><dd>al " "archive: the page's least separation"
+# A combination two rounds short cannot be made up by whole rounds: refused.
+awk 'NR == 1 || !(/"r1.r"/ && /"r2.r"/ && /"r3.r"/ && /"r4.r"/)' arch.csv > cut.csv
+run_qzl_split -q -s=95 -n=4 -a=cut.csv torneo.rob
+expect_eq "$RC" 255 "archive: uneven: status"
+expect_contains "$(cat "$STDERR_FILE")" \
+  "qzl: cut.csv: un torneo a giri vuole giri interi, e qui gli incontri hanno da 0 a 3 serie complete" "archive: uneven"
+rm -rf torneo torneo.lck
 # A round cut short (killed, its save file lost) is credited as far as it
 # went; the new tournament plays the rest of that round. (Killed at match
 # run 22: the six robots' compile-only runs start before run 1.)
