@@ -61,6 +61,16 @@ for j in 1 3; do
   expect_eq "$(played_total ris.sco)" $((15 * 4 * 2)) "corrected, -j=$j: every combination played"
 done
 
+# All at once, the runs end in any order: still the first in the list's
+# order is named.
+start_case all-at-once 6
+broken robots/r2.r
+broken robots/r5.r
+mkdir "$SCRATCH/room6"
+ENGINE_COMPILE_ROOM="$SCRATCH/room6" ENGINE_COMPILE_MEET=6 refused "two refused at once, -j=6" \
+  "robots/r2.r: ** Error line 1 ** syntax error" "${ARGS[@]}" -j=6
+expect_eq "$(grep -c '^start' "$SCRATCH/room6/log")" 6 "two refused at once, -j=6: every robot compiled"
+
 # The stand-in's disqualified robot, in its words, Face2Face too.
 start_case disqualified 4
 ENGINE_DISQUALIFY=r2.r refused "disqualified" \
