@@ -103,15 +103,20 @@ for n in 2 15 16 17 31 44 45; do
   for left in torneo torneo.dat torneo.jnl; do [ -e "$left" ] && fail "kill at run $n: $left left"; done
 done
 # Killed at every rename (the save file's, and the results file's): the
-# restart still ends as the uninterrupted tournament; runs in flight are
-# played again, so only the standings' shape is compared.
-renames=$(ENGINE_COUNTER=/dev/null count_calls rename -s=95 -n=3 torneo.rob)
-for ((n = 1; n <= renames; n++)); do
-  qzl_killed_at rename "$n" -q -s=95 -n=3 torneo.rob
-  run_qzl_split -q -s=95 -n=3 torneo.rob
-  expect_eq "$RC" 0 "kill at rename $n: restart status"
-  for r in r1.r r2.r r3.r r4.r r5.r r6.r; do expect_eq "$(played $r)" 150 "kill at rename $n: $r's matches"; done
-  for left in torneo torneo.dat torneo.jnl; do [ -e "$left" ] && fail "kill at rename $n: $left left"; done
+# restart still ends as the uninterrupted tournament would, three whole
+# rounds; runs in flight are played again, so only the matches are compared.
+# The journal is emptied after each new save file (ftruncate) and each new
+# round writes one: killed at each of those too.
+for call in rename ftruncate; do
+  calls=$(ENGINE_COUNTER=/dev/null count_calls $call -s=95 -n=3 torneo.rob)
+  [ "$calls" -ge 3 ] || fail "only $calls calls of $call"
+  for ((n = 1; n <= calls; n++)); do
+    qzl_killed_at $call "$n" -q -s=95 -n=3 torneo.rob
+    run_qzl_split -q -s=95 -n=3 torneo.rob
+    expect_eq "$RC" 0 "kill at $call $n: restart status"
+    for r in r1.r r2.r r3.r r4.r r5.r r6.r; do expect_eq "$(played $r)" 150 "kill at $call $n: $r's matches"; done
+    for left in torneo torneo.dat torneo.jnl; do [ -e "$left" ] && fail "kill at $call $n: $left left"; done
+  done
 done
 
 # --- the archive credits every complete round it holds -----------------------
