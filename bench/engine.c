@@ -3,7 +3,9 @@
  * and then a fixed result block of four words per robot, naming the robots
  * given on its command line. Built static so that its own start-up is as
  * cheap as a program's can be. For the parallel rows it can first sleep
- * (BENCH_SLEEP_MS) or keep a processor busy (BENCH_BURN_MS). */
+ * (BENCH_SLEEP_MS) or keep a processor busy (BENCH_BURN_MS). With -c it
+ * only lists each robot as compiled, as the engine's compile-only switch
+ * does for a good robot, and takes no time. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -51,7 +53,21 @@ static void take_time(void) {
   }
 }
 
+/* -c ROBOT...: a listing that compiles every robot. */
+static int compile_only(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] == '-') continue;
+    char text[160];
+    int n = snprintf(text, sizeof text, "Compiling %-20s\n  code utilization:   1%%   (  13 / 1000)\n\n", argv[i]);
+    if (n > 0 && (size_t)n < sizeof text) put(text, (size_t)n);
+  }
+  flush_buf();
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (strcmp(argv[i], "-c") == 0) return compile_only(argc, argv);
   take_time();
   const char* pad = getenv("BENCH_REPORT_BYTES");
   long long bytes = pad ? atoll(pad) : 0;
