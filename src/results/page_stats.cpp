@@ -79,7 +79,6 @@ void count_sets(PageStats& stats, std::uint32_t combination, const SetSums& sets
 }
 
 namespace {
-
 // Only the combinations the schedule holds: the lowest robot below the limit.
 bool scheduled(std::uint32_t combination) { return ts.limrob <= 0 || std::countr_zero(combination) < ts.limrob; }
 
