@@ -26,12 +26,17 @@ enum class Readers { umask, owner };
 // and a failure never costs the file before it; the temporary is removed
 // again when a step fails. False with errno set, and failed (when given)
 // names the file whose step failed: the temporary, or path for the rename.
+// With Sync::lazy the file and its rename are left to the system to put on
+// the disk: for a file made from others, which the next write makes again
+// (the results page at a refresh); a kill still never leaves it in part,
+// but a power cut may leave the one before, or an empty one.
+enum class Sync { disk, lazy };
 bool write_whole(const std::string& path, const std::function<void(std::FILE*)>& write,
-                 std::string* failed = nullptr, Readers readers = Readers::umask);
+                 std::string* failed = nullptr, Readers readers = Readers::umask, Sync sync = Sync::disk);
 // Puts text into path whole, as a text file of the build, the way
 // write_whole does, so that no reader ever sees part of it and two writers
 // never share a file (senders of commands may race). False with errno set.
-bool put_file(const std::string& path, const std::string& text);
+bool put_file(const std::string& path, const std::string& text, Sync sync = Sync::disk);
 // Whether name is the temporary file of a put_file for file, a name in the
 // same directory: what a writer killed before its rename leaves behind.
 bool put_file_temporary(const std::string& name, const std::string& file);
@@ -56,8 +61,8 @@ bool make_dir(const std::string& path);
 bool remove_dir(const std::string& path);
 // Flushes a file written with open_file to the disk.
 bool commit_file(std::FILE* fp);
-// Renames from over to, durably.
-bool replace_file(const std::string& from, const std::string& to);
+// Renames from over to, durably unless sync is lazy.
+bool replace_file(const std::string& from, const std::string& to, Sync sync = Sync::disk);
 // Whether a file exists and can be opened for reading.
 bool readable(const std::string& path);
 // Whether a new file may be renamed over path: it is missing, or is itself

@@ -3,6 +3,7 @@
 #include "results/page.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,8 +13,10 @@
 #include <vector>
 
 #include "core/fatal.h"
+#include "core/places.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/records.h"
 #include "results/archive.h"
 #include "results/archive_rows.h"
 #include "results/report.h"
@@ -397,8 +400,29 @@ std::vector<std::string> robot_sources() {
 }
 }  // namespace
 
-void write_page(Count nr, bool ended) {
-  if (ts.pagefile.empty()) return;
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr auto kPageInterval = std::chrono::seconds(1);
+
+// A refresh whose page is left due: what the page shows of it, the
+// standings and the archive's rows as they were then, since the next
+// entry may have counted some already when it is written.
+struct DuePage {
+  Count nr = 0;
+  std::int32_t c = 0;
+  decltype(ts.data) data{};
+  long long archive_bytes = -1;
+};
+
+// The last page written, and the page due.
+struct PageClock {
+  bool written = false;
+  Clock::time_point at;
+  std::optional<DuePage> due;
+};
+PageClock page_clock;
+
+void put_page(Count nr, bool ended, long long archive_bytes = -1) {
   PageView view;
   view.nr = nr;
   view.ended = ended;
@@ -416,13 +440,43 @@ void write_page(Count nr, bool ended) {
     tally.every_set = in_rounds();
     if (std::optional<ArchiveRead> read = take_archive_read()) continue_tally(tally, std::move(read->scan), read->terms);
     if (tally.sources.empty()) tally.sources = robot_sources();
-    if (!tally.sources.empty()) read_archive(tally, ts.archive);
+    if (!tally.sources.empty()) read_archive(tally, ts.archive, archive_bytes);
     if (tally.readable) {
       stats = tally_stats(tally);
       view.stats = &stats;
     }
   }
-  if (!write_output(ts.pagefile, page_html(view))) page_failed();
+  // Made again at the next refresh: only the end's page must be on the disk.
+  if (!write_output(ts.pagefile, page_html(view), ended ? platform::Sync::disk : platform::Sync::lazy)) page_failed();
+  page_clock = {true, Clock::now(), std::nullopt};
+}
+}  // namespace
+
+void write_page(Count nr, bool ended) {
+  if (ts.pagefile.empty()) return;
+  if (!ended && page_clock.written && Clock::now() - page_clock.at < kPageInterval) {
+    page_clock.due = DuePage{nr, ts.c, ts.data, ts.farchive >= 0 ? platform::records_size(ts.farchive) : -1};
+    return;
+  }
+  put_page(nr, ended);
+}
+
+int page_due_ms() {
+  if (!page_clock.due) return -1;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(page_clock.at + kPageInterval - Clock::now());
+  return static_cast<int>(std::max<long long>(0, left.count()));
+}
+
+void write_due_page() {
+  if (page_due_ms() != 0) return;
+  DuePage due = *page_clock.due;
+  std::swap(ts.c, due.c);
+  std::swap(ts.data, due.data);
+  leave_tournament_dir();
+  put_page(due.nr, false, due.archive_bytes);
+  enter_tournament_dir();
+  std::swap(ts.c, due.c);
+  std::swap(ts.data, due.data);
 }
 
 void check_page_file() {

@@ -1,6 +1,6 @@
 // The results page (-g, G=): one HTML file with no script and no outside
-// resource, rewritten whole at every refresh and at the end, beside the
-// results file. It shows the progress, the standings with each robot's
+// resource, rewritten whole at the refreshes (at most once a second) and
+// at the end, beside the results file. It shows the progress, the standings with each robot's
 // 95 % interval, a bar chart of them and the head-to-head of every pair;
 // the intervals and the head-to-head come from the results archive (-a).
 #pragma once
@@ -27,6 +27,14 @@ std::string page_html(const PageView& view);
 std::string html_escape(const std::string& text);
 // Writes the page when one is asked for, from the start directory: a
 // refresh, or with ended the end. Stops the tournament when it cannot.
+// At most one page a second is written at the refreshes (each is a new
+// file, and a reader sees no more): a refresh that comes sooner leaves its
+// page due, which the next refresh, write_due_page or the end writes.
 void write_page(Count nr, bool ended);
+// Milliseconds until a page left due is to be written (0: now), or -1.
+int page_due_ms();
+// Writes the page left due once its time has come, from the tournament
+// directory, where the engine runs are waited for.
+void write_due_page();
 // Stops the start when the page cannot be written, before any engine run.
 void check_page_file();

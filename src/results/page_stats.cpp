@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
@@ -144,7 +145,7 @@ void read_archive_text(ArchiveTally& tally, const std::string& bytes) {
   TailReader(tally).feed(all.substr(tally.scan.complete));
 }
 
-void read_archive(ArchiveTally& tally, const std::string& path) {
+void read_archive(ArchiveTally& tally, const std::string& path, long long up_to) {
   platform::FilePtr fp(platform::open_file(path, "rbo"));
   const long long size = fp ? platform::file_size(fp.get()) : -1;
   if (size < 0) {
@@ -164,7 +165,10 @@ void read_archive(ArchiveTally& tally, const std::string& path) {
   {
     TailReader tail(tally);
     char buffer[65536];
-    for (std::size_t got; !tail.done() && (got = std::fread(buffer, 1, sizeof buffer, fp.get())) > 0;)
+    long long left = up_to < 0 ? LLONG_MAX : up_to - static_cast<long long>(tally.scan.complete);
+    for (std::size_t got; !tail.done() && left > 0 &&
+                          (got = std::fread(buffer, 1, static_cast<std::size_t>(std::min<long long>(left, sizeof buffer)), fp.get())) > 0;
+         left -= static_cast<long long>(got))
       tail.feed(std::string_view(buffer, got));
   }
   if (std::ferror(fp.get())) restart(tally);

@@ -71,7 +71,8 @@ struct ArchiveTally {
 // Reads what was appended to the archive at path since the last call (the
 // whole file when it is new to the tally, shorter, or has another header),
 // in blocks, holding none of it.
-void read_archive(ArchiveTally& tally, const std::string& path);
+// Reads no further than up_to bytes when given (not -1).
+void read_archive(ArchiveTally& tally, const std::string& path, long long up_to = -1);
 // Reads archive bytes given whole (what read_archive does with a file).
 void read_archive_text(ArchiveTally& tally, const std::string& bytes);
 // Goes on from what another reader read of the archive, with its terms

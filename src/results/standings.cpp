@@ -84,16 +84,15 @@ void stampa(std::FILE* fp, int maxrow, Count nr) {
 
 void stampaw(Count nr) { console::show_standings(standings_lines(build::screen_rows, nr)); }
 
-bool write_output(const std::string& path, const std::string& text) {
-  auto put = [&](std::FILE* fp) { std::fputs(text.c_str(), fp); };
-  // A regular file is replaced whole (write_whole), so that a crash never
-  // leaves it cut short and the next write reuses the name. Anything else
-  // is written in place: a device, a pipe, and the user's own link, whose
-  // target is the file the user asked for.
-  if (platform::replaceable(path)) return platform::write_whole(path, put);
+bool write_output(const std::string& path, const std::string& text, platform::Sync sync) {
+  // A regular file is replaced whole (put_file, as write_whole), so that a
+  // crash never leaves it cut short and the next write reuses the name.
+  // Anything else is written in place: a device, a pipe, and the user's
+  // own link, whose target is the file the user asked for.
+  if (platform::replaceable(path)) return platform::put_file(path, text, sync);
   std::FILE* fp = platform::open_file(path, "wto");
   if (!fp) return false;
-  put(fp);
+  std::fputs(text.c_str(), fp);
   const bool ok = std::ferror(fp) == 0;
   return std::fclose(fp) == 0 && ok;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "qzl/state.h"
 
 // A robot's efficiency: points as a percentage of win x played, in single
@@ -32,5 +33,7 @@ std::vector<std::string> standings_lines(int maxrow, Count nr);
 // Writes an output file whole (the results file, the results page): a
 // regular file (or a missing one) is replaced by a new one renamed over
 // it, so that a crash never leaves it cut short; anything else (a device, a
-// pipe, the user's own link) is written in place. False with errno set.
-bool write_output(const std::string& path, const std::string& text);
+// pipe, the user's own link) is written in place. With sync lazy the new
+// file is left to the system to put on the disk (platform::Sync). False
+// with errno set.
+bool write_output(const std::string& path, const std::string& text, platform::Sync sync = platform::Sync::disk);

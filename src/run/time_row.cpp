@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/signals.h"
+#include "results/page.h"
 #include "run/controls.h"
 
 namespace {
@@ -89,6 +90,8 @@ std::optional<RunEnd> await_run_end(Runner& runner, int limit_ms) {
     const bool shown = console::has_time_row();
     const bool keys = shown && console::peek_key() < 0;
     int timeout = shown ? ms_to_next_draw() : -1;
+    // A page the last refreshes left due is written while the engine plays.
+    if (const int page = page_due_ms(); page >= 0 && (timeout < 0 || page < timeout)) timeout = page;
     if (limit_ms >= 0) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
       if (left <= 0) return std::nullopt;
@@ -96,6 +99,7 @@ std::optional<RunEnd> await_run_end(Runner& runner, int limit_ms) {
     }
     if (const std::optional<RunEnd> end = runner.wait(timeout, keys)) return *end;
     if (platform::abort_requested()) return RunEnd{};
+    write_due_page();
     show_time();
   }
 }

@@ -131,6 +131,10 @@ in_case running
 command_file t.rob 6 3 $(robots 6) -- M=1 D=t.sco
 archive_args 4 1
 qzl_held_at 4 -q -g=t.html "${ARCHIVE_ARGS[@]}" t
+# A page comes at most once a second: the third refresh's may be written
+# while run 4 waits.
+deadline=$((SECONDS + 30))
+until grep -qF "Risultati dopo 3 incontri su 15 (20 %)" t.html 2>/dev/null || [ $SECONDS -ge $deadline ]; do sleep 0.05; done
 valid_html t.html "running"
 text=$(page_text "$PWD/t.html")
 printf '%s\n' "$text" > "$ARTIFACTS/running.txt"
@@ -153,19 +157,20 @@ expect_contains "$(page_text "$PWD/t.html")" "Torneo concluso." "running: the pa
 # --- kill -9 during a page write: the previous page stays whole -------------
 in_case kill
 command_file t.rob 5 2 $(robots 5) -- M=1
-# The third page is written and about to take the place of the second.
-STALL_RENAME_TO=t.html STALL_RENAME_AT=3 STALL_RENAME_MARK="$SCRATCH/captured/stalled" \
+# The second page (the second refresh's, written at once or, within a
+# second of the first, while run 3 waits) is about to take the first's place.
+STALL_RENAME_TO=t.html STALL_RENAME_AT=2 STALL_RENAME_MARK="$SCRATCH/captured/stalled" \
   LD_PRELOAD="$STANDINS/libstall_rename.so" ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}verify_asan_link_order=0" \
-  qzl_bg -q -g=t.html t
+  qzl_held_at 3 -q -g=t.html t
 wait_for_path "$SCRATCH/captured/stalled"
 cp t.html before.html
 kill -9 "$BG_PID"
 wait "$BG_PID" 2>/dev/null
 cmp -s t.html before.html || fail "kill: the page changed"
 valid_html t.html "kill: the page left"
-expect_contains t.html "Risultati dopo 2 incontri su 5 (40 %)" "kill: the second page"
+expect_contains t.html "Risultati dopo 1 incontri su 5 (20 %)" "kill: the first page"
 left=$(ls t.html.??????)
-expect_contains "$left" "Risultati dopo 3 incontri su 5 (60 %)" "kill: the third page, not in place"
+expect_contains "$left" "Risultati dopo 2 incontri su 5 (40 %)" "kill: the second page, not in place"
 expect_eq "$(tail -n 1 t.html)" "</html>" "kill: the page ends"
 # The save file keeps the page: the resumed tournament writes it on.
 quiet_tournament "resumed after the kill" t

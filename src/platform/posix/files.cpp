@@ -81,7 +81,8 @@ bool write_all(int fd, const std::string& bytes) {
 // writers share), filled, put on the disk and renamed over path. The user
 // alone may read it, or others too as the umask allows. failed, when
 // given, names the file of the step that failed.
-bool put_aside(const std::string& path, const std::string& bytes, Readers readers, std::string* failed) {
+bool put_aside(const std::string& path, const std::string& bytes, Readers readers, std::string* failed,
+               Sync sync = Sync::disk) {
   const std::string host = host_path(path);
   std::string temp = host + kTemporarySuffix;
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
@@ -93,9 +94,9 @@ bool put_aside(const std::string& path, const std::string& bytes, Readers reader
   const mode_t mask = ::umask(0);
   ::umask(mask);
   bool ok = readers == Readers::owner || ::fchmod(fd, 0666 & ~mask) == 0;
-  ok = ok && write_all(fd, bytes) && ::fsync(fd) == 0;
+  ok = ok && write_all(fd, bytes) && (sync == Sync::lazy || ::fsync(fd) == 0);
   ok = ::close(fd) == 0 && ok;
-  if (ok && replace_file(shown, path)) return true;
+  if (ok && replace_file(shown, path, sync)) return true;
   const int error = errno;
   if (failed) *failed = ok ? path : shown;
   ::unlink(temp.c_str());
@@ -127,7 +128,7 @@ std::FILE* host_fopen(const std::string& host, const std::string& mode) {
 }
 
 bool write_whole(const std::string& path, const std::function<void(std::FILE*)>& write, std::string* failed,
-                 Readers readers) {
+                 Readers readers, Sync sync) {
   char* buffer = nullptr;
   std::size_t size = 0;
   std::FILE* memory = ::open_memstream(&buffer, &size);
@@ -143,11 +144,11 @@ bool write_whole(const std::string& path, const std::function<void(std::FILE*)>&
     if (failed) *failed = path;
     return false;
   }
-  return put_aside(path, file_text(bytes), readers, failed);
+  return put_aside(path, file_text(bytes), readers, failed, sync);
 }
 
-bool put_file(const std::string& path, const std::string& text) {
-  return put_aside(path, file_text(text), Readers::umask, nullptr);
+bool put_file(const std::string& path, const std::string& text, Sync sync) {
+  return put_aside(path, file_text(text), Readers::umask, nullptr, sync);
 }
 
 bool put_file_temporary(const std::string& name, const std::string& file) {
@@ -369,9 +370,10 @@ bool commit_file(std::FILE* fp) {
   return fd < 0 || ::fsync(fd) == 0;
 }
 
-bool replace_file(const std::string& from, const std::string& to) {
+bool replace_file(const std::string& from, const std::string& to, Sync sync) {
   std::string target = host_path(to);
   if (::rename(host_path(from).c_str(), target.c_str()) != 0) return false;
+  if (sync == Sync::lazy) return true;
   // Make the rename itself durable.
   std::string dir = ".";
   if (auto slash = target.rfind('/'); slash != std::string::npos) dir = target.substr(0, slash + 1);
