@@ -454,7 +454,10 @@ void put_page(Count nr, bool ended, long long archive_bytes = -1) {
 
 void write_page(Count nr, bool ended) {
   if (ts.pagefile.empty()) return;
-  if (!ended && page_clock.written && Clock::now() - page_clock.at < kPageInterval) {
+  // The runs a tournament in rounds counts without an archive are not kept
+  // as a refresh saw them: its pages are never left due.
+  const bool deferrable = !(in_rounds() && ts.archive.empty());
+  if (!ended && deferrable && page_clock.written && Clock::now() - page_clock.at < kPageInterval) {
     page_clock.due = DuePage{nr, ts.c, ts.data, ts.farchive >= 0 ? platform::records_size(ts.farchive) : -1};
     return;
   }
