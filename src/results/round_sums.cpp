@@ -110,7 +110,12 @@ void each_field(Sums& sums, int width, Visit visit) {
       }
 }
 
-void put_field(std::string& word, long long value) { word += "," + std::to_string(value); }
+// Piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) of a literal
+// put before a temporary string.
+void put_field(std::string& word, long long value) {
+  word += ',';
+  word += std::to_string(value);
+}
 void put_field(std::string& word, double value) {
   // Exact: a resume adds up to the very sums an uninterrupted run has.
   char text[40];
