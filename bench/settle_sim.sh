@@ -17,7 +17,8 @@
 # processor), seeds=S (the first seed; default 1), nofixed (no fixed side),
 # list=FILE (each settling tournament's line: seed, settled, rounds,
 # declared orders right, runs). SWITCH: given to qzl instead of -s=95 -n=40.
-# Every qzl plays at -j=1, so that a seed repeats its tournament.
+# Every qzl plays at -j=1 and in order (-o), so that a seed repeats its
+# tournament.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 shift
@@ -49,17 +50,18 @@ mkdir "$work/robots"
 combinations=$(awk -v w="$width" 'BEGIN { print w == 2 ? 28 : 70 }')
 
 # tournament SEED MATCHES SWITCH...: one tournament in a folder of its own;
-# prints the seed, the engine runs it made and its standings' order, best
-# first.
+# prints the seed, 1 if it ended with its ranking settled (qzl says so on
+# standard error) or else 0, the engine runs it made and its standings'
+# order, best first.
 tournament() {
   local seed=$1 dir="$work/t$1.$2"
   mkdir "$dir"
   { echo 8; echo "$2"; for i in 0 1 2 3 4 5 6 7; do echo "$work/robots/r$i.r"; done; } >"$dir/t.rob"
   shift 2
   (cd "$dir" && ENGINE_OUTCOMES=strengths ENGINE_SEED="$seed" ENGINE_COUNTER="$dir/runs" PATH="$build/stand-ins:$PATH" \
-    "$build/qzl" -q -j=1 "$@" t </dev/null >/dev/null 2>"$dir/err") ||
+    "$build/qzl" -q -j=1 -o "$@" t </dev/null >/dev/null 2>"$dir/err") ||
     { echo "settle_sim: qzl failed on seed $seed: $(cat "$dir/err")" >&2; exit 1; }
-  echo "$seed $(cat "$dir/runs") $(awk 'NR > 2 && NF >= 8 { printf " %s", $2 }' "$dir/t.sco")"
+  echo "$seed $(grep -c 'classifica stabilita' "$dir/err") $(cat "$dir/runs") $(awk 'NR > 2 && NF >= 8 { printf " %s", $2 }' "$dir/t.sco")"
   rm -rf "$dir"
 }
 export -f tournament
@@ -73,20 +75,17 @@ many() {
     xargs -P "$jobs" -I{} bash -c 'tournament "$@"' _ {} "$m" "$@" | sort -n
 }
 
-# judge: each tournament's line with, after the seed and the runs, how many
+# judge: each tournament's seed, whether it settled, its runs, and how many
 # of its 7 adjacent orders are the true order.
 judge() {
   awk 'NR == FNR { truth[$1] = $2; next }
-       { right = 0; for (i = 3; i < NF; i++) right += truth[$i] > truth[$(i + 1)]; print $1, $2, right }' \
+       { right = 0; for (i = 4; i < NF; i++) right += truth[$i] > truth[$(i + 1)]; print $1, $2, $3, right }' \
     "$work/expected" -
 }
 
 started=$(date +%s.%N)
 many "$first" "$tournaments" "$matches" "${mode[@]}" "${settling[@]}" | judge >"$work/settling"
-# A tournament settled when it stopped before its limit of rounds.
-limit=$(printf '%s\n' "${settling[@]}" | sed -n 's/^-n=\([0-9]*\)$/\1/p')
-awk -v c="$combinations" -v limit="${limit:-0}" '{ rounds = $2 / c; print $1, (!limit || rounds < limit), rounds, $3, $2 }' \
-  "$work/settling" >"$work/rounds"
+awk -v c="$combinations" '{ print $1, $2, $3 / c, $4, $3 }' "$work/settling" >"$work/rounds"
 [ -z "$list" ] || cp "$work/rounds" "$list"
 settle_time=$(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { printf "%.0f", b - a }')
 read -r settled declared right runs < <(awk '$2 { n++; declared += 7; right += $4; runs += $5 }
@@ -103,9 +102,10 @@ echo "time: $settle_time s at $jobs tournaments at once"
 # The fixed side: the fewest rounds' worth of matches a combination whose
 # tournaments get the adjacent orders right as often (seeds of their own).
 started=$(date +%s.%N)
+limit=$(printf '%s\n' "${settling[@]}" | sed -n 's/^-n=\([0-9]*\)$/\1/p')
 for ((k = 1; k <= ${limit:-40}; k++)); do
   fixed_share=$(many $((1000000 * k + first)) "$tournaments" $((k * matches)) "${mode[@]}" | judge |
-    awk '{ right += $3; n += 7 } END { printf "%.1f", 100 * right / n }')
+    awk '{ right += $4; n += 7 } END { printf "%.1f", 100 * right / n }')
   awk -v a="$fixed_share" -v b="$share" 'BEGIN { exit !(a >= b) }' || continue
   awk -v k="$k" -v m="$matches" -v c="$combinations" -v s="$fixed_share" 'BEGIN {
     printf "fixed tournament as often right: %d matches a combination, %.1f %% right; %d engine runs of %d matches (%d matches; as %d rounds of %d, %d runs)\n",
