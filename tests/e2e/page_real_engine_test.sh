@@ -3,8 +3,10 @@
 # QZL_REAL_ENGINE names its binary (skipped otherwise, and without the
 # browser tools): the six sample robots that compile, plain and X mode, each
 # page in headless Chromium with the results file's standings, an interval
-# for every robot and how each robot stands against the next. The engine
-# seeds itself from the clock, so nothing expects fixed numbers. The
+# for every robot and how each robot stands against the next; and a
+# Face2Face tournament played in rounds until its ranking is settled (-s),
+# whose page shows the round and agrees with what qzl says of its end. The
+# engine seeds itself from the clock, so nothing expects fixed numbers. The
 # screenshots stay in $PAGE_ARTIFACTS.
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/real_engine_lib.sh"
@@ -37,5 +39,38 @@ for mode in plain x; do
   expect_separation "$text" "real engine, $mode"
   screenshot "$PWD/t.html" "real-engine-$mode" 1100
 done
+
+# In rounds: five samples that stand apart in duels (rabbit.r and target.r
+# lose every duel alike, a pair that never settles), rounds of 10 matches,
+# at most 20; it settles in about ten, or says that the limit came first.
+in_case real-rounds
+mkdir robots
+for s in counter.r ksnipper.r rabbit.r rook.r sniper.r; do cp "$SAMPLES/$s" robots/; done
+command_file t.rob 5 10 robots/counter.r robots/ksnipper.r robots/rabbit.r robots/rook.r robots/sniper.r
+quiet_tournament "real engine, rounds" -f -j=4 -s=95 -n=20 -g=t.html t
+valid_html t.html "real engine, rounds"
+text=$(page_text "$PWD/t.html")
+printf '%s\n' "$text" >"$ARTIFACTS/real-engine-rounds.txt"
+expect_standings "$text" t.sco "real engine, rounds"
+[ "$(interval_widths "$text" | wc -l)" = 5 ] || fail "real engine, rounds: not five intervals"
+expect_separation "$text" "real engine, rounds"
+told=$(cat "$STDERR_FILE")
+rounds=$(printf '%s\n' "$told" | sed -n 's/^qzl: classifica stabilita al 95 % dopo \([0-9]*\) giri\?$/\1/p')
+least=$(printf '%s\n' "$told" | sed -n "s/^qzl: limite di 20 giri raggiunto dopo 20 giri: .*la meno separata lo e' al \([0-9]*\) %)$/\1/p")
+if [ -n "$rounds" ]; then
+  # Settled: every robot apart from the next at more than 95 %.
+  expect_eq "$SEPARATED" 4 "real engine, rounds: pairs apart when settled"
+elif [ -n "$least" ]; then
+  rounds=20
+  expect_contains "$(squeezed "$text")" "Coppia vicina meno separata al $least %" "real engine, rounds: least pair as told"
+else
+  fail "real engine, rounds: the end is not told: $told"
+fi
+# Whole rounds: each robot plays its 4 duels of 10 matches a round.
+if [ -n "$rounds" ]; then
+  expect_contains "$(squeezed "$text")" "Giro $rounds di 20 al massimo" "real engine, rounds: the round"
+  expect_eq "$(awk 'NR > 2 && NF >= 8 { print $3 }' t.sco | sort -u)" $((rounds * 40)) "real engine, rounds: matches"
+fi
+screenshot "$PWD/t.html" "real-engine-rounds" 1100
 
 finish
