@@ -40,36 +40,37 @@ for mode in plain x; do
   screenshot "$PWD/t.html" "real-engine-$mode" 1100
 done
 
-# In rounds: five samples that stand apart in duels (rabbit.r and target.r
-# lose every duel alike, a pair that never settles), rounds of 10 matches,
-# at most 20; it settles in about ten, or says that the limit came first.
+# In rounds: the six samples in Face2Face, rounds of 10 matches, at most
+# 20; it has settled after 9 to 19 rounds (rabbit.r and target.r, which lose
+# nearly every duel, stand closest), or it says that the limit came first.
 in_case real-rounds
 mkdir robots
-for s in counter.r ksnipper.r rabbit.r rook.r sniper.r; do cp "$SAMPLES/$s" robots/; done
-command_file t.rob 5 10 robots/counter.r robots/ksnipper.r robots/rabbit.r robots/rook.r robots/sniper.r
+for s in counter.r ksnipper.r rabbit.r rook.r sniper.r target.r; do cp "$SAMPLES/$s" robots/; done
+command_file t.rob 6 10 robots/counter.r robots/ksnipper.r robots/rabbit.r robots/rook.r robots/sniper.r \
+  robots/target.r
 quiet_tournament "real engine, rounds" -f -j=4 -s=95 -n=20 -g=t.html t
 valid_html t.html "real engine, rounds"
 text=$(page_text "$PWD/t.html")
 printf '%s\n' "$text" >"$ARTIFACTS/real-engine-rounds.txt"
 expect_standings "$text" t.sco "real engine, rounds"
-[ "$(interval_widths "$text" | wc -l)" = 5 ] || fail "real engine, rounds: not five intervals"
+[ "$(interval_widths "$text" | wc -l)" = 6 ] || fail "real engine, rounds: not six intervals"
 expect_separation "$text" "real engine, rounds"
 told=$(cat "$STDERR_FILE")
 rounds=$(printf '%s\n' "$told" | sed -n 's/^qzl: classifica stabilita al 95 % dopo \([0-9]*\) giri\?$/\1/p')
 least=$(printf '%s\n' "$told" | sed -n "s/^qzl: limite di 20 giri raggiunto dopo 20 giri: .*la meno separata lo e' al \([0-9]*\) %)$/\1/p")
 if [ -n "$rounds" ]; then
   # Settled: every robot apart from the next at more than 95 %.
-  expect_eq "$SEPARATED" 4 "real engine, rounds: pairs apart when settled"
+  expect_eq "$SEPARATED" 5 "real engine, rounds: pairs apart when settled"
 elif [ -n "$least" ]; then
   rounds=20
   expect_contains "$(squeezed "$text")" "Coppia vicina meno separata al $least %" "real engine, rounds: least pair as told"
 else
   fail "real engine, rounds: the end is not told: $told"
 fi
-# Whole rounds: each robot plays its 4 duels of 10 matches a round.
+# Whole rounds: each robot plays its 5 duels of 10 matches a round.
 if [ -n "$rounds" ]; then
   expect_contains "$(squeezed "$text")" "Giro $rounds di 20 al massimo" "real engine, rounds: the round"
-  expect_eq "$(awk 'NR > 2 && NF >= 8 { print $3 }' t.sco | sort -u)" $((rounds * 40)) "real engine, rounds: matches"
+  expect_eq "$(awk 'NR > 2 && NF >= 8 { print $3 }' t.sco | sort -u)" $((rounds * 50)) "real engine, rounds: matches"
 fi
 screenshot "$PWD/t.html" "real-engine-rounds" 1100
 
