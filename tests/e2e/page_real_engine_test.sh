@@ -48,7 +48,7 @@ mkdir robots
 for s in counter.r ksnipper.r rabbit.r rook.r sniper.r target.r; do cp "$SAMPLES/$s" robots/; done
 command_file t.rob 6 10 robots/counter.r robots/ksnipper.r robots/rabbit.r robots/rook.r robots/sniper.r \
   robots/target.r
-quiet_tournament "real engine, rounds" -f -j=4 -s=95 -n=20 -g=t.html t
+quiet_tournament "real engine, rounds" -f -j=4 -s=95 -n=20 -a=t.csv -g=t.html t
 valid_html t.html "real engine, rounds"
 text=$(page_text "$PWD/t.html")
 printf '%s\n' "$text" >"$ARTIFACTS/real-engine-rounds.txt"
@@ -57,7 +57,7 @@ expect_standings "$text" t.sco "real engine, rounds"
 expect_separation "$text" "real engine, rounds"
 told=$(cat "$STDERR_FILE")
 rounds=$(printf '%s\n' "$told" | sed -n 's/^qzl: classifica stabilita al 95 % dopo \([0-9]*\) giri\?$/\1/p')
-least=$(printf '%s\n' "$told" | sed -n "s/^qzl: limite di 20 giri raggiunto dopo 20 giri: .*la meno separata lo e' al \([0-9]*\) %)$/\1/p")
+least=$(printf '%s\n' "$told" | sed -n "s/^qzl: limite di 20 giri raggiunto dopo 20 giri: .*la meno separata lo e' al \([0-9,]*\) %)$/\1/p")
 if [ -n "$rounds" ]; then
   # Settled: every robot apart from the next at more than 95 %.
   expect_eq "$SEPARATED" 5 "real engine, rounds: pairs apart when settled"
