@@ -82,6 +82,16 @@ ENGINE_COUNTER="$RUNS_FILE" with_fixed_time 1000 "$QZL" -q torneo.rob </dev/null
 expect_absent torneo.dat "save: save file after the resume"
 cmp -s torneo.sco ref.sco || { fail "save: results differ from the run without a stop"; diff ref.sco torneo.sco >&2; }
 
+# A limit in hours is kept by the save file, with the seconds played.
+in_case hours
+strength_robots 10 1 4 16 64 256 1024
+run_qzl_saved_at 20 torneo -q -f -s=95 -n=1h torneo.rob
+expect_contains "$(cat torneo.dat 2>/dev/null)" $'S=95\nN=1h\nI=2 ' "hours: the limit in the save file"
+ENGINE_COUNTER="$RUNS_FILE" run_qzl_split -q -f -b torneo.rob
+expect_eq "$RC" 0 "hours: resumed run status"
+expect_contains "$(cat "$STDERR_FILE")" "qzl: classifica stabilita al 95 % dopo" "hours: settled"
+expect_contains "$(cat "$STDERR_FILE")" "qzl: Giro 3  -  " "hours: -b names the round, no limit of rounds"
+
 # --- a kill anywhere in the rounds, then a plain restart ---------------------
 # Killed as it starts engine run N (its entries before are all in the
 # journal; the six robots' compile-only runs start before run 1): the
