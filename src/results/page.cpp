@@ -422,7 +422,8 @@ struct PageClock {
 };
 PageClock page_clock;
 
-void put_page(Count nr, bool ended, long long archive_bytes = -1) {
+// False with errno set when the page cannot be written.
+bool put_page(Count nr, bool ended, long long archive_bytes = -1) {
   PageView view;
   view.nr = nr;
   view.ended = ended;
@@ -447,8 +448,9 @@ void put_page(Count nr, bool ended, long long archive_bytes = -1) {
     }
   }
   // Made again at the next refresh: only the end's page must be on the disk.
-  if (!write_output(ts.pagefile, page_html(view), ended ? platform::Sync::disk : platform::Sync::lazy)) page_failed();
+  if (!write_output(ts.pagefile, page_html(view), ended ? platform::Sync::disk : platform::Sync::lazy)) return false;
   page_clock = {true, Clock::now(), std::nullopt};
+  return true;
 }
 }  // namespace
 
@@ -461,7 +463,7 @@ void write_page(Count nr, bool ended) {
     page_clock.due = DuePage{nr, ts.c, ts.data, ts.farchive >= 0 ? platform::records_size(ts.farchive) : -1};
     return;
   }
-  put_page(nr, ended);
+  if (!put_page(nr, ended)) page_failed();
 }
 
 int page_due_ms() {
@@ -476,10 +478,15 @@ void write_due_page() {
   std::swap(ts.c, due.c);
   std::swap(ts.data, due.data);
   leave_tournament_dir();
-  put_page(due.nr, false, due.archive_bytes);
-  enter_tournament_dir();
+  const bool written = put_page(due.nr, false, due.archive_bytes);
+  const int error = errno;
+  // The tournament's own state back before anything, a stop that keeps
+  // what was played included.
   std::swap(ts.c, due.c);
   std::swap(ts.data, due.data);
+  errno = error;
+  if (!written) page_failed();
+  enter_tournament_dir();
 }
 
 void check_page_file() {
