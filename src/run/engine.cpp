@@ -110,7 +110,7 @@ void engine_run(Runner& runner, EntryPace& pace, std::int32_t c, Count k) {
   for (int p = 0; p < entry_width(); ++p) order[p] = entry[p];
   console::before_run(ts.bias + c + 1, ts.bias + static_cast<long>(k), !ts.fake, ts.f2f);
   if (platform::abort_requested()) interrupted(cmd.text);
-  if (paced()) await_fresh_second(runner, pace, c, order);
+  if (pace.needed()) await_fresh_second(runner, pace, c, order);
   if (platform::abort_requested()) interrupted(cmd.text);
   pace.started(c, order);
   const platform::ProcStatus status = watched_run(runner, cmd);

@@ -20,7 +20,7 @@ bool play_entries(Runner& runner, EntryPace& pace, Count k) {
     show_progress(k);
     const signed char* entry = &ts.in[static_cast<std::size_t>(ts.c) * entry_width()];
     Int rp = 0;
-    pace.forget_before(ts.c);
+    pace.forget_past();
     while (rp < ts.rep) {
       engine_run(runner, pace, ts.c, k);
       analisi(platform::kReportFile, entry, entry_width());
@@ -43,8 +43,9 @@ bool play_entries(Runner& runner, EntryPace& pace, Count k) {
 void play(Runner& runner, Count k) {
   announce_pace(k);
   start_clock(k);
-  const bool complete = play_rounds(k, [&runner](Count entries) {
-    EntryPace pace;
+  // One pace for every round: a round's runs are of the same entries as the last's.
+  EntryPace pace(source_classes());
+  const bool complete = play_rounds(k, [&runner, &pace](Count entries) {
     ts.c = 0;
     return play_entries(runner, pace, entries);
   });

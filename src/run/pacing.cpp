@@ -1,38 +1,77 @@
 #include "run/pacing.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "platform/explain.h"
+#include "platform/files.h"
+#include "platform/robots.h"
 
-EntryPace::Key EntryPace::key(std::int32_t entry, const RunOrder& order) {
-  std::uint32_t packed = 0;
-  std::memcpy(&packed, order.data(), sizeof packed);
-  return {entry, packed};
+namespace {
+bool read_source(const std::string& path, std::string& text) {
+  platform::FilePtr fp(platform::open_file(path, "rb"));
+  if (!fp) return false;
+  char block[4096];
+  for (std::size_t n; (n = std::fread(block, 1, sizeof block, fp.get())) > 0;) text.append(block, n);
+  return std::ferror(fp.get()) == 0;
+}
+}  // namespace
+
+std::vector<signed char> source_classes() {
+  const std::size_t robots = static_cast<std::size_t>(ts.numrob);
+  std::vector<std::string> sources(robots);
+  std::vector<bool> read(robots);
+  std::vector<signed char> alike(robots);
+  for (std::size_t r = 0; r < robots; ++r) {
+    alike[r] = static_cast<signed char>(r);
+    read[r] = read_source(platform::robot_file(ts.srob[r]), sources[r]);
+    for (std::size_t q = 0; q < r && read[r]; ++q)
+      if (read[q] && sources[q] == sources[r]) {
+        alike[r] = alike[q];
+        break;
+      }
+  }
+  return alike;
 }
 
-bool EntryPace::may_start(std::int32_t entry, const RunOrder& order, std::int64_t now) const {
-  const auto it = seen_.find(key(entry, order));
+bool paced(const std::vector<signed char>& alike) {
+  for (std::size_t r = 0; r < alike.size(); ++r)
+    if (alike[r] != static_cast<signed char>(r)) return true;
+  return ts.rep > 1 || in_rounds();
+}
+
+std::uint32_t EntryPace::key(const RunOrder& order) const {
+  RunOrder sources = order;
+  for (signed char& s : sources)
+    if (s >= 0 && static_cast<std::size_t>(s) < alike_.size()) s = alike_[static_cast<std::size_t>(s)];
+  std::uint32_t packed = 0;
+  std::memcpy(&packed, sources.data(), sizeof packed);
+  return packed;
+}
+
+bool EntryPace::may_start(std::int32_t, const RunOrder& order, std::int64_t now) const {
+  const auto it = seen_.find(key(order));
   return it == seen_.end() || (it->second.running == 0 && it->second.last_end < now);
 }
 
-void EntryPace::started(std::int32_t entry, const RunOrder& order) { ++seen_[key(entry, order)].running; }
+void EntryPace::started(std::int32_t, const RunOrder& order) { ++seen_[key(order)].running; }
 
-void EntryPace::ended(std::int32_t entry, const RunOrder& order, std::int64_t now) {
-  Seen& seen = seen_[key(entry, order)];
+void EntryPace::ended(std::int32_t, const RunOrder& order, std::int64_t now) {
+  Seen& seen = seen_[key(order)];
   if (seen.running > 0) --seen.running;
   seen.last_end = now;
+  if (now > latest_) latest_ = now;
 }
 
-void EntryPace::forget_before(std::int32_t entry) {
-  seen_.erase(seen_.begin(), seen_.lower_bound(Key{entry, 0}));
+// A run ended before the latest second seen lets every later run start.
+void EntryPace::forget_past() {
+  std::erase_if(seen_, [this](const auto& item) { return item.second.running == 0 && item.second.last_end < latest_; });
 }
-
-bool paced() { return ts.rep > 1; }
 
 void announce_pace(Count k) {
   const int orders = ts.f2f ? 2 : 24;
-  if (!paced() || ts.rep <= orders || k == 0) return;
+  if (ts.rep <= orders || k == 0) return;
   const long per_entry = (ts.rep + orders - 1) / orders;
   const long total = static_cast<long>(k) * per_entry / (ts.jobs > 0 ? ts.jobs : 1);
   platform::explain(

@@ -1,39 +1,53 @@
-// X mode's pace. The engine seeds its random generator once per run from
-// the clock in whole seconds, so two runs of one entry that start in the
-// same second with the robots in the same order play the same match. A
-// run may therefore start only when every earlier run of its entry with
-// its order has ended in an earlier second than now: it read its seed at
-// or before its end, and the new run reads its own now or later.
+// The pace of runs that could play one match. The engine seeds its random
+// generator once per run from the clock in whole seconds, so two runs that
+// start in the same second with the same sources in the same order play
+// the same match. Robots whose files hold one source are one robot to the
+// engine, whatever their names: two orders of an entry, or runs of two
+// entries, may then be one match. A run may therefore start only when
+// every earlier run of its sources in its order has ended in an earlier
+// second than now: it read its seed at or before its end, and the new run
+// reads its own now or later.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <map>
-#include <utility>
+#include <vector>
 
 #include "qzl/state.h"
 
 using RunOrder = std::array<signed char, 4>;
 
+// For each robot, the first robot whose file in the current directory (the
+// tournament's) holds the same source; itself when none does.
+std::vector<signed char> source_classes();
+// Whether runs are paced: more than one run per entry, rounds (each plays
+// the entries of the last again), or robots alike.
+bool paced(const std::vector<signed char>& alike);
+
 class EntryPace {
  public:
+  // alike as source_classes gives it; empty: every robot its own.
+  explicit EntryPace(std::vector<signed char> alike = {}) : alike_(std::move(alike)) {}
+  bool needed() const { return paced(alike_); }
   bool may_start(std::int32_t entry, const RunOrder& order, std::int64_t now) const;
   void started(std::int32_t entry, const RunOrder& order);
   void ended(std::int32_t entry, const RunOrder& order, std::int64_t now);
-  // The entries before entry are played: their runs are forgotten.
-  void forget_before(std::int32_t entry);
+  // Forgets the runs that can hold no run back any more.
+  void forget_past();
 
  private:
   struct Seen {
     int running = 0;
     std::int64_t last_end = 0;
   };
-  using Key = std::pair<std::int32_t, std::uint32_t>;
-  static Key key(std::int32_t entry, const RunOrder& order);
-  std::map<Key, Seen> seen_;
+  // The sources in their order on the command line: the entry is not in
+  // it, since runs of two entries may be one match.
+  std::uint32_t key(const RunOrder& order) const;
+  std::vector<signed char> alike_;
+  std::int64_t latest_ = 0;  // the latest second a run was seen to end in
+  std::map<std::uint32_t, Seen> seen_;
 };
 
-// Whether runs of an entry are paced: more than one run per entry.
-bool paced();
 // Tells once on standard error, when an entry has more runs than robot
 // orders, what the pace costs and that plain mode needs none.
 void announce_pace(Count k);

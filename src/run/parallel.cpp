@@ -45,7 +45,7 @@ std::size_t make_window_places(Count k) {
   return places;
 }
 
-WindowPlan plan_of(Count k, std::size_t places) {
+WindowPlan plan_of(Count k, std::size_t places, const EntryPace& pace) {
   WindowPlan plan;
   plan.entries = k;
   plan.rep = ts.rep;
@@ -58,7 +58,7 @@ WindowPlan plan_of(Count k, std::size_t places) {
   plan.shuffle = [](signed char* order) { shuffle_entry(0, order, entry_width()); };
   plan.command = [](const signed char* order) { return engine_command(order); };
   plan.await = [](Runner& runner, int limit_ms) { return await_run_end(runner, limit_ms); };
-  plan.paced = paced();
+  plan.paced = pace.needed();
   plan.second = [] { return platform::clock_seconds(); };
   plan.to_next_second = [] { return platform::ms_to_next_second(); };
   return plan;
@@ -135,12 +135,15 @@ void play_parallel(Runner& runner, Count k) {
   announce_pace(k);
   const std::size_t places = make_window_places(k);
   start_clock(k);
+  // A round's runs are of the same entries as the last's: the pace goes on.
+  EntryPace pace(source_classes());
   // A round's last run has been committed: the next round's runs start as
   // soon as it is decided.
-  const bool complete = play_rounds(k, [&runner, places](Count entries) {
-    RunWindow window(runner, plan_of(entries, places));
+  const bool complete = play_rounds(k, [&runner, places, &pace](Count entries) {
+    RunWindow window(runner, plan_of(entries, places, pace), pace);
     const bool all = play_entries(window, entries);
     window.stop_all();
+    pace = window.pace();
     return all;
   });
   remove_work_dirs(places);

@@ -6,8 +6,8 @@
 #include "core/places.h"
 #include "platform/signals.h"
 
-RunWindow::RunWindow(Runner& runner, WindowPlan plan)
-    : runner_(runner), plan_(std::move(plan)), busy_(plan_.places, false) {}
+RunWindow::RunWindow(Runner& runner, WindowPlan plan, EntryPace pace)
+    : runner_(runner), plan_(std::move(plan)), busy_(plan_.places, false), pace_(std::move(pace)) {}
 
 bool RunWindow::may_plan(std::int32_t last_entry) const {
   return static_cast<Count>(next_entry_) < plan_.entries && next_entry_ <= last_entry && running_ < plan_.jobs &&
@@ -97,7 +97,7 @@ TakenRun RunWindow::take_front(std::int32_t last_entry) {
   TakenRun taken{std::move(runs_.front()), false};
   runs_.pop_front();
   busy_[taken.run.place] = false;
-  pace_.forget_before(taken.run.entry);
+  pace_.forget_past();
   return taken;
 }
 

@@ -49,7 +49,7 @@ struct WindowPlan {
   // most limit_ms (-1: no limit): the run that ended, id -1 when none runs
   // or for an abort; nothing when the time is up.
   std::function<std::optional<RunEnd>(Runner&, int limit_ms)> await;
-  // Whether the runs of an entry are paced, and the clock's second.
+  // Whether runs are paced (run/pacing.h), and the clock's second.
   bool paced = false;
   std::function<std::int64_t()> second;
   // Milliseconds until the clock's next second.
@@ -65,7 +65,8 @@ struct TakenRun {
 
 class RunWindow {
  public:
-  RunWindow(Runner& runner, WindowPlan plan);
+  // pace: what earlier runs of the tournament (an earlier round's) left.
+  RunWindow(Runner& runner, WindowPlan plan, EntryPace pace = EntryPace{});
   RunWindow(const RunWindow&) = delete;
   RunWindow& operator=(const RunWindow&) = delete;
   // Starts runs in table order while a job and a place are free and the
@@ -86,6 +87,7 @@ class RunWindow {
   void stop_all();
   std::size_t size() const { return runs_.size(); }
   int running() const { return running_; }
+  const EntryPace& pace() const { return pace_; }
 
  private:
   void drop(bool beyond_only, std::int32_t entry);

@@ -20,6 +20,51 @@ for jobs in 1 8; do
     "-j=$jobs: results are the standings of the log"
 done
 
+# Robots alike: twin.r holds r1.r's source, so the engine plays them as one
+# robot. A run of twin.r is r1.r's run in its place: two orders of an entry
+# that hold both, or two entries that differ only by them, are one match in
+# one second. Each run's seed is logged as the engine takes it (its first
+# time()); no two runs may share the second and the sources in their order.
+mkdir -p "$SCRATCH/seeded"
+printf '#!/bin/sh\nLD_PRELOAD=%s exec %s "$@"\n' "$STANDINS/libseed_log.so" "$STANDINS/crobots" > "$SCRATCH/seeded/crobots"
+chmod +x "$SCRATCH/seeded/crobots"
+# shared_seeds: the logged runs that took a second and sources an earlier run took.
+shared_seeds() {
+  awk '{ key = $1 % 65536; for (i = 2; i <= NF; i++) key = key " " ($i == "twin.r" ? "r1.r" : $i)
+         if (seen[key]++) print }' seeds
+}
+for case in "x 5 10 -j=1" "x 5 10 -j=8" "f2f 10 1 -j=8 -f"; do
+  read -r mode count matches jobs f2f <<<"$case"
+  what="robots alike, $mode $jobs"
+  in_case "alike-$mode$jobs"
+  twins=$(robots $((count - 1)))
+  cp robots/r1.r robots/twin.r
+  options=(T)
+  [ "$mode" = x ] && options+=(X)
+  # shellcheck disable=SC2086
+  command_file torneo.rob "$count" "$matches" $twins robots/twin.r -- "${options[@]}"
+  PATH="$SCRATCH/seeded:$PATH" SEED_LOG="$PWD/seeds" run_qzl_split -q $jobs $f2f
+  expect_eq "$RC" 0 "$what: status"
+  expect_eq "$(cat "$STDOUT_FILE" "$STDERR_FILE")" "" "$what: output of a quiet run"
+  expect_eq "$(shared_seeds)" "" "$what: runs that shared a second and the sources in their order"
+  # shellcheck disable=SC2046,SC2086
+  expect_eq "$(cat torneo.sco)" "$(standings_from_log torneo.log 3 1 $(basename -a $twins) twin.r)" \
+    "$what: results are the standings of the log"
+done
+
+# Rounds: every round plays the entries of the last again, one match per
+# duel here, so runs of one duel follow each other within a second. Three
+# robots of equal strength, which eight rounds do not tell apart.
+for jobs in 1 4; do
+  in_case "rounds-j$jobs"
+  for i in 1 2 3; do make_robot "robots/e$i.r" "main() { drive($i, 50); } /* strength 1 */"; done
+  command_file torneo.rob 3 1 robots/e1.r robots/e2.r robots/e3.r -- T
+  ENGINE_OUTCOMES=strengths PATH="$SCRATCH/seeded:$PATH" SEED_LOG="$PWD/seeds" run_qzl_split -q -f -s=99 -n=8 -j=$jobs
+  expect_eq "$RC" 0 "rounds, -j=$jobs: status"
+  expect_eq "$(grep -c . seeds)" 24 "rounds, -j=$jobs: eight rounds of three duels"
+  expect_eq "$(shared_seeds)" "" "rounds, -j=$jobs: runs that shared a second and the robots in their order"
+done
+
 # More runs per duel than a second has orders: said once on standard error.
 in_case many
 robots 3 >/dev/null

@@ -213,6 +213,17 @@ TEST_F(EngineModes, ClockSeedingReplaysAMatchOnlyInTheSameSecondAndOrder) {
   EXPECT_EQ(at("clock", 1000 + 0x10000, order), first) << "only the low 16 bits of the seconds seed";
   EXPECT_NE(winners(at("clock", 1001, order)), winners(first)) << "the next second";
   EXPECT_NE(winners(at("clock", 1000, reversed)), winners(first)) << "another order";
+  // A robot is its source to the engine: a copy under another name plays
+  // the same match in its place.
+  write_file(dir / "arena/twin.r", read_file((dir / "arena/alpha.r").string()));
+  std::vector<std::string> twin = order;
+  twin[1] = "twin.r";
+  std::vector<std::vector<std::string>> copied = winners(at("clock", 1000, twin));
+  for (auto& survivors : copied) {
+    std::replace(survivors.begin(), survivors.end(), std::string("twin.r"), std::string("alpha.r"));
+    std::sort(survivors.begin(), survivors.end());
+  }
+  EXPECT_EQ(copied, winners(first)) << "alpha.r's copy in its place";
 
   // Seeded by the robots alone, neither the clock nor the order counts.
   for (const std::string fixed : {"", "fixed"}) {

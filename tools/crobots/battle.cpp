@@ -90,7 +90,9 @@ Battle fight(const std::vector<Robot>& robots, long matches, long cycle_limit, c
   std::vector<std::uint64_t> strength;
   std::vector<double> weights;
   for (std::size_t i : order) {
-    set_key = mix(set_key ^ fnv1a(robots[i].name));
+    // Seeded from the clock, a match is the real engine's: of the sources in
+    // their order, whatever the robots' names.
+    if (!draw.in_order) set_key = mix(set_key ^ fnv1a(robots[i].name));
     set_key = mix(set_key ^ source_hash[i]);
     strength.push_back(1 + (source_hash[i] >> 32) % 9);
     if (!draw.weights.empty()) weights.push_back(draw.weights[i]);
