@@ -146,7 +146,11 @@ void tell_credited(Count credited, Count k) {
 // archive. A cut that a killed writer left unfinished is finished first.
 struct Locked {
   Locked() {
-    if (!platform::lock_records(archive_state.lock) || !finish_cut(ts.archive, ts.farchive)) write_failed();
+    if (!platform::lock_records(archive_state.lock)) write_failed();
+    if (std::string refusal; !finish_cut(ts.archive, ts.farchive, refusal)) {
+      if (refusal.empty()) write_failed();
+      fatal("\nErrore nella scrittura dell'archivio " + ts.archive + "\n", refusal);
+    }
   }
   ~Locked() { platform::unlock_records(archive_state.lock); }
   Locked(const Locked&) = delete;

@@ -26,6 +26,11 @@ bool write_journal(const std::string& path, long long saved, const std::string& 
   const std::string name = journal_name(path), aside = name + ".new";
   platform::FilePtr fp(platform::open_file(aside, "wbn"));
   if (!fp) return false;
+  // Another user's file at the name would become the file the cut is finished from.
+  if (!platform::distrust(fp.get()).empty()) {
+    errno = EPERM;
+    return false;
+  }
   bool ok = put(fp.get(), std::to_string(saved) + "\n") && put(fp.get(), kept) && platform::commit_file(fp.get());
   ok = std::fclose(fp.release()) == 0 && ok;
   if (ok && platform::replace_file(aside, name)) return true;
@@ -35,16 +40,18 @@ bool write_journal(const std::string& path, long long saved, const std::string& 
   return false;
 }
 
-bool read_all(const std::string& name, std::string& content) {
+bool read_all(const std::string& name, std::string& content, std::string& refusal) {
   platform::FilePtr fp(platform::open_file(name, "rbn"));
   if (!fp) return false;
+  refusal = platform::distrust(fp.get());
+  if (!refusal.empty()) return false;
   char block[1 << 16];
   for (std::size_t n; (n = std::fread(block, 1, sizeof block, fp.get())) > 0;) content.append(block, n);
   return !std::ferror(fp.get());
 }
 }  // namespace
 
-bool finish_cut(const std::string& path, int fd) {
+bool finish_cut(const std::string& path, int fd, std::string& refusal) {
   const std::string name = journal_name(path);
   if (!platform::readable(name)) {
     // What a cut killed before its rename left: no step of it was taken.
@@ -52,7 +59,10 @@ bool finish_cut(const std::string& path, int fd) {
     return true;
   }
   std::string content;
-  if (!read_all(name, content)) return false;
+  if (!read_all(name, content, refusal)) {
+    if (!refusal.empty()) refusal = name + ": " + refusal;
+    return false;
+  }
   const std::size_t line_end = content.find('\n');
   long long saved = -1;
   if (line_end != std::string::npos) std::from_chars(content.data(), content.data() + line_end, saved);
@@ -78,5 +88,6 @@ long long cut_own_rows(const std::string& path, int fd, long long saved,
   if (taken == 0) return 0;
   // Only this tournament's rows: one cut, safe at any instant.
   if (kept.empty()) return platform::cut_records(fd, saved) ? taken : -1;
-  return write_journal(path, saved, kept) && finish_cut(path, fd) ? taken : -1;
+  std::string refusal;
+  return write_journal(path, saved, kept) && finish_cut(path, fd, refusal) ? taken : -1;
 }

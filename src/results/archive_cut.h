@@ -7,8 +7,10 @@
 #include <vector>
 
 // With the archive path (open as fd) locked: a cut that a process killed in
-// its middle left behind is finished first. False with errno set.
-bool finish_cut(const std::string& path, int fd);
+// its middle left behind is finished first. False with errno set, or with
+// refusal saying why the file it left is not the user's to trust (another
+// user could put rows in the archive through it).
+bool finish_cut(const std::string& path, int fd, std::string& refusal);
 
 // With the archive locked: takes away the rows after its first saved bytes
 // for which own is true, keeping every other row in its order, and a torn

@@ -61,10 +61,11 @@ TEST(ArchiveCut, FinishesACutLeftHalfDone) {
   for (const std::string& archived : {saved + "3,a\r\n1,b\r\n", saved, saved + "1,b\r\n"}) {
     Archive archive(archived);
     archive.dir.file("arch.csv.cut", std::to_string(saved.size()) + "\n1,b\r\n");
-    ASSERT_TRUE(finish_cut(archive.path, archive.fd));
+    std::string refusal;
+    ASSERT_TRUE(finish_cut(archive.path, archive.fd, refusal));
     EXPECT_EQ(archive.content(), saved + "1,b\r\n");
     EXPECT_FALSE(platform::readable(archive.path + ".cut"));
-    ASSERT_TRUE(finish_cut(archive.path, archive.fd));
+    ASSERT_TRUE(finish_cut(archive.path, archive.fd, refusal));
     EXPECT_EQ(archive.content(), saved + "1,b\r\n");
   }
 }
@@ -72,7 +73,8 @@ TEST(ArchiveCut, FinishesACutLeftHalfDone) {
 TEST(ArchiveCut, ACutKilledBeforeItsRenameLeavesNothing) {
   Archive archive(kHead + "1,a\r\n");
   archive.dir.file("arch.csv.cut.new", "12\n");
-  ASSERT_TRUE(finish_cut(archive.path, archive.fd));
+  std::string refusal;
+  ASSERT_TRUE(finish_cut(archive.path, archive.fd, refusal));
   EXPECT_EQ(archive.content(), kHead + "1,a\r\n");
   EXPECT_FALSE(platform::readable(archive.path + ".cut.new"));
 }

@@ -312,6 +312,22 @@ wait "$holder" 2>/dev/null
 expect_eq "$rc" 0 "archive-read-lock: status while nobody reads the archive"
 expect_exists torneo.sco "archive-read-lock: the results"
 
+# Another user's file where a killed cut of a shared archive leaves the
+# rows to keep: finishing the cut from it would put that user's rows in the
+# archive, to be credited. The start stops, says why, and touches neither.
+shared_case planted-cut
+quiet_tournament "planted cut: first" -a=arch.csv
+cp arch.csv "$SCRATCH/arch.before"
+as_nobody sh -c 'printf "0\n" > arch.csv.cut && head -n 1 arch.csv >> arch.csv.cut'
+rm -f torneo.sco
+run_qzl_split -q -a=arch.csv
+expect_eq "$RC" 255 "planted cut: status"
+expect_file_eq "$STDOUT_FILE" $'\nErrore nella scrittura dell\'archivio arch.csv\n' "planted cut: message"
+expect_eq "$(cat "$STDERR_FILE")" "qzl: arch.csv.cut: e' di un altro utente (uid $(id -u nobody))" "planted cut: cause"
+cmp -s arch.csv "$SCRATCH/arch.before" || fail "planted cut: the archive changed"
+expect_absent torneo.sco "planted cut: nothing credited"
+expect_exists arch.csv.cut "planted cut: left as it was"
+
 # Another user's file at the lock's name is not locked: the start stops, and says why.
 shared_case planted-archive-lock
 as_nobody sh -c 'umask 000 && : > arch.csv.lck'
