@@ -103,6 +103,25 @@ for jobs in 1 8; do
   [ "$copies" = 0 ] || echo "X mode, -j=$jobs: $copies report(s) alike from different seeds" >&2
 done
 
+# Robots alike: twin.r is sniper.r's copy, which the engine plays as
+# sniper.r whatever the name. No two runs may share the second and the
+# sources in their order, in X mode (orders of an entry) and in plain
+# Face2Face mode (entries that differ only by the two).
+for case in "x 10 -j=8" "f2f 5 -j=8 -f"; do
+  read -r mode matches jobs f2f <<<"$case"
+  in_case "alike-$mode"
+  robots=$(for s in counter.r rabbit.r rook.r sniper.r; do sample "$s"; done; sample sniper.r twin.r)
+  options=(T)
+  [ "$mode" = x ] && options+=(X)
+  # shellcheck disable=SC2086
+  command_file torneo.rob 5 "$matches" $robots -- "${options[@]}"
+  PATH="$SCRATCH/seeded:$PATH" SEED_LOG="$PWD/seeds" run_qzl_split -q $jobs $f2f
+  expect_eq "$RC" 0 "robots alike, $mode: status"
+  shared=$(awk '{ key = ($1 % 65536); for (i = 2; i <= NF; i++) key = key " " ($i == "twin.r" ? "sniper.r" : $i)
+                  if (seen[key]++) print }' seeds)
+  expect_eq "$shared" "" "robots alike, $mode: runs that shared a second and the sources in their order"
+done
+
 # --- the results archive: its rows make the standings; a repeat plays nothing --
 in_case archive
 command_file torneo.rob 6 2 $(samples) -- T A=arch.csv
