@@ -44,7 +44,7 @@ void play(Runner& runner, Count k) {
   announce_pace(k);
   start_clock(k);
   // One pace for every round: a round's runs are of the same entries as the last's.
-  EntryPace pace(source_classes());
+  EntryPace pace = start_pace();
   const bool complete = play_rounds(k, [&runner, &pace](Count entries) {
     ts.c = 0;
     return play_entries(runner, pace, entries);

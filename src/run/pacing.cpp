@@ -7,6 +7,7 @@
 #include "platform/explain.h"
 #include "platform/files.h"
 #include "platform/robots.h"
+#include "platform/seconds.h"
 
 namespace {
 bool read_source(const std::string& path, std::string& text) {
@@ -50,7 +51,10 @@ std::uint32_t EntryPace::key(const RunOrder& order) const {
   return packed;
 }
 
+EntryPace start_pace() { return EntryPace(source_classes(), platform::clock_seconds()); }
+
 bool EntryPace::may_start(std::int32_t, const RunOrder& order, std::int64_t now) const {
+  if (now <= begun_) return false;
   const auto it = seen_.find(key(order));
   return it == seen_.end() || (it->second.running == 0 && it->second.last_end < now);
 }

@@ -26,8 +26,12 @@ bool paced(const std::vector<signed char>& alike);
 
 class EntryPace {
  public:
-  // alike as source_classes gives it; empty: every robot its own.
-  explicit EntryPace(std::vector<signed char> alike = {}) : alike_(std::move(alike)) {}
+  // alike as source_classes gives it; empty: every robot its own. begun:
+  // the second this run of the program began in, up to which an earlier
+  // one (the tournament saved, or killed, and resumed at once) may have
+  // started runs of the same robots: no paced run starts in it.
+  explicit EntryPace(std::vector<signed char> alike = {}, std::int64_t begun = INT64_MIN)
+      : alike_(std::move(alike)), begun_(begun) {}
   bool needed() const { return paced(alike_); }
   bool may_start(std::int32_t entry, const RunOrder& order, std::int64_t now) const;
   void started(std::int32_t entry, const RunOrder& order);
@@ -44,9 +48,13 @@ class EntryPace {
   // it, since runs of two entries may be one match.
   std::uint32_t key(const RunOrder& order) const;
   std::vector<signed char> alike_;
+  std::int64_t begun_;
   std::int64_t latest_ = 0;  // the latest second a run was seen to end in
   std::map<std::uint32_t, Seen> seen_;
 };
+
+// The pace of this run of the program, from its tournament directory.
+EntryPace start_pace();
 
 // Tells once on standard error, when an entry has more runs than robot
 // orders, what the pace costs and that plain mode needs none.

@@ -43,4 +43,12 @@ TEST_F(Pace, ARunningRunHoldsItsSourcesBackUntilItEnds) {
   EXPECT_TRUE(EntryPace({0, 1, 2, 3}).needed()) << "rounds, which play the entries again";
 }
 
+TEST_F(Pace, NoPacedRunStartsInTheSecondTheProgramBeganIn) {
+  ts.rep = 2;
+  // The run before it (saved, resumed at once) may have started runs up to then.
+  const EntryPace pace({}, 100);
+  EXPECT_FALSE(pace.may_start(0, {0, 1, 2, 3}, 100));
+  EXPECT_TRUE(pace.may_start(0, {0, 1, 2, 3}, 101));
+}
+
 }  // namespace

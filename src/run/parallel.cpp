@@ -136,7 +136,7 @@ void play_parallel(Runner& runner, Count k) {
   const std::size_t places = make_window_places(k);
   start_clock(k);
   // A round's runs are of the same entries as the last's: the pace goes on.
-  EntryPace pace(source_classes());
+  EntryPace pace = start_pace();
   // A round's last run has been committed: the next round's runs start as
   // soon as it is decided.
   const bool complete = play_rounds(k, [&runner, places, &pace](Count entries) {

@@ -65,6 +65,20 @@ for jobs in 1 4; do
   expect_eq "$(shared_seeds)" "" "rounds, -j=$jobs: runs that shared a second and the robots in their order"
 done
 
+# A tournament in rounds saved by its counting program after its fourth
+# duel and resumed at once: the resumed run plays the duels the saved one
+# played a moment before, perhaps in the same second.
+in_case rounds-resumed
+for i in 1 2 3; do make_robot "robots/e$i.r" "main() { drive($i, 50); } /* strength 1 */"; done
+save_at_refresh 4 "$PWD/saver"
+command_file torneo.rob 3 1 robots/e1.r robots/e2.r robots/e3.r -- T M=1 "C=$PWD/saver"
+for session in saved resumed; do
+  ENGINE_OUTCOMES=strengths PATH="$SCRATCH/seeded:$PATH" SEED_LOG="$PWD/seeds" run_qzl_split -q -f -s=99 -n=4
+  expect_eq "$RC" 0 "rounds, $session: status"
+done
+expect_eq "$(grep -c . seeds)" 12 "rounds, saved and resumed: four rounds of three duels"
+expect_eq "$(shared_seeds)" "" "rounds, saved and resumed: runs that shared a second and the robots in their order"
+
 # More runs per duel than a second has orders: said once on standard error.
 in_case many
 robots 3 >/dev/null
