@@ -1,5 +1,6 @@
 // The results archive as a new tournament reads it: header, complete rows
 // and the sets of runs it credits, for both run modes and both types.
+#include <bit>
 #include <string_view>
 
 #include "fuzz_support.h"
@@ -18,19 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         terms.sources.push_back("s");
       }
       const ArchiveScan scan = scan_archive(content, &terms);
-      if (scan.complete > size || (!scan.ours && (scan.complete || !scan.sets.empty()))) std::abort();
-      // What the tournament will count: the runs of a whole set, each with
-      // distinct robots of the tournament that make up its combination.
-      for (const auto& [combination, runs] : scan.sets) {
-        if (runs.size() != (x ? 2u : 1u)) std::abort();
-        for (const ArchivedRun& run : runs) {
-          std::uint32_t seen = 0;
-          for (int p = 0; p < robots; ++p) {
-            if (run.robot[p] < 0 || run.robot[p] >= 5 || (seen >> run.robot[p] & 1u)) std::abort();
-            seen |= 1u << run.robot[p];
-          }
-          if (seen != combination || run.matches != (x ? 1 : 2)) std::abort();
-        }
+      if (scan.complete > size || (!scan.ours && (scan.complete || !scan.sets.combinations.empty()))) std::abort();
+      // What the tournament will count: whole sets, each of a combination of
+      // distinct robots of the tournament, every set the same size.
+      const long long runs_per_set = x ? 2 : 1;
+      for (const auto& [combination, held] : scan.sets.combinations) {
+        if (combination >> 5 != 0 || std::popcount(combination) != robots) std::abort();
+        if (held.sets < 1 || held.first.runs != runs_per_set || held.first.matches != 2) std::abort();
+        if (held.every.runs != held.sets * runs_per_set || held.every.matches != held.sets * 2) std::abort();
       }
     }
   return 0;
