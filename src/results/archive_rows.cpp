@@ -34,10 +34,45 @@ int robot_of(const ArchiveTerms& terms, std::string_view name, std::string_view 
   return -1;
 }
 
+// The second of an archive row's time, YYYY-MM-DDTHH:MM:SSZ, counted from
+// 1970 in UTC; -1 for any other text.
+long long archived_second(std::string_view t) {
+  const auto digits = [t](std::size_t at, std::size_t n) -> long long {
+    auto v = at + n <= t.size() ? parse_number(t.substr(at, n)) : std::nullopt;
+    return v && *v >= 0 ? *v : -1;
+  };
+  if (t.size() != 20 || t[4] != '-' || t[7] != '-' || t[10] != 'T' || t[13] != ':' || t[16] != ':' || t[19] != 'Z')
+    return -1;
+  const long long y = digits(0, 4), mo = digits(5, 2), d = digits(8, 2), h = digits(11, 2), mi = digits(14, 2),
+                  sec = digits(17, 2);
+  if (y < 1970 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || sec < 0 || sec > 60)
+    return -1;
+  // Days from the civil date (March-based years).
+  const long long ya = mo <= 2 ? y - 1 : y, era = ya / 400, yoe = ya - era * 400;
+  const long long doy = (153 * (mo + (mo > 2 ? -3 : 9)) + 2) / 5 + d - 1, doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  const long long days = era * 146097 + doe - 719468;
+  return ((days * 24 + h) * 60 + mi) * 60 + sec;
+}
+
+// Folds a run's robots in order and their results into a set's likeness.
+std::uint64_t fold_alike(std::uint64_t alike, const ArchivedRun& run, int width) {
+  const auto mix = [&alike](long long v) {
+    alike ^= static_cast<std::uint64_t>(v) + 0x9e3779b97f4a7c15ULL + (alike << 6) + (alike >> 2);
+  };
+  mix(run.matches);
+  for (int p = 0; p < width; ++p) {
+    mix(run.robot[p]);
+    mix(run.wins[p]);
+    mix(run.ties[p]);
+  }
+  return alike;
+}
+
 // A row that fits the tournament: its combination, entry, run and results.
 struct Row {
   std::uint32_t combination = 0;
   long long entry = 0, run = 0;
+  long long second = -1;
   ArchivedRun counted;
 };
 
@@ -52,6 +87,7 @@ std::optional<Row> fitting_row(const RowFields& f, const ArchiveTerms& terms, lo
   if (!matches || !combination || !entry || !run) return std::nullopt;
   row.entry = *entry;
   row.run = *run;
+  row.second = archived_second(f[0]);
   row.counted.matches = *matches;
   for (int p = 0; p < 4; ++p) {
     const std::size_t g = kArchiveLead + kArchiveGroup * static_cast<std::size_t>(p);
@@ -84,13 +120,19 @@ long long tied_together(const ArchivedRun& run, int p, int q, int width) {
   return std::max(0LL, static_cast<long long>(run.ties[p]) + run.ties[q] - others);
 }
 
-// A set completes: its combination counts it.
-void complete_set(ArchiveSets& sets, std::uint32_t combination, const SetSums& set, int width,
-                  const SetCompleted& completed) {
+// A set completes: its combination counts it, unless it is a copy of one
+// taken in the same second; then the line of that one.
+std::optional<long> complete_set(ArchiveSets& sets, std::uint32_t combination, const SetSums& set, SetMark mark,
+                                 int width, const SetCompleted& completed) {
   CombinationRuns& held = sets.combinations[combination];
+  std::erase_if(held.latest, [&mark](const SetMark& m) { return m.second != mark.second; });
+  for (const SetMark& m : held.latest)
+    if (mark.second >= 0 && m.alike == mark.alike) return m.line;
+  held.latest.push_back(mark);
   if (completed) completed(combination, held, set);
   if (held.sets++ == 0) held.first = set;
   add_sums(held.every, set, width);
+  return std::nullopt;
 }
 }  // namespace
 
@@ -147,36 +189,41 @@ bool is_archive_header(const RowFields& fields) {
 
 // The runs of one entry are archived one after another, run 1 first: a set
 // is complete when its runs 1 to n follow each other for one entry.
-void take_row(ArchiveSets& sets, const ArchiveTerms& terms, const RowFields& fields, const SetCompleted& completed) {
+// A set it completes that copies one taken gives that one's line.
+std::optional<long> take_row(ArchiveSets& sets, const ArchiveTerms& terms, const RowFields& fields, long line,
+                             const SetCompleted& completed) {
   if (terms.per_combination < 1 || static_cast<std::size_t>(terms.robots) > terms.names.size() ||
       terms.sources.size() != terms.names.size())
-    return;
+    return std::nullopt;
   const long long runs = terms.x ? terms.per_combination : 1;
   auto row = fitting_row(fields, terms, runs);
-  if (!row) return;
+  if (!row) return std::nullopt;
   sets.growing = 0;
   if (runs == 1) {
     SetSums set;
     add_run(set, row->combination, row->counted, terms.robots);
-    return complete_set(sets, row->combination, set, terms.robots, completed);
+    const SetMark mark{fold_alike(static_cast<std::uint64_t>(row->entry), row->counted, terms.robots), row->second, line};
+    return complete_set(sets, row->combination, set, mark, terms.robots, completed);
   }
   if (row->run == 1) {
-    sets.open[row->combination] = ArchiveSets::Open{row->entry, 1, {}};
+    sets.open[row->combination] = ArchiveSets::Open{row->entry, 1, {}, static_cast<std::uint64_t>(row->entry)};
   } else if (auto open = sets.open.find(row->combination);
              open == sets.open.end() || open->second.entry != row->entry || open->second.next != row->run) {
     if (open != sets.open.end()) sets.open.erase(open);
-    return;
+    return std::nullopt;
   }
   ArchiveSets::Open& set = sets.open[row->combination];
   add_run(set.runs, row->combination, row->counted, terms.robots);
+  set.alike = fold_alike(set.alike, row->counted, terms.robots);
   set.next = row->run + 1;
   if (set.runs.runs < runs) {
     sets.growing = row->combination;
-    return;
+    return std::nullopt;
   }
   const SetSums whole = set.runs;
+  const SetMark mark{set.alike, row->second, line};
   sets.open.erase(row->combination);
-  complete_set(sets, row->combination, whole, terms.robots, completed);
+  return complete_set(sets, row->combination, whole, mark, terms.robots, completed);
 }
 
 std::optional<std::string> row_fault(const RowFields& f) {
@@ -225,7 +272,9 @@ void ArchiveReader::take_line(std::string_view line) {
   if (fault)
     scan_.skipped.push_back({scan_.lines, *fault});
   else if (terms_)
-    take_row(scan_.sets, *terms_, fields, completed_);
+    if (auto copied = take_row(scan_.sets, *terms_, fields, scan_.lines, completed_))
+      scan_.skipped.push_back({scan_.lines, "la stessa partita della riga " + std::to_string(*copied) +
+                                                ", giocata nello stesso secondo con i robot nello stesso ordine"});
 }
 
 void ArchiveReader::feed(std::string_view piece) {

@@ -62,11 +62,24 @@ void add_run(SetSums& sums, std::uint32_t combination, const ArchivedRun& run, i
 // Adds the sums of other runs of the same combination.
 void add_sums(SetSums& sums, const SetSums& more, int width);
 
+// A set of runs as a copy is told from it: the engine plays the same match
+// for the same robots in the same order started in the same second, so a
+// set of the same entry number, alike in every run's order and results and
+// archived in the same second, is that match again (two tournaments with
+// one schedule started together), not another one. One tournament never
+// gives two sets one entry number.
+struct SetMark {
+  std::uint64_t alike = 0;  // the entry, every run's robots in order and results
+  long long second = -1;    // when its last run was archived; -1: unknown
+  long line = 0;            // of its last row
+};
+
 // What the archive holds of one combination.
 struct CombinationRuns {
   long long sets = 0;  // complete sets of runs (0: none)
   SetSums first;       // the first of them: what a fixed tournament credits
   SetSums every;       // all of them together: what a tournament in rounds credits
+  std::vector<SetMark> latest;  // the sets taken in the last second archived
 };
 
 // A middle row that is no archive row: passed over, and said.
@@ -81,6 +94,7 @@ struct ArchiveSets {
   struct Open {
     long long entry = 0, next = 1;
     SetSums runs;
+    std::uint64_t alike = 0;
   };
   std::unordered_map<std::uint32_t, CombinationRuns> combinations;
   std::unordered_map<std::uint32_t, Open> open;

@@ -150,6 +150,50 @@ TEST(ArchiveScan, XModeNeedsEveryRunOfOneEntryInTurn) {
   }
 }
 
+// Two tournaments of one schedule started in the same second play the same
+// matches: a set of the same entry, robots in the same order and the same
+// results archived in the same second is that match again, and is not
+// counted; anything that tells two sets apart counts both.
+TEST(ArchiveScan, ASetCopiedInTheSameSecondCountsOnce) {
+  const auto at = [](const std::string& time, std::string r) { return r.replace(0, 20, time); };
+  const std::string t0 = "2026-01-01T00:00:00Z", t1 = "2026-01-01T00:00:01Z";
+  std::vector<Group> reordered = abcd(), other = abcd();
+  std::swap(reordered[0], reordered[1]);
+  other[0].wins = 0;
+  const auto run = [](int entry, int number, int won = 0) {
+    return row(4, 1, 2, entry, number, {{"c.r", "s2", won, 0}, {"a.r", "s0"}, {"d.r", "s3"}, {"b.r", "s1"}});
+  };
+  const struct {
+    std::string rows;
+    bool x;
+    long long sets;
+  } cases[] = {
+      {row(4, 2, 2, 1, 1, abcd()) + row(4, 2, 2, 1, 1, abcd()), false, 1},
+      {row(4, 2, 2, 1, 1, abcd()) + at(t1, row(4, 2, 2, 1, 1, abcd())), false, 2},  // a second later
+      {row(4, 2, 2, 1, 1, abcd()) + row(4, 2, 2, 2, 1, abcd()), false, 2},          // another entry
+      {row(4, 2, 2, 1, 1, abcd()) + row(4, 2, 2, 1, 1, reordered), false, 2},       // another order
+      {row(4, 2, 2, 1, 1, abcd()) + row(4, 2, 2, 1, 1, other), false, 2},           // other results
+      {row(4, 2, 2, 1, 1, abcd()) + at("time", row(4, 2, 2, 1, 1, abcd())), false, 2},  // no second to compare
+      {run(1, 1) + run(1, 2) + run(1, 1) + run(1, 2), true, 1},
+      {run(1, 1) + run(1, 2) + run(1, 1) + run(1, 2, 1), true, 2},
+      {run(1, 1) + run(1, 2) + at(t1, run(1, 1)) + at(t1, run(1, 2)), true, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rows);
+    const ArchiveTerms t = terms(4, 2, c.x);
+    const ArchiveScan scan = scan_archive(kHead + c.rows, &t);
+    ASSERT_EQ(scan.sets.combinations.count(kABCD), 1u);
+    const CombinationRuns& held = scan.sets.combinations.at(kABCD);
+    EXPECT_EQ(held.sets, c.sets);
+    EXPECT_EQ(held.every.runs, c.sets * (c.x ? 2 : 1));
+    EXPECT_EQ(scan.skipped.size(), c.sets == 1 ? 1u : 0u);
+    if (c.sets == 1) {
+      const std::string original = c.x ? "riga 3," : "riga 2,";
+      EXPECT_NE(scan.skipped[0].why.find("stessa partita della " + original), std::string::npos);
+    }
+  }
+}
+
 TEST(ArchiveScan, DuelsLeaveGroupsThreeAndFourEmpty) {
   const ArchiveTerms t = terms(2, 5, false);
   const std::vector<Group> duel = {{"e.r", "s4", 3, 1}, {"b.r", "s1", 1, 1}};

@@ -5,34 +5,7 @@
 # strengths written in the robots, so that the outcome is known.
 . "$(dirname "$0")/lib.sh"
 . "$E2E_DIR/fault_lib.sh"
-export ENGINE_OUTCOMES=strengths
-
-# strength_robots MATCHES S1 S2 ...: robots r1.r, r2.r, ... of those
-# strengths, and a command file torneo.rob of them with MATCHES matches an
-# entry (and M=1, so that every entry reaches the journal).
-strength_robots() {
-  local matches=$1 i=0 s paths=()
-  shift
-  for s in "$@"; do
-    i=$((i + 1))
-    make_robot "r$i.r" "main() { while (1) { drive(90, 50); } } /* strength $s */"
-    paths+=("r$i.r")
-  done
-  command_file torneo.rob "$i" "$matches" "${paths[@]}" -- M=1
-}
-
-# played ROBOT: the matches the results file counts for the robot.
-played() { awk -v r="$1" '$2 == r { print $3 }' torneo.sco; }
-
-# counted ARGS...: a whole quiet tournament, its engine runs numbered from 1
-# in $RUNS_FILE; the results file is kept as ref.sco.
-counted() {
-  RUNS_FILE="$SCRATCH/captured/runs"
-  rm -f "$RUNS_FILE"
-  ENGINE_COUNTER="$RUNS_FILE" run_qzl_split -q "$@"
-  [ "$RC" = 0 ] || { fail "counted $*: status $RC"; cat "$STDERR_FILE" >&2; }
-  cp torneo.sco ref.sco 2>/dev/null
-}
+. "$E2E_DIR/rounds_lib.sh"
 
 # --- clearly different strengths settle after a few rounds, and say so -----
 # Duels: a robot four times as strong as another wins four duels in five.
@@ -92,43 +65,6 @@ expect_eq "$RC" 0 "hours: resumed run status"
 expect_contains "$(cat "$STDERR_FILE")" "qzl: classifica stabilita al 95 % dopo" "hours: settled"
 expect_contains "$(cat "$STDERR_FILE")" "qzl: Giro 3  -  " "hours: -b names the round, no limit of rounds"
 
-# --- a kill anywhere in the rounds, then a plain restart ---------------------
-# Killed as it starts engine run N (its entries before are all in the
-# journal; the six robots' compile-only runs start before run 1): the
-# restart plays the same runs, and ends as an uninterrupted tournament of
-# the same seeds (the schedule's too: a fixed time).
-need_strace
-in_case kill
-strength_robots 5 1 1 2 2 3 3
-with_fixed_time 1000 counted -s=95 -n=3 torneo.rob
-for n in 2 15 16 17 31 44 45; do
-  rm -f torneo.sco
-  rm -f "$RUNS_FILE"
-  ENGINE_COUNTER="$RUNS_FILE" with_fixed_time 1000 qzl_killed_at vfork "$((n + 6))" -q -s=95 -n=3 torneo.rob
-  expect_exists torneo.dat "kill at run $n: save file"
-  ENGINE_COUNTER="$RUNS_FILE" with_fixed_time 1000 run_qzl_split -q -s=95 -n=3 torneo.rob
-  expect_eq "$RC" 0 "kill at run $n: restart status"
-  cmp -s torneo.sco ref.sco || { fail "kill at run $n: results differ"; diff ref.sco torneo.sco >&2; }
-  expect_eq "$(cat "$RUNS_FILE")" 45 "kill at run $n: engine runs"
-  for left in torneo torneo.dat torneo.jnl; do [ -e "$left" ] && fail "kill at run $n: $left left"; done
-done
-# Killed at every rename (the save file's, and the results file's): the
-# restart still ends as the uninterrupted tournament would, three whole
-# rounds; runs in flight are played again, so only the matches are compared.
-# The journal is emptied after each new save file (ftruncate) and each new
-# round writes one: killed at each of those too.
-for call in rename ftruncate; do
-  calls=$(ENGINE_COUNTER=/dev/null count_calls $call -s=95 -n=3 torneo.rob)
-  [ "$calls" -ge 3 ] || fail "only $calls calls of $call"
-  for ((n = 1; n <= calls; n++)); do
-    qzl_killed_at $call "$n" -q -s=95 -n=3 torneo.rob
-    run_qzl_split -q -s=95 -n=3 torneo.rob
-    expect_eq "$RC" 0 "kill at $call $n: restart status"
-    for r in r1.r r2.r r3.r r4.r r5.r r6.r; do expect_eq "$(played $r)" 150 "kill at $call $n: $r's matches"; done
-    for left in torneo torneo.dat torneo.jnl; do [ -e "$left" ] && fail "kill at $call $n: $left left"; done
-  done
-done
-
 # --- the archive credits every complete round it holds -----------------------
 in_case archive
 strength_robots 5 1 1 2 2 3 3
@@ -162,6 +98,21 @@ expect_contains "$(cat "$STDERR_FILE")" "limite di 2 giri raggiunto dopo 2 giri"
 for r in r1.r r2.r r3.r r4.r r5.r r6.r; do expect_eq "$(played $r)" 100 "archive-cut: $r's matches"; done
 runs=$(cat "$RUNS_FILE")
 [ "$runs" -gt 0 ] && [ "$runs" -lt 15 ] || fail "archive-cut: $runs runs to end round 2"
+
+# Two tournaments of one schedule started in the same second play the same
+# matches, and both archive them: the copy is said and not credited, so the
+# round it would fill is played.
+in_case archive-copies
+strength_robots 5 1 1 2 2 3 3
+counted -s=95 -n=1 -a=arch.csv torneo.rob
+awk 'NR == 1 { print; next } { print; print }' arch.csv > twice.csv
+counted -s=95 -n=2 -a=twice.csv torneo.rob
+expect_contains "$(cat "$STDOUT_FILE")" "Dall'archivio twice.csv: 15 combinazioni gia' giocate" "archive-copies: credit"
+expect_contains "$(cat "$STDERR_FILE")" \
+  "qzl: twice.csv:3: riga saltata: la stessa partita della riga 2, giocata nello stesso secondo con i robot nello stesso ordine" \
+  "archive-copies: the copy said"
+expect_eq "$(cat "$RUNS_FILE")" 15 "archive-copies: the second round played"
+for r in r1.r r2.r r3.r r4.r r5.r r6.r; do expect_eq "$(played $r)" 100 "archive-copies: $r's matches"; done
 
 # --- the screen shows the round ----------------------------------------------
 in_case screen

@@ -26,7 +26,7 @@ done
 # one second. Each run's seed is logged as the engine takes it (its first
 # time()); no two runs may share the second and the sources in their order.
 mkdir -p "$SCRATCH/seeded"
-printf '#!/bin/sh\nLD_PRELOAD=%s exec %s "$@"\n' "$STANDINS/libseed_log.so" "$STANDINS/crobots" > "$SCRATCH/seeded/crobots"
+printf '#!/bin/sh\nASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}verify_asan_link_order=0" LD_PRELOAD=%s exec %s "$@"\n' "$STANDINS/libseed_log.so" "$STANDINS/crobots" > "$SCRATCH/seeded/crobots"
 chmod +x "$SCRATCH/seeded/crobots"
 # shared_seeds: the logged runs that took a second and sources an earlier run took.
 shared_seeds() {
