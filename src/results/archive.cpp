@@ -51,8 +51,7 @@ void add(std::int32_t& counter, long long value) {
 
 // The credited sets of an entry's combination in the score table.
 void count_credit(const signed char* entry, const SetSums& sets, int width) {
-  std::uint32_t combination = 0;
-  for (int p = 0; p < width; ++p) combination |= 1u << entry[p];
+  const std::uint32_t combination = combination_of(entry, width);
   for (int r = 0, m = 0; m < width; ++r) {
     if (!(combination >> r & 1u)) continue;
     auto& d = ts.data[r];
@@ -63,6 +62,12 @@ void count_credit(const signed char* entry, const SetSums& sets, int width) {
   }
 }
 
+// The sets the archive holds of an entry's combination (0: none).
+const CombinationRuns* held_of(const ArchiveScan& scan, const signed char* entry, int width) {
+  const auto held = scan.sets.combinations.find(combination_of(entry, width));
+  return held == scan.sets.combinations.end() ? nullptr : &held->second;
+}
+
 // Takes the combinations the archive holds out of the k entries of the
 // table, keeping the order of the others, and counts their runs: each
 // one's first complete set, or with every_set all of them.
@@ -71,10 +76,8 @@ Count credit(Count k, const ArchiveScan& scan, bool every_set) {
   Count kept = 0;
   for (Count e = 0; e < k; ++e) {
     const signed char* entry = &ts.in[static_cast<std::size_t>(e) * width];
-    std::uint32_t combination = 0;
-    for (int p = 0; p < width; ++p) combination |= 1u << entry[p];
-    if (auto held = scan.sets.combinations.find(combination); held != scan.sets.combinations.end()) {
-      count_credit(entry, every_set ? held->second.every : held->second.first, width);
+    if (const CombinationRuns* held = held_of(scan, entry, width)) {
+      count_credit(entry, every_set ? held->every : held->first, width);
       continue;
     }
     for (int p = 0; p < width; ++p) ts.in[static_cast<std::size_t>(kept) * width + p] = entry[p];
@@ -82,14 +85,6 @@ Count credit(Count k, const ArchiveScan& scan, bool every_set) {
   }
   ts.bias = static_cast<std::int32_t>(k - kept);
   return kept;
-}
-
-// The sets the archive holds of an entry's combination (0: none).
-const CombinationRuns* held_of(const ArchiveScan& scan, const signed char* entry, int width) {
-  std::uint32_t combination = 0;
-  for (int p = 0; p < width; ++p) combination |= 1u << entry[p];
-  const auto held = scan.sets.combinations.find(combination);
-  return held == scan.sets.combinations.end() ? nullptr : &held->second;
 }
 
 // A tournament in rounds: every complete round the archive holds counts,

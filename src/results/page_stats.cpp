@@ -48,11 +48,15 @@ Difference difference(const PageStats& stats, int a, int b) {
   return difference(chance(ra.cells), chance(rb.cells), covariance(stats.pairs[a][b].shared, ra.matches, rb.matches));
 }
 
-bool ranking_settled(const PageStats& stats, const std::vector<int>& order, double confidence, int look, int looks) {
-  const double needed = look_confidence(confidence, look, looks);
+double least_separation(const PageStats& stats, const std::vector<int>& order) {
+  double least = 1;
   for (std::size_t p = 0; p + 1 < order.size(); ++p)
-    if (probability_above(difference(stats, order[p], order[p + 1])) < needed) return false;
-  return true;
+    least = std::min(least, probability_above(difference(stats, order[p], order[p + 1])));
+  return least;
+}
+
+bool ranking_settled(const PageStats& stats, const std::vector<int>& order, double confidence, int look, int looks) {
+  return least_separation(stats, order) >= look_confidence(confidence, look, looks);
 }
 
 void count_sets(PageStats& stats, std::uint32_t combination, const SetSums& sets, int width, int sign) {

@@ -95,6 +95,9 @@ void compare_with_standings(PageStats& stats, bool readable);
 // efficiency is above b's: that the tournament, replayed without end,
 // would rank a higher.
 Difference difference(const PageStats& stats, int a, int b);
+// The least probability that a robot of order (best first) is really above
+// the next one: what the ranking has reached (1 with fewer than two robots).
+double least_separation(const PageStats& stats, const std::vector<int>& order);
 // Whether every robot of order (best first) is apart from the next one at
 // look `look` of at most `looks` (0: no limit) of a rule of `confidence`
 // (look_confidence).

@@ -59,13 +59,6 @@ std::vector<int> standings_order() {
   return std::vector<int>(ranked.begin(), ranked.begin() + ts.numrob);
 }
 
-double least_separation(const PageStats& stats, const std::vector<int>& order) {
-  double least = 1;
-  for (std::size_t p = 0; p + 1 < order.size(); ++p)
-    least = std::min(least, probability_above(difference(stats, order[p], order[p + 1])));
-  return least;
-}
-
 std::string round_text() {
   const std::string round = "Giro " + std::to_string(ts.round);
   return most_rounds() > 0 ? round + " di " + std::to_string(most_rounds()) : round;

@@ -33,9 +33,6 @@ void fold_round_entry();
 PageStats round_stats();
 // The standings' order, best first, of the numrob robots.
 std::vector<int> standings_order();
-// The least probability that a robot of order is really above the next
-// one: what the ranking has reached (1 with fewer than two robots).
-double least_separation(const PageStats& stats, const std::vector<int>& order);
 
 // "Giro R di N" (N the most rounds, when the limit is in rounds).
 std::string round_text();
