@@ -2,7 +2,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
+#include "core/fatal.h"
 #include "core/places.h"
 #include "platform/files.h"
 #include "platform/screen.h"
@@ -34,7 +36,7 @@ namespace {
 Count start_new() {
   platform::FilePtr fp(platform::open_file(ts.robstring, "rb"));
   if (!fp) uso("file di comando " + ts.robstring + ": " + std::strerror(errno));
-  init(fp.get());
+  if (std::optional<Failure> failure = init(fp.get())) exit_on_failure(*failure);
   fp.reset();
   for (int i = 0; i < ts.numrob; ++i) ts.data[i] = {0, 0, 0};
   return build_schedule();
@@ -43,10 +45,14 @@ Count start_new() {
 // A saved tournament: the rest of the save file and what its journal
 // adds, checked before anything is built, then the directory.
 Count resume(platform::FilePtr& savefile) {
-  Count k = apply_journal(resume_save_file(savefile.get()));
+  Found<Count> k = apply_journal(resume_save_file(savefile.get()));
+  if (!k) exit_on_failure(k.failure());
   savefile.reset();
-  build_tournament_dir(1);
-  return k;
+  Found<platform::PreparedEngine> engine = build_tournament_dir(ts.dirstring, robot_files(ts), ts.versio, 1);
+  if (!engine) exit_on_failure(engine.failure());
+  ts.fake = engine->fake;
+  ts.fk = engine->fk;
+  return *k;
 }
 
 // The header's total: entries times matches per entry, in either mode.
@@ -62,13 +68,15 @@ int main(int argc, char** argv) {
 
   remove_stale_command();
   if (!ts.quiet) console_banner(ts.versio);
-  allocate_table();
+  if (std::optional<Failure> failure = allocate_table(ts.in)) exit_on_failure(*failure);
   derive_names();
-  if (!ts.quiet) banner_screen();
+  if (!ts.quiet) banner_screen(ts.versio, ts.f2f);
 
   platform::FilePtr savefile;
-  const bool nuovo = choose_new_tournament(savefile);
-  show_start_messages(nuovo);
+  Found<bool> chosen = choose_new_tournament(savefile, ts.quiet);
+  if (!chosen) exit_on_failure(chosen.failure());
+  const bool nuovo = *chosen;
+  if (!ts.quiet) show_start_messages(nuovo);
   const Count entries = nuovo ? start_new() : resume(savefile);
   check_output_names();
   // The robots as the engine will read them, new or resumed: their files

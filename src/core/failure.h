@@ -28,5 +28,6 @@ class Found {
   Failure failure_;
 };
 
-// Leaves through the one fatal path with the failure's message and cause.
+// Where a caller cannot hand a failure up yet: leaves at once through the
+// exit main takes (exit_on_failure, core/fatal.h).
 [[noreturn]] void stop(const Failure& failure);

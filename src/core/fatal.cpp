@@ -1,7 +1,5 @@
 #include "core/fatal.h"
 
-#include "core/failure.h"
-
 #include <cstdio>
 
 #include "platform/files.h"
@@ -18,24 +16,16 @@ void (*keep_played)() = nullptr;
 
 void on_abort(void (*keep)()) { keep_played = keep; }
 
-void fatal(const std::string& message, const std::string& cause) {
+void exit_on_failure(const Failure& failure) {
   console::leave();
-  std::fputs(message.c_str(), stdout);
-  if (!cause.empty()) platform::explain("%s", cause.c_str());
+  std::fputs(failure.message.c_str(), stdout);
+  if (!failure.cause.empty()) platform::explain("%s", failure.cause.c_str());
   esci();
 }
 
-// Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) of a
-// literal put before a temporary string.
-std::string at_place(const std::string& file, long line, const std::string& what) {
-  std::string place = file;
-  if (line > 0) place += ':' + std::to_string(line);
-  place += ": ";
-  place += what;
-  return place;
-}
+void fatal(const std::string& message, const std::string& cause) { exit_on_failure({message, cause}); }
 
-void stop(const Failure& failure) { fatal(failure.message, failure.cause); }
+void stop(const Failure& failure) { exit_on_failure(failure); }
 
 void esci() {
   // Back to the start directory first, where what was played is kept; a

@@ -2,8 +2,14 @@
 #pragma once
 #include <string>
 
-// Leaves the screen, prints message on standard output and the cause, when
-// there is one, on standard error; then takes the abort exit.
+#include "core/failure.h"
+
+// main's exit for a failure handed up to it: leaves the screen, prints the
+// failure's message on standard output and its cause, when there is one,
+// on standard error; then takes the abort exit.
+[[noreturn]] void exit_on_failure(const Failure& failure);
+// The same exit from below main: the last resort of a layer that cannot
+// hand its failure up yet.
 [[noreturn]] void fatal(const std::string& message, const std::string& cause = {});
 // The abort exit: back to the start directory when inside the tournament's,
 // what was played kept (see on_abort), the runs in flight stopped, the

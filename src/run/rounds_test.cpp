@@ -24,7 +24,7 @@ class Rounds : public unit::StateTest {
  protected:
   void SetUp() override {
     unit::StateTest::SetUp();
-    allocate_table();
+    ASSERT_FALSE(allocate_table(ts.in));
     ts.f2f = true;
     ts.numrob = 3;
     ts.limrob = 3;

@@ -21,13 +21,13 @@ class Schedule : public unit::StateTest {
  protected:
   void SetUp() override {
     unit::StateTest::SetUp();
-    allocate_table();
+    ASSERT_FALSE(allocate_table(ts.in));
   }
 
   // A fresh state with a table, for the robots, limit and mode given.
   void reset(int numrob, int limrob, bool f2f) {
     ts = TournamentState{};
-    allocate_table();
+    ASSERT_FALSE(allocate_table(ts.in));
     ts.numrob = numrob;
     ts.limrob = limrob;
     ts.f2f = f2f;

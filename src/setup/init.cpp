@@ -34,9 +34,9 @@ CountWord read_count(std::FILE* fp, int status, const char* what) {
   if (!value) return {0, at_place(file, line, "\"" + word + "\" non e' il numero " + what)};
   return {*value, at_place(file, line, word + " non va bene come numero " + what)};
 }
+}  // namespace
 
 Failure list_fault(int status, const std::string& cause) { return {input_error_message(status), cause}; }
-}  // namespace
 
 std::optional<Failure> read_robot_list(std::FILE* fp, int status) {
   const CountWord robots = read_count(fp, status, "dei robot");
@@ -86,9 +86,13 @@ void name_robots_left_out() {
                               left_out.c_str());
 }
 
-void init(std::FILE* fp) {
-  if (std::optional<Failure> fault = read_robot_list(fp, 0)) stop(*fault);
-  build_tournament_dir(0);
+std::optional<Failure> init(std::FILE* fp) {
+  if (std::optional<Failure> fault = read_robot_list(fp, 0)) return fault;
+  Found<platform::PreparedEngine> engine = build_tournament_dir(ts.dirstring, robot_files(ts), ts.versio, 0);
+  if (!engine) return engine.failure();
+  ts.fake = engine->fake;
+  ts.fk = engine->fk;
   read_command_options(fp);
   if (ts.limrob == 0 || ts.limrob > ts.numrob) ts.limrob = ts.numrob;
+  return std::nullopt;
 }

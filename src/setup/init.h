@@ -2,16 +2,20 @@
 #pragma once
 #include <cstdio>
 #include <optional>
+#include <string>
 
 #include "core/failure.h"
 
 // Reads the command file of a new tournament: its robot list, then, with
 // the tournament directory built, its option lines. A fault of the robot
-// list stops the start.
-void init(std::FILE* fp);
+// list or of the directory is handed back, and nothing more is read.
+std::optional<Failure> init(std::FILE* fp);
 // Robot count, match count and robot paths of a command file (status 0) or
 // a save file (status 1): nothing, or the fault with its place.
 std::optional<Failure> read_robot_list(std::FILE* fp, int status);
+// A fault of the robot list or of a robot: the message of its source
+// (status 0 command file, 1 save file, other a robot) and the cause.
+Failure list_fault(int status, const std::string& cause);
 // Names on standard error, at the exit, the robots the command file lists
 // that a resumed tournament lacks, so that the user knows they are left out.
 void name_robots_left_out();

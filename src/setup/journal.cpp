@@ -12,11 +12,11 @@
 #include <sstream>
 #include <vector>
 
-#include "core/fatal.h"
 #include "core/places.h"
 #include "platform/files.h"
 #include "platform/records.h"
 #include "results/round_sums.h"
+#include "setup/init.h"
 #include "setup/startup.h"
 #include "text/digest.h"
 #include "text/words.h"
@@ -159,11 +159,13 @@ std::string journal_line(const Played& before, const Played& after) {
   return text + "\n";
 }
 
-Count apply_journal(Count k) {
+Found<Count> apply_journal(Count k) {
   const int fd = platform::open_records(journal_file_name(), false);
   if (fd < 0) return k;
-  if (const std::string why = platform::distrust_records(fd); !why.empty())
-    fatal("\nErrore nel file .dat\n", journal_file_name() + ": " + why + ": non lo applico");
+  if (const std::string why = platform::distrust_records(fd); !why.empty()) {
+    platform::close_records(fd);
+    return list_fault(1, journal_file_name() + ": " + why + ": non lo applico");
+  }
   std::string content;
   long long base = 0;
   const bool read = platform::read_records(fd, content);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/failure.h"
 #include "qzl/state.h"
 #include "setup/savefile.h"
 
@@ -24,5 +25,6 @@ std::string journal_line(const Played& before, const Played& after);
 // From the start directory, with the save file just read (k entries left):
 // the entries the journal completes are taken off the table and counted,
 // and the lengths of the log and the archive follow the last of them.
-// Returns the entries left.
-Count apply_journal(Count k);
+// Returns the entries left; a journal that may not be taken fails as a
+// fault of the save file.
+Found<Count> apply_journal(Count k);

@@ -19,7 +19,7 @@ class SavedRest : public unit::StateTest {
  protected:
   void SetUp() override {
     unit::StateTest::SetUp();
-    allocate_table();
+    ASSERT_FALSE(allocate_table(ts.in));
     ts.numrob = 5;
   }
 };
@@ -140,7 +140,7 @@ TEST_F(SavedRest, BadFilesAreRefusedWithTheirLine) {
   };
   for (const auto& c : cases) {
     ts = TournamentState{};
-    allocate_table();
+    ASSERT_FALSE(allocate_table(ts.in));
     ts.dirstring = "torneo";
     ts.numrob = 5;
     ts.f2f = c.f2f;
@@ -198,7 +198,7 @@ TEST_F(Resume, TypeFaultsAreNamed) {
 // The whole file: a fault of the robot list between the type and the rest
 // is the save file's.
 TEST_F(Resume, WholeFileReadsOnlyWhatItChecked) {
-  allocate_table();
+  ASSERT_FALSE(allocate_table(ts.in));
   ts.dirstring = "gara";
   std::string counters;
   for (int i = 0; i < 12; ++i) counters += "1\n";
@@ -211,7 +211,7 @@ TEST_F(Resume, WholeFileReadsOnlyWhatItChecked) {
   EXPECT_EQ(ts.bias, 9);
   EXPECT_EQ(ts.matches, 7);
   ts = TournamentState{};
-  allocate_table();
+  ASSERT_FALSE(allocate_table(ts.in));
   ts.dirstring = "gara";
   unit::MemFile short_list("0\n4\n3\na.r\nb.r\n");
   k = read_save_file(short_list.get());

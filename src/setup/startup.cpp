@@ -6,14 +6,14 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "core/fatal.h"
 #include "platform/explain.h"
 #include "platform/robots.h"
 #include "platform/screen.h"
 #include "qzl/state.h"
-#include "setup/cmdline.h"
+#include "setup/init.h"
 #include "text/texts.h"
 
 StartupState startup_state;
@@ -52,12 +52,13 @@ void remove_stale_command() {
 
 const std::string& stale_command() { return startup_state.stale_stamp; }
 
-void allocate_table() {
+std::optional<Failure> allocate_table(std::vector<signed char>& table) {
   try {
-    ts.in.assign(build::table_bytes, 0);
+    table.assign(build::table_bytes, 0);
   } catch (const std::bad_alloc&) {
-    fatal("Memoria non allocata\n");
+    return Failure{"Memoria non allocata\n", {}};
   }
+  return std::nullopt;
 }
 
 namespace {
@@ -92,48 +93,52 @@ void derive_names() {
   ts.fileout = ts.outstring;
 }
 
-void banner_screen() {
+void banner_screen(const std::string& version, bool f2f) {
   console::start();
   // Plain output has had the console banner already, and nothing to clear.
   if (!console::drawing()) return;
-  console::print("CROBOTS %s\n", ts.versio.c_str());
+  console::print("CROBOTS %s\n", version.c_str());
   for (const char* line : credit_lines()) console::print("%s", line);
   console::print("\n\n\n");
   for (const char* line : engine_credit_lines()) console::print("%s", line);
   console::print("\n\n");
   console::print("\n\nDedicato a tutti gli amanti di Crobots\n\n");
-  console::print(ts.f2f ? "\n\nModalita' Face2Face" : "\n\n");
+  console::print(f2f ? "\n\nModalita' Face2Face" : "\n\n");
   console::print("%s", kKeyPrompt);
   console::refresh();
   console::wait_key();
   console::clear();
 }
 
-std::string save_file_name() { return ts.dirstring + ".dat"; }
+std::string save_file_name(const std::string& dir) { return dir + ".dat"; }
+
+std::string save_file_name() { return save_file_name(ts.dirstring); }
 
 namespace {
 // The save file, when there is one: a resume runs what its lines name (the
 // launcher, the counting command) and writes where they point, so only the
 // user's own file that nobody else may write is taken, never through
 // another user's link, and never waited on.
-platform::FilePtr open_save_file() {
+Found<platform::FilePtr> open_save_file() {
   const std::string name = save_file_name();
   platform::FilePtr fp(platform::open_file(name, "rto"));
   // ENXIO: no regular file (a pipe, a socket), which open_file never waits on.
   if (!fp && errno != ENOENT)
-    errore(1, name + ": " + (errno == ENXIO ? std::string("non e' un file regolare") : std::strerror(errno)) +
-                  ": non lo riprendo");
+    return list_fault(1, name + ": " + (errno == ENXIO ? std::string("non e' un file regolare") : std::strerror(errno)) +
+                             ": non lo riprendo");
   if (!fp) return fp;
   if (const std::string why = platform::distrust(fp.get()); !why.empty())
-    errore(1, name + ": " + why + ": non lo riprendo");
+    return list_fault(1, name + ": " + why + ": non lo riprendo");
   return fp;
 }
 }  // namespace
 
-bool choose_new_tournament(platform::FilePtr& savefile) {
-  savefile = open_save_file();
+Found<bool> choose_new_tournament(platform::FilePtr& savefile, bool quiet) {
+  Found<platform::FilePtr> found = open_save_file();
+  if (!found) return found.failure();
+  savefile = std::move(*found);
   if (!savefile) return true;
-  if (ts.quiet) return false;
+  if (quiet) return false;
   console::print("\nHo trovato un salvataggio precedente !\n");
   console::print("Digitare N se si vuole iniziare un nuovo torneo (i vecchi dati saranno persi)\n");
   console::refresh();
@@ -147,7 +152,6 @@ bool choose_new_tournament(platform::FilePtr& savefile) {
 }
 
 void show_start_messages(bool nuovo) {
-  if (ts.quiet) return;
   console::print(nuovo ? "\nInizio un nuovo torneo\n\n" : "\nContinuo il torneo salvato in precedenza\n\n");
   console::print("\n\n\nDurante il torneo:\nS: salva la situazione\nQ: abbandona il torneo");
   console::print("\nAltro tasto: aggiorna la classifica\n\n");

@@ -1,7 +1,10 @@
 // Start-up: stale command, banners, match table, names, save-file question.
 #pragma once
 #include <string>
+#include <optional>
+#include <vector>
 
+#include "core/failure.h"
 #include "platform/files.h"
 
 // The start directory's command file, as senders without a name write it.
@@ -24,14 +27,20 @@ void remove_stale_command();
 const std::string& stale_command();
 // Whether a tournament is being played from dir (its lock held), or might be.
 bool tournament_playing_in(const std::string& dir);
-// The zero-filled match table; "Memoria non allocata" when it cannot be had.
-void allocate_table();
+// The match table, zero-filled; "Memoria non allocata" when it cannot be had.
+std::optional<Failure> allocate_table(std::vector<signed char>& table);
 // Command file, output, directory and results file names.
 void derive_names();
-void banner_screen();
-// The save file's name: dirstring followed by ".dat".
+// The screen's banner of this version, and of Face2Face mode when f2f.
+void banner_screen(const std::string& version, bool f2f);
+// The save file's name: the tournament directory's followed by ".dat".
+std::string save_file_name(const std::string& dir);
+// The same for this tournament's directory.
 std::string save_file_name();
-// Looks for the save file and asks about it; true for a new tournament.
-// When resuming, savefile is left open at its first line.
-bool choose_new_tournament(platform::FilePtr& savefile);
+// Looks for the save file and, unless quiet, asks about it; true for a new
+// tournament. When resuming, savefile is left open at its first line. A
+// save file that may not be taken fails as a fault of the save file.
+Found<bool> choose_new_tournament(platform::FilePtr& savefile, bool quiet);
+// What the screen says before the tournament starts, new or resumed; a
+// quiet tournament does not show it.
 void show_start_messages(bool nuovo);

@@ -3,22 +3,30 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "core/fatal.h"
 #include "core/places.h"
-#include "platform/engine_copy.h"
 #include "platform/explain.h"
 #include "platform/files.h"
 #include "platform/robots.h"
-#include "qzl/state.h"
-#include "setup/cmdline.h"
+#include "setup/init.h"
 #include "setup/made_entries.h"
 #include "setup/startup.h"
 
 namespace {
+using Fault = std::optional<Failure>;
+
+// What every step of the building reads: the directory, the program's
+// version for the message of a directory taken, and the robots.
+struct Site {
+  const std::string& dir;
+  const std::string& version;
+  const RobotFiles& robots;
+};
+
 void cut_at(std::string& text, char ch) {
   if (auto pos = text.find(ch); pos != std::string::npos) text.erase(pos);
 }
@@ -34,13 +42,17 @@ bool same_name(const std::string& a, const std::string& b) {
   return platform::file_name_key(a) == platform::file_name_key(b);
 }
 
-[[noreturn]] void directory_taken(const std::string& cause = {}) {
-  const std::string& d = ts.dirstring;
-  fatal("\n\nE' in corso un'altro torneo nella directory " + d + " !\n" +
-        "\nSe la directory " + d + " e' stata creata da una esecuzione non andata a buon fine,\n"
-        " eliminarla prima di lanciare " + ts.versio + "\n" +
-        "\n\nAltrimenti utilizzare -d=xxxx per cambiare directory di destinazione\n",
-        cause);
+Failure open_failed(const std::string& cause = {}) { return {"Errore nell'apertura dei files\n", cause}; }
+
+// The directory cannot be had: the user is told to delete it or to choose
+// another with -d.
+Failure directory_taken(const Site& site, const std::string& cause = {}) {
+  const std::string& d = site.dir;
+  return {"\n\nE' in corso un'altro torneo nella directory " + d + " !\n" +
+              "\nSe la directory " + d + " e' stata creata da una esecuzione non andata a buon fine,\n"
+              " eliminarla prima di lanciare " + site.version + "\n" +
+              "\n\nAltrimenti utilizzare -d=xxxx per cambiare directory di destinazione\n",
+          cause};
 }
 
 // The name the engine will see: the file the path reaches, without its
@@ -57,14 +69,14 @@ std::string engine_name_of(const std::string& path) {
 
 // A name the engine cannot hold would overrun it and garble its report:
 // refused before anything is built.
-void check_name(int i) {
-  cut_at(ts.rob[i], '\r');
-  cut_at(ts.rob[i], '\n');
-  const std::string name = engine_name_of(ts.rob[i]);
-  if (name.size() - 1 <= build::engine_name_chars) return;
+Fault check_name(std::string& path) {
+  cut_at(path, '\r');
+  cut_at(path, '\n');
+  const std::string name = engine_name_of(path);
+  if (name.size() - 1 <= build::engine_name_chars) return std::nullopt;
   const std::string held = name.substr(0, name.size() - 1);
-  errore(2, ts.rob[i] + ": il motore non tiene il nome " + held + " (" + std::to_string(held.size()) +
-                " caratteri, al massimo " + std::to_string(build::engine_name_chars) + ")");
+  return list_fault(2, path + ": il motore non tiene il nome " + held + " (" + std::to_string(held.size()) +
+                           " caratteri, al massimo " + std::to_string(build::engine_name_chars) + ")");
 }
 
 // The report names robots only by their engine names, so two robots that
@@ -72,45 +84,50 @@ void check_name(int i) {
 // would take the first one's place in the directory); and a name that
 // begins with '-' would reach the engine as a switch. Either stops the
 // set-up before anything is made, as a fault of the robot list.
-void check_distinct(int i, int status) {
-  const std::string name = engine_name_of(ts.rob[i]);
+Fault check_distinct(std::span<const std::string> paths, std::size_t i, int status) {
+  const std::string name = engine_name_of(paths[i]);
   if (name.starts_with('-'))
-    errore(status, ts.rob[i] + ": il motore leggerebbe il nome " + name.substr(0, name.size() - 1) +
-                       " come uno switch");
-  for (int k = 0; k < i; ++k)
-    if (same_name(engine_name_of(ts.rob[k]), name))
-      errore(status, ts.rob[i] + ": il motore lo chiamerebbe " + name.substr(0, name.size() - 1) + " come " +
-                         ts.rob[k]);
+    return list_fault(status, paths[i] + ": il motore leggerebbe il nome " + name.substr(0, name.size() - 1) +
+                                  " come uno switch");
+  for (std::size_t k = 0; k < i; ++k)
+    if (same_name(engine_name_of(paths[k]), name))
+      return list_fault(status, paths[i] + ": il motore lo chiamerebbe " + name.substr(0, name.size() - 1) +
+                                    " come " + paths[k]);
+  return std::nullopt;
 }
 
-void place(int i) {
-  std::string& name = ts.srob[i];
-  name = ts.rob[i];
+// Puts robot i into the directory, preprocessed when it is a ".pr" one,
+// and writes the name the engine knows it by.
+Fault place(const Site& site, std::size_t i) {
+  const std::string& path = site.robots.paths[i];
+  std::string& name = site.robots.engine_names[i];
+  name = path;
   const std::string file = platform::robot_file(name);
   platform::FilePtr source(platform::open_file(file, "r"));
   if (!source) {
     const int error = errno;
-    errore(2, file + ": " + std::strerror(error));
+    return list_fault(2, file + ": " + std::strerror(error));
   }
   source.reset();
-  if (!platform::place_robot(name, ts.dirstring)) fatal("Errore nell'apertura dei files\n");
+  if (!platform::place_robot(name, site.dir)) return open_failed();
   const std::string placed = platform::engine_base(platform::robot_file(name)) + " ";
-  name = engine_name_of(ts.rob[i]);
+  name = engine_name_of(path);
   if (holds(placed, ".pr")) {
-    if (const std::string why = platform::run_preprocessor(ts.dirstring, placed); !why.empty())
-      fatal("\nErrore nel file " + ts.dirstring + ".rob\no nell'utilizzo del preprocessore\n", file + ": " + why);
-    platform::remove_robot_entry(ts.dirstring, placed);
+    if (const std::string why = platform::run_preprocessor(site.dir, placed); !why.empty())
+      return Failure{"\nErrore nel file " + site.dir + ".rob\no nell'utilizzo del preprocessore\n", file + ": " + why};
+    platform::remove_robot_entry(site.dir, placed);
   }
-  if (!holds(name, ".r")) errore(2, file + ": non e' un robot .r o .pr");
+  if (!holds(name, ".r")) return list_fault(2, file + ": non e' un robot .r o .pr");
+  return std::nullopt;
 }
 
 // What a run of this tournament makes in its directory besides its own
 // files: each robot as it is placed and as the engine reads it.
-std::vector<std::string> made_names() {
+std::vector<std::string> made_names(std::span<const std::string> paths) {
   std::vector<std::string> names;
-  for (int i = 0; i < ts.numrob; ++i) {
-    const std::string placed = platform::engine_base(platform::robot_file(ts.rob[i]));
-    const std::string engine = engine_name_of(ts.rob[i]);
+  for (const std::string& path : paths) {
+    const std::string placed = platform::engine_base(platform::robot_file(path));
+    const std::string engine = engine_name_of(path);
     names.push_back(placed);
     if (!same_name(placed + " ", engine)) names.push_back(engine.substr(0, engine.size() - 1));
   }
@@ -131,113 +148,122 @@ std::string inside(const std::string& dir, const std::string& name) { return dir
 // that run made there (its own files and the entries made) is removed, and
 // the tournament goes on in it. Anything else found there stops the start,
 // and nothing is removed.
-void recover_left_dir(const std::vector<std::string>& made) {
+Fault recover_left_dir(const Site& site, const std::vector<std::string>& made) {
   std::vector<std::string> files, dirs;
-  auto look = [&](const std::string& dir) {
+  auto look = [&](const std::string& dir) -> Fault {
     std::vector<std::string> names;
-    if (!platform::list_dir(dir, names)) directory_taken(dir + ": " + std::strerror(errno));
+    if (!platform::list_dir(dir, names)) return directory_taken(site, dir + ": " + std::strerror(errno));
     for (const auto& name : names) {
       const std::string path = inside(dir, name);
-      if (dir == ts.dirstring && is_work_dir_name(name) && platform::is_dir(path)) {
+      if (dir == site.dir && is_work_dir_name(name) && platform::is_dir(path)) {
         dirs.push_back(path);
       } else if (own_entry(name, made) && !platform::is_dir(path)) {
         files.push_back(path);
       } else {
-        directory_taken(path + ": non e' un file del torneo, la directory resta com'e'");
+        return directory_taken(site, path + ": non e' un file del torneo, la directory resta com'e'");
       }
     }
+    return std::nullopt;
   };
-  look(ts.dirstring);
-  for (std::size_t d = 0; d < dirs.size(); ++d) look(dirs[d]);
+  if (Fault fault = look(site.dir)) return fault;
+  for (std::size_t d = 0; d < dirs.size(); ++d)
+    if (Fault fault = look(dirs[d])) return fault;
   for (const auto& file : files)
-    if (!platform::remove_file(file) && errno != ENOENT) directory_taken(file + ": " + std::strerror(errno));
+    if (!platform::remove_file(file) && errno != ENOENT) return directory_taken(site, file + ": " + std::strerror(errno));
   for (const auto& dir : dirs)
-    if (!platform::remove_dir(dir) && errno != ENOENT) directory_taken(dir + ": " + std::strerror(errno));
-  platform::explain("%s: directory lasciata da un'esecuzione interrotta, ripulita", ts.dirstring.c_str());
+    if (!platform::remove_dir(dir) && errno != ENOENT) return directory_taken(site, dir + ": " + std::strerror(errno));
+  platform::explain("%s: directory lasciata da un'esecuzione interrotta, ripulita", site.dir.c_str());
+  return std::nullopt;
 }
 
 // The temporaries of the save file that a run killed in the middle of a
 // save left beside it: the lock, held now, kept every other writer away
 // from them. Another user's file of such a name stays.
-void remove_dead_save_temporaries() {
+void remove_dead_save_temporaries(const std::string& dir) {
   std::vector<std::string> names;
   if (!platform::list_dir(".", names)) return;
+  const std::string save_file = save_file_name(dir);
   for (const auto& name : names)
-    if (platform::put_file_temporary(name, save_file_name()) && platform::distrust(name).empty())
+    if (platform::put_file_temporary(name, save_file) && platform::distrust(name).empty())
       platform::remove_file(name);
 }
 
 // The entries that the run which left the directory made there, as its
 // lock file records them. An earlier version's lock file records none: the
 // robots of the command file stand for them, as they did in that version.
-std::vector<std::string> left_entries(const std::string& lock) {
+Found<std::vector<std::string>> left_entries(const Site& site, const std::string& lock) {
   std::string text;
-  if (!platform::read_lock_text(text)) directory_taken(lock + ": " + std::strerror(errno));
+  if (!platform::read_lock_text(text)) return directory_taken(site, lock + ": " + std::strerror(errno));
   MadeEntries made = read_made_entries(text);
-  return made.recorded ? std::move(made.names) : made_names();
+  return made.recorded ? std::move(made.names) : made_names(site.robots.paths);
 }
 
 // The entries this run will make, recorded in the lock file before any is
 // made: a run that dies from here on leaves a directory known by what it
 // made. On a failure nothing is left that this start made.
-void record_made(const std::string& lock, platform::Lock held, bool dir_made) {
-  if (platform::write_lock_text(made_entries_text(made_names()))) return;
+Fault record_made(const Site& site, const std::string& lock, platform::Lock held, bool dir_made) {
+  if (platform::write_lock_text(made_entries_text(made_names(site.robots.paths)))) return std::nullopt;
   const int error = errno;
-  if (dir_made) platform::remove_dir(ts.dirstring);
+  if (dir_made) platform::remove_dir(site.dir);
   if (held == platform::Lock::made) platform::remove_file(lock);
-  fatal("Errore nell'apertura dei files\n", lock + ": " + std::strerror(error));
+  return open_failed(lock + ": " + std::strerror(error));
 }
 
 // The lock of the tournament directory, held from here on; anything but a
 // lock this process holds now stops the start.
-platform::Lock take_dir_lock(const std::string& lock) {
+Found<platform::Lock> take_dir_lock(const Site& site, const std::string& lock) {
   std::string detail;
   const platform::Lock held = platform::take_lock(lock, detail);
   if (held == platform::Lock::busy)
-    directory_taken(ts.dirstring + ": il torneo e' in corso, un altro processo lo gioca" +
-                    (detail.empty() ? "" : " (" + lock + ": " + detail + ")"));
-  if (held == platform::Lock::refused) directory_taken(lock + ": " + detail + ", la directory resta com'e'");
-  if (held == platform::Lock::failed) directory_taken(lock + ": " + std::strerror(errno));
+    return directory_taken(site, site.dir + ": il torneo e' in corso, un altro processo lo gioca" +
+                                     (detail.empty() ? "" : " (" + lock + ": " + detail + ")"));
+  if (held == platform::Lock::refused) return directory_taken(site, lock + ": " + detail + ", la directory resta com'e'");
+  if (held == platform::Lock::failed) return directory_taken(site, lock + ": " + std::strerror(errno));
   return held;
 }
 
 // The tournament directory, new, or left by a run that died; its lock is
 // held while this process plays in it. A directory and a lock file are the
 // user's own only when nobody else may have put anything there.
-void make_tournament_dir() {
-  if (ts.dirstring.empty()) directory_taken();
+Fault make_tournament_dir(const Site& site) {
+  const std::string& dir = site.dir;
+  if (dir.empty()) return directory_taken(site);
   const std::string lock = lock_file_name();
-  const platform::Lock held = take_dir_lock(lock);
-  if (held == platform::Lock::taken) remove_dead_save_temporaries();
-  if (platform::make_dir(ts.dirstring)) {
-    record_made(lock, held, true);
-    return;
-  }
+  Found<platform::Lock> taken = take_dir_lock(site, lock);
+  if (!taken) return taken.failure();
+  const platform::Lock held = *taken;
+  if (held == platform::Lock::taken) remove_dead_save_temporaries(dir);
+  if (platform::make_dir(dir)) return record_made(site, lock, held, true);
   const int error = errno;
   // A directory is the program's own only when its lock file was there.
   if (error == EEXIST && held == platform::Lock::taken) {
-    if (const std::string why = platform::distrust(ts.dirstring); !why.empty())
-      directory_taken(ts.dirstring + ": " + why + ", la directory resta com'e'");
-    recover_left_dir(left_entries(lock));
-    record_made(lock, held, false);
-    return;
+    if (const std::string why = platform::distrust(dir); !why.empty())
+      return directory_taken(site, dir + ": " + why + ", la directory resta com'e'");
+    Found<std::vector<std::string>> left = left_entries(site, lock);
+    if (!left) return left.failure();
+    if (Fault fault = recover_left_dir(site, *left)) return fault;
+    return record_made(site, lock, held, false);
   }
   if (held == platform::Lock::made) platform::remove_file(lock);
-  if (error != EEXIST) directory_taken(ts.dirstring + ": " + std::strerror(error));
-  directory_taken(ts.dirstring + (platform::is_dir(ts.dirstring)
-                                      ? ": la directory c'era gia' senza " + lock + ": non l'ha fatta qzl, resta com'e'"
-                                      : ": c'e' gia' un file con questo nome, resta com'e'"));
+  if (error != EEXIST) return directory_taken(site, dir + ": " + std::strerror(error));
+  return directory_taken(site, dir + (platform::is_dir(dir)
+                                          ? ": la directory c'era gia' senza " + lock + ": non l'ha fatta qzl, resta com'e'"
+                                          : ": c'e' gia' un file con questo nome, resta com'e'"));
 }
 }  // namespace
 
-void build_tournament_dir(int status) {
-  for (int i = 0; i < ts.numrob; ++i) check_name(i);
-  for (int i = 0; i < ts.numrob; ++i) check_distinct(i, status);
-  make_tournament_dir();
+Found<platform::PreparedEngine> build_tournament_dir(const std::string& dir, const RobotFiles& robots,
+                                                     const std::string& version, int status) {
+  const Site site{dir, version, robots};
+  for (std::string& path : robots.paths)
+    if (Fault fault = check_name(path)) return *fault;
+  for (std::size_t i = 0; i < robots.paths.size(); ++i)
+    if (Fault fault = check_distinct(robots.paths, i, status)) return *fault;
+  if (Fault fault = make_tournament_dir(site)) return *fault;
   hold_places();
-  const platform::PreparedEngine engine = platform::prepare_engine(ts.dirstring);
-  if (!engine.failure.empty()) fatal(engine.failure);
-  ts.fake = engine.fake;
-  ts.fk = engine.fk;
-  for (int i = 0; i < ts.numrob; ++i) place(i);
+  platform::PreparedEngine engine = platform::prepare_engine(dir);
+  if (!engine.failure.empty()) return Failure{engine.failure, {}};
+  for (std::size_t i = 0; i < robots.paths.size(); ++i)
+    if (Fault fault = place(site, i)) return *fault;
+  return engine;
 }
