@@ -1,8 +1,11 @@
-// Names derived from the command file and the -d switch.
+// Names derived from the command file and the -d switch; the match table;
+// the save file's question.
 #include "setup/startup.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,6 +69,59 @@ TEST_F(DeriveNames, SameBaseNameInTwoDirectoriesSharesTheTournament) {
   derive_names();
   EXPECT_EQ(ts.dirstring, first);
   EXPECT_EQ(save_file_name(), "finale.dat");
+}
+
+}  // namespace
+
+namespace {
+
+class SaveFileQuestion : public unit::StateTest {
+ protected:
+  unit::ScratchDir start_;
+};
+
+// No save file: a new tournament. A quiet tournament resumes its own save
+// file without asking, and finds it open.
+TEST_F(SaveFileQuestion, AQuietTournamentResumesItsOwnSaveFile) {
+  start_.file("gara.dat", "1\n");
+  ::chmod((start_.path() + "/gara.dat").c_str(), 0600);
+  unit::InDir here(start_.path());
+  for (const char* dir : {"nuova", "gara"}) {
+    ts.dirstring = dir;
+    platform::FilePtr savefile;
+    Found<bool> chosen = choose_new_tournament(savefile, true);
+    ASSERT_TRUE(chosen);
+    const bool resumed = ts.dirstring == "gara";
+    EXPECT_EQ(*chosen, !resumed) << dir;
+    EXPECT_EQ(static_cast<bool>(savefile), resumed) << dir;
+  }
+}
+
+// A save file that may not be taken is a fault of the save file, handed back.
+TEST_F(SaveFileQuestion, ASaveFileThatMayNotBeTakenIsRefused) {
+  ts.dirstring = "gara";
+  ASSERT_EQ(::mkfifo((start_.path() + "/gara.dat").c_str(), 0600), 0);
+  start_.file("altra.dat", "1\n");
+  ::chmod((start_.path() + "/altra.dat").c_str(), 0666);
+  unit::InDir here(start_.path());
+  platform::FilePtr savefile;
+  Found<bool> pipe = choose_new_tournament(savefile, true);
+  ASSERT_FALSE(pipe);
+  EXPECT_EQ(pipe.failure().message, "\nErrore nel file .dat\n");
+  EXPECT_EQ(pipe.failure().cause, "gara.dat: non e' un file regolare: non lo riprendo");
+  ts.dirstring = "altra";
+  Found<bool> shared = choose_new_tournament(savefile, true);
+  ASSERT_FALSE(shared);
+  EXPECT_EQ(shared.failure().message, "\nErrore nel file .dat\n");
+  EXPECT_EQ(shared.failure().cause, "altra.dat: altri utenti possono scriverlo (permessi 0666): non lo riprendo");
+  EXPECT_FALSE(savefile);
+}
+
+TEST(MatchTable, IsAllocatedZeroFilled) {
+  std::vector<signed char> table{1, 2, 3};
+  ASSERT_FALSE(allocate_table(table));
+  EXPECT_EQ(table.size(), build::table_bytes);
+  EXPECT_EQ(std::count(table.begin(), table.end(), 0), static_cast<std::ptrdiff_t>(table.size()));
 }
 
 }  // namespace

@@ -139,4 +139,22 @@ class ScratchDir {
   std::string path_;
 };
 
+// The current directory for the scope of the object, as a user who starts
+// the program there has it; the one before comes back at the end.
+class InDir {
+ public:
+  explicit InDir(const std::string& dir) : before_(std::filesystem::current_path()) {
+    std::filesystem::current_path(dir);
+  }
+  ~InDir() {
+    std::error_code ignored;
+    std::filesystem::current_path(before_, ignored);
+  }
+  InDir(const InDir&) = delete;
+  InDir& operator=(const InDir&) = delete;
+
+ private:
+  std::filesystem::path before_;
+};
+
 }  // namespace unit
