@@ -54,8 +54,8 @@ void BM_stampa(benchmark::State& state) {
 }
 BENCHMARK(BM_stampa)->Unit(benchmark::kMicrosecond);
 
-// The periodic refresh in quiet mode: up to the start directory, the results
-// file written, back into the tournament directory.
+// The periodic refresh in quiet mode: the results file written in the start
+// directory, with the tournament directory held.
 void BM_aggiorna(benchmark::State& state) {
   twenty_four_robots();
   ts.c = 99;
@@ -73,9 +73,11 @@ void BM_aggiorna(benchmark::State& state) {
     state.SkipWithError("no tournament directory");
     return;
   }
-  // The program moves between its two directories by descriptor.
-  hold_places();
-  enter_tournament_dir();
+  // The program holds its two directories by descriptor.
+  if (hold_places()) {
+    state.SkipWithError("the directories cannot be held");
+    return;
+  }
   for (auto _ : state) aggiorna(10626);
   if (chdir("/") != 0) state.SkipWithError("cannot leave the scratch directory");
   std::remove((std::string(top) + "/torneo.sco").c_str());

@@ -96,7 +96,6 @@ int main(int argc, char** argv) {
   prepare_counter();
   build_prefix();
   start_checkpoints(k);
-  enter_tournament_dir();
   if (!ts.quiet) console::keys_nonblocking();
   platform::enter_tournament_loop();
   // Several runs at once only when asked for (the DOS build never is).

@@ -68,11 +68,6 @@ struct TournamentState {
   std::string dirstring;  // the tournament directory: the -d name, or the command file's
   std::string outstring;  // the results name, from -d or the command file, with .sco
   int jobs = 1;      // engine runs at once (-j); the DOS build has no such switch
-  // The two places, held open once the tournament directory exists, so that
-  // the program moves between them by descriptor (core/places).
-  int start_dir_fd = -1;       // the start directory
-  int tournament_dir_fd = -1;  // the tournament directory
-  bool inside = false;         // the current directory is the tournament directory
   Int run_secs = -1;         // -u / U=: seconds an engine run may last, 0 none, -1 not given (none)
   Int checkpoint_secs = -1;  // -k / K=: seconds between checkpoints, 0 none, -1 not given (1)
   long long saved_log_bytes = -1;  // L= of a save file: the log's length then (-1: not recorded)

@@ -28,9 +28,6 @@ void fatal(const std::string& message, const std::string& cause) { exit_on_failu
 void stop(const Failure& failure) { exit_on_failure(failure); }
 
 void esci() {
-  // Back to the start directory first, where what was played is kept; a
-  // start directory that cannot be entered is no reason to stop leaving.
-  if (ts.inside && platform::enter_dir(ts.start_dir_fd)) ts.inside = false;
   // Once only: a failure while keeping what was played ends here too.
   if (auto keep = keep_played) {
     keep_played = nullptr;

@@ -11,8 +11,7 @@
 // The same exit from below main: the last resort of a layer that cannot
 // hand its failure up yet.
 [[noreturn]] void fatal(const std::string& message, const std::string& cause = {});
-// The abort exit: back to the start directory when inside the tournament's,
-// what was played kept (see on_abort), the runs in flight stopped, the
+// The abort exit: what was played kept (see on_abort), the runs in flight stopped, the
 // engine copy discarded, the log closed, status -1. Nothing of the
 // tournament directory is deleted.
 [[noreturn]] void esci();

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/fatal.h"
 #include "platform/engine_copy.h"
 #include "platform/explain.h"
 #include "platform/files.h"
@@ -18,32 +17,40 @@ std::string reason() { return std::strerror(errno); }
 bool is_engine_copy(const std::string& name) {
   return *build::engine_copy && platform::file_name_key(name) == platform::file_name_key(build::engine_copy);
 }
+
+// The two places held open for the whole run, an operating system's
+// resource: each the descriptor of its directory, -1 until held, and the
+// tournament directory's name in the start directory.
+struct HeldPlaces {
+  int start = -1;
+  int tournament = -1;
+  std::string name;
+};
+HeldPlaces held;
+
+int descriptor(Place place) {
+  const int fd = place == Place::start ? held.start : held.tournament;
+  return fd < 0 ? platform::kOwnDir : fd;
+}
+
+platform::At tournament_dir() { return in_place(Place::tournament, ""); }
 }  // namespace
 
-void hold_places() {
-  ts.start_dir_fd = platform::open_dir(".");
-  if (ts.start_dir_fd < 0) fatal("\nImpossibile aprire la directory di partenza\n", ".: " + reason());
-  ts.tournament_dir_fd = platform::open_dir(ts.dirstring);
-  if (ts.tournament_dir_fd < 0)
-    fatal("\nImpossibile entrare nella directory " + ts.dirstring + "\n", ts.dirstring + ": " + reason());
+platform::At in_place(Place place, const std::string& name) { return {descriptor(place), name}; }
+
+std::optional<Failure> hold_places(const std::string& dir) {
+  held.name = dir;
+  held.start = platform::open_dir(".");
+  if (held.start < 0) return Failure{"\nImpossibile aprire la directory di partenza\n", ".: " + reason()};
+  held.tournament = platform::open_dir(dir);
+  if (held.tournament < 0) return Failure{"\nImpossibile entrare nella directory " + dir + "\n", dir + ": " + reason()};
+  return std::nullopt;
 }
 
-void enter_tournament_dir() {
-  if (!platform::enter_dir(ts.tournament_dir_fd))
-    fatal("\nImpossibile entrare nella directory " + ts.dirstring + "\n", ts.dirstring + ": " + reason());
-  ts.inside = true;
-}
-
-void leave_tournament_dir() {
-  ts.inside = false;
-  if (ts.start_dir_fd >= 0 && !platform::enter_dir(ts.start_dir_fd))
-    fatal("\nImpossibile tornare alla directory di partenza\n", reason());
-}
-
-void check_tournament_dir() {
-  if (platform::same_dir(ts.start_dir_fd, ts.dirstring, ts.tournament_dir_fd)) return;
-  fatal("\nLa directory " + ts.dirstring + " del torneo e' stata spostata o sostituita\n",
-        ts.dirstring + ": non e' piu' la directory in cui si gioca il torneo");
+std::optional<Failure> check_tournament_dir() {
+  if (platform::same_dir(held.start, held.name, held.tournament)) return std::nullopt;
+  return Failure{"\nLa directory " + held.name + " del torneo e' stata spostata o sostituita\n",
+                 held.name + ": non e' piu' la directory in cui si gioca il torneo"};
 }
 
 bool tournament_file(const std::string& name) {
@@ -63,10 +70,10 @@ bool is_work_dir_name(const std::string& name) {
 
 void remove_tournament_files() {
   std::vector<std::string> names;
-  if (!platform::list_dir(".", names))
-    platform::explain("%s: %s", ts.dirstring.c_str(), reason().c_str());
+  if (!platform::list_dir(tournament_dir(), names))
+    platform::explain("%s: %s", held.name.c_str(), reason().c_str());
   for (const auto& name : names)
-    if (tournament_file(name) && !is_engine_copy(name)) platform::remove_file(name);
+    if (tournament_file(name) && !is_engine_copy(name)) platform::remove_file(in_place(Place::tournament, name));
 }
 
 std::string lock_file_name() { return ts.dirstring + ".lck"; }
@@ -74,27 +81,23 @@ std::string lock_file_name() { return ts.dirstring + ".lck"; }
 std::string log_file_name() { return ts.dirstring + ".log"; }
 
 bool remove_tournament_dir() {
-  if (!platform::same_dir(ts.start_dir_fd, ts.dirstring, ts.tournament_dir_fd)) return true;
+  if (!platform::same_dir(held.start, held.name, held.tournament)) return true;
   // A command sent as the tournament ends lands in the emptied directory:
   // it is the tournament's own, and goes with it.
-  for (int attempt = 0; !platform::remove_dir(ts.dirstring); ++attempt) {
+  for (int attempt = 0; !platform::remove_dir(held.name); ++attempt) {
     if ((errno != ENOTEMPTY && errno != EEXIST) || attempt == 3) {
-      platform::explain("%s: %s", ts.dirstring.c_str(), reason().c_str());
+      platform::explain("%s: %s", held.name.c_str(), reason().c_str());
       return false;
     }
-    enter_tournament_dir();
     remove_tournament_files();
-    leave_tournament_dir();
   }
   platform::remove_file(lock_file_name());
   return true;
 }
 
 bool take_down_tournament_dir() {
-  enter_tournament_dir();
   remove_tournament_files();
   platform::discard_engine();
-  for (int i = 0; i < ts.numrob; ++i) platform::remove_robot_entry("", ts.srob[i]);
-  leave_tournament_dir();
+  for (int i = 0; i < ts.numrob; ++i) platform::remove_robot_entry(tournament_dir(), ts.srob[i]);
   return remove_tournament_dir();
 }

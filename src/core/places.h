@@ -1,10 +1,23 @@
 // The tournament's two places: the start directory and the tournament
-// directory. Both are held open once the directory exists, and the program
-// moves between them by descriptor, so that nothing is ever written or
-// deleted anywhere else, even when the directory is renamed behind its back.
+// directory. Both are held open once the directory exists, and every name
+// in the tournament directory is reached through its descriptor, so that
+// nothing is ever written or deleted anywhere else, even when the directory
+// is renamed behind the program's back. The program never changes its own
+// directory: it stays the start directory, and every child enters its
+// directory itself.
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <string>
+
+#include "core/failure.h"
+#include "platform/files.h"
+
+enum class Place { start, tournament };
+// A name in one of the places, as the platform reaches it: through the
+// place's descriptor once held (before, from the process's own directory:
+// nothing of the tournament directory is reached before it is held).
+platform::At in_place(Place place, const std::string& name);
 
 // The tournament's lock file, beside its directory: held by the process
 // that plays it, so that a directory left by a run that died can be told
@@ -21,19 +34,17 @@ std::string log_file_name();
 bool tournament_file(const std::string& name);
 std::string work_dir_name(std::size_t slot);
 bool is_work_dir_name(const std::string& name);
-// Removes those files, but the engine copy, from the tournament directory,
-// the current one.
+// Removes those files, but the engine copy, from the tournament directory.
 void remove_tournament_files();
 
-// Holds the start directory and the tournament directory open; called
-// right after the tournament directory has been made or recovered.
-void hold_places();
-// Into the tournament directory, and back to the start directory.
-void enter_tournament_dir();
-void leave_tournament_dir();
-// A tournament directory renamed or replaced while the program plays is a
-// fatal error: it is looked at after every entry.
-void check_tournament_dir();
+// Holds the start directory and the tournament directory dir open; called
+// right after the tournament directory has been made or recovered, and
+// named by dir from then on. Either one that cannot be opened stops the
+// start.
+std::optional<Failure> hold_places(const std::string& dir);
+// A tournament directory renamed or replaced while the program plays
+// stops it: it is looked at after every entry.
+std::optional<Failure> check_tournament_dir();
 // From the start directory: removes the emptied tournament directory (and
 // a command file that reached it late), then its lock file, unless its name
 // no longer reaches it. False, said on standard error, when the directory

@@ -1,6 +1,8 @@
 // Files and directories as the program names them. Paths are written in the
 // build's own form (the DOS build uses '\\'); these calls reach the host files.
 #pragma once
+#include <fcntl.h>
+
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -8,6 +10,17 @@
 #include <vector>
 
 namespace platform {
+// The process's own directory, the start directory: the program never
+// changes it after start-up, so a name given alone is reached from there.
+inline constexpr int kOwnDir = AT_FDCWD;
+// A name inside a directory the program holds open (dir, its descriptor,
+// or kOwnDir): whatever takes the directory's name meanwhile, the name is
+// reached through the directory held. An empty name is the directory.
+struct At {
+  int dir = kOwnDir;
+  std::string name;
+};
+
 // fopen with a mode such as "rt", "wb", "ab": 't' is a text file
 // (CR LF line ends in the DOS build), 'b' a file of bytes. Where other
 // users may plant links: 'n' never follows a symbolic link (the program's
@@ -16,6 +29,7 @@ namespace platform {
 // device is opened, never waiting on it (see open_named). No file stays
 // open in the programs the manager starts.
 std::FILE* open_file(const std::string& path, const char* mode);
+std::FILE* open_file(const At& file, const char* mode);
 // Who may read a file written whole: others too, as the user's umask
 // allows, or the user alone (the save file, which a resume obeys).
 enum class Readers { umask, owner };
@@ -47,6 +61,7 @@ bool put_file_temporary(const std::string& name, const std::string& file);
 // there from any other that takes its name later: senders rename a new
 // file into place.
 std::FILE* open_command_file(const std::string& path, std::string* refusal = nullptr, std::string* stamp = nullptr);
+std::FILE* open_command_file(const At& file, std::string* refusal = nullptr, std::string* stamp = nullptr);
 // Why a file is not to be trusted with what it holds: another user owns it,
 // or others may write it; empty when it is the user's alone to change. An
 // open device holds nothing written before (the user's own /dev/null link).
@@ -55,10 +70,13 @@ std::FILE* open_command_file(const std::string& path, std::string* refusal = nul
 std::string distrust(std::FILE* fp);
 std::string distrust(const std::string& path);
 bool remove_file(const std::string& path);
-// The tournament directory: others may enter it as far as the user's umask
-// allows, but never write into it.
+bool remove_file(const At& file);
+// The tournament directory and its work directories: others may enter them
+// as far as the user's umask allows, but never write into them.
 bool make_dir(const std::string& path);
+bool make_dir(const At& dir);
 bool remove_dir(const std::string& path);
+bool remove_dir(const At& dir);
 // Flushes a file written with open_file to the disk.
 bool commit_file(std::FILE* fp);
 // Renames from over to, durably unless sync is lazy.
@@ -78,17 +96,16 @@ long long file_size(std::FILE* fp);
 // Cuts an open file back to size bytes.
 bool cut_file(std::FILE* fp, long long size);
 
-// A directory held open: the program moves between its directories by
-// descriptor, so a directory renamed behind its back is never confused
-// with whatever takes its name. -1 with errno set when it cannot be opened.
+// A directory held open, so that a directory renamed behind the program's
+// back is never confused with whatever takes its name: what is in it is
+// reached through At. -1 with errno set when it cannot be opened.
 int open_dir(const std::string& path);
-// Makes the directory held as fd the current one.
-bool enter_dir(int fd);
 // Whether name, seen from the directory held as at, is still the directory
 // held as fd.
 bool same_dir(int at, const std::string& name, int fd);
 // The names in a directory, without "." and ".."; false with errno set.
 bool list_dir(const std::string& path, std::vector<std::string>& names);
+bool list_dir(const At& dir, std::vector<std::string>& names);
 bool is_dir(const std::string& path);
 
 // The lock file of a tournament: an advisory lock that dies with the

@@ -1,5 +1,6 @@
 // How a path written by the program reaches a file of the host.
 #pragma once
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -7,8 +8,9 @@
 
 namespace platform {
 std::string host_path(const std::string& path);
-// fopen of a host path, with open_file's 'n' and 'o' rules.
-std::FILE* host_fopen(const std::string& host, const std::string& mode);
+// fopen of a host path (At's name is one), with open_file's 'n' and 'o' rules.
+struct At;
+std::FILE* host_fopen(const At& host, const std::string& mode);
 // The bytes of a text file on this build (CR LF line ends on DOS).
 std::string file_text(const std::string& text);
 
@@ -20,8 +22,12 @@ enum class Follow { never, own, any };
 // as follow allows, looked at before the link is followed. The descriptor
 // is not passed to children. -1 with errno set: ELOOP for a link not
 // followed, EPERM for another user's link, EISDIR for a directory, ENXIO
-// for anything else (as a pipe with no writer gives).
-int open_named(const std::string& host, int flags, Follow follow, unsigned mode);
+// for anything else (as a pipe with no writer gives). host is reached from
+// the directory held as dir.
+int open_named(int dir, const std::string& host, int flags, Follow follow, unsigned mode);
+inline int open_named(const std::string& host, int flags, Follow follow, unsigned mode) {
+  return open_named(AT_FDCWD, host, flags, follow, mode);
+}
 // Why the file st describes is not the user's own to trust: another user
 // owns it, or, with writers set, others may write it; empty when it is.
 // The build decides: DOS has no owners, and its build trusts every file.

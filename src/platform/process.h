@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace platform {
 struct ProcStatus {
   bool started = false;   // the program could be started
@@ -27,7 +29,7 @@ struct Redirect {
 };
 
 // Starts argv[0] (searched on PATH) with the given redirections, no shell,
-// and waits for it.
+// in the manager's own directory, and waits for it.
 ProcStatus spawn_wait(const std::vector<std::string>& argv, const Redirect& redirect);
 // A child started without waiting: its pid, or -1 with the reason.
 struct Started {
@@ -35,8 +37,11 @@ struct Started {
   int error = 0;
 };
 // Starts argv[0] in directory dir without waiting, in a process group of
-// its own.
-Started spawn_async(const std::vector<std::string>& argv, const Redirect& redirect, const std::string& dir);
+// its own: the child enters the directory itself (the name in the held
+// directory, or the held directory when the name is empty or "."), so the
+// manager's own directory never changes; the redirections' names are the
+// child's, from there.
+Started spawn_async(const std::vector<std::string>& argv, const Redirect& redirect, const At& dir);
 // A child that has ended, once reaped.
 struct Reaped {
   int pid = -1;

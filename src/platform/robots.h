@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/process.h"
 
 namespace platform {
@@ -16,12 +17,12 @@ std::string engine_base(const std::string& path);
 bool place_robot(const std::string& path, const std::string& dir);
 // A directory dir inside the tournament directory where a run can play
 // beside the others: a link to each robot of names. False with errno set.
-bool make_work_dir(const std::string& dir, const std::vector<std::string>& names);
+bool make_work_dir(const At& dir, const std::vector<std::string>& names);
 // Preprocesses dir/name (name may end in its blank) into dir/stem.r; empty,
 // or why the preprocessor failed.
 std::string run_preprocessor(const std::string& dir, const std::string& name);
 // Deletes the robot's entry name (cut at its blank) inside dir.
-void remove_robot_entry(const std::string& dir, const std::string& name);
+void remove_robot_entry(const At& dir, const std::string& name);
 
 // The report of a run, in the directory the run plays in.
 inline constexpr const char* kReportFile = "L";
@@ -50,7 +51,7 @@ struct EngineCommand {
 };
 // Starts the engine in directory dir without waiting (spawn_async), its
 // report into dir/L, which it may write up to report_bytes.
-Started start_engine(const EngineCommand& cmd, const std::string& dir, std::int64_t report_bytes);
+Started start_engine(const EngineCommand& cmd, const At& dir, std::int64_t report_bytes);
 // How an engine run ended, from its reaped status: the DOS command
 // interpreter does not hand back the engine's own status, so there every
 // run it started counts as played.

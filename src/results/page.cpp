@@ -477,7 +477,6 @@ void write_due_page() {
   DuePage due = *page_clock.due;
   std::swap(ts.c, due.c);
   std::swap(ts.data, due.data);
-  leave_tournament_dir();
   const bool written = put_page(due.nr, false, due.archive_bytes);
   const int error = errno;
   // The tournament's own state back before anything, a stop that keeps
@@ -486,7 +485,6 @@ void write_due_page() {
   std::swap(ts.data, due.data);
   errno = error;
   if (!written) page_failed();
-  enter_tournament_dir();
 }
 
 void check_page_file() {

@@ -51,18 +51,15 @@ void check_results_file() {
 }
 
 void aggiorna(Count nr) {
-  leave_tournament_dir();
   run_counter();
   if (ts.isfileout && !write_results(100, nr))
     fatal("Errore nella scrittura dei risultati\n", ts.fileout + ": " + reason());
   write_page(nr, false);
   tell_progress(nr);
   if (!ts.quiet) stampaw(nr);
-  enter_tournament_dir();
 }
 
 void finale(Count nr) {
-  leave_tournament_dir();
   run_counter();
   console::clear();
   console::refresh();
@@ -73,5 +70,4 @@ void finale(Count nr) {
     stampa(stdout, 24, nr);
     std::printf("\n\n I risultati sono stati salvati nel file %s\n", ts.fileout.c_str());
   }
-  enter_tournament_dir();
 }

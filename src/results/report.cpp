@@ -30,7 +30,7 @@ std::string reason() { return errno != 0 ? std::strerror(errno) : "finito prima 
 // A report the engine did not write whole is refused like one whose robot
 // did not compile; a full disk is the likely reason, and is named.
 Failure refused(const std::string& path, const std::string& shown, const std::string& what) {
-  return {kCompileFailed, shown + ": " + what + (platform::disk_full(path) ? " (il disco e' pieno)" : "")};
+  return {kCompileFailed, shown + ": " + what + (platform::disk_full(in_place(Place::tournament, path)) ? " (il disco e' pieno)" : "")};
 }
 
 // Reads the tail of the report at fd and appends the whole report to the
@@ -83,7 +83,7 @@ std::optional<Failure> refusal(const ReportTail& tail, const std::string& shown,
 
 Found<ReportRead> read_report(const std::string& path, const std::string& shown, const signed char* entry,
                               int width) {
-  const int fd = platform::open_reading(path);
+  const int fd = platform::open_reading(in_place(Place::tournament, path));
   if (fd < 0) return Failure{kLoadFailed, shown + ": " + std::strerror(errno)};
   ReportRead read;
   Found<ReportTail> tail = load_report(fd, shown, width, read.place);

@@ -56,10 +56,8 @@ void keep_on_abort() {
 // Until the journal is emptied it names the save file before, so a kill
 // in between costs nothing.
 void write_base(Count k) {
-  leave_tournament_dir();
   if (const std::string cause = write_save_file(k, cp.last); !cause.empty()) fatal("Errore nel salvataggio!\n", cause);
   const std::string head = journal_head(save_file_fingerprint(cp.base_bytes));
-  enter_tournament_dir();
   if (!platform::cut_records(cp.journal, 0) || !platform::append_record(cp.journal, head)) journal_failed();
   cp.journal_bytes = static_cast<long long>(head.size());
   cp.pending.clear();
@@ -100,7 +98,7 @@ void start_checkpoints(Count k) {
 }
 
 void entry_completed(Count k, bool refresh) {
-  check_tournament_dir();
+  if (const std::optional<Failure> failure = check_tournament_dir()) stop(*failure);
   if (!on()) return;
   const Played now_played = played_now();
   if (cp.completed) cp.pending += journal_line(cp.last, now_played);
@@ -143,9 +141,7 @@ void save_requested(Count k) {
   save(k);
   if (cp.journal < 0) return;
   // The save file holds everything now.
-  leave_tournament_dir();
   platform::remove_file(journal_file_name());
-  enter_tournament_dir();
 }
 
 void drop_checkpoint() {

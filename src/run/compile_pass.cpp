@@ -48,7 +48,7 @@ struct Places {
 // Reads the listing a run left, whole (the runner bounds it), into the
 // verdict on the robot, or says why it cannot.
 void judge_listing(const std::string& path, Compiled& done) {
-  const int fd = platform::open_reading(path);
+  const int fd = platform::open_reading(in_place(Place::tournament, path));
   const long long size = fd < 0 ? -1 : platform::reading_size(fd);
   std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
   const bool read = size >= 0 && (text.empty() || platform::read_at(fd, text.data(), text.size(), 0));
@@ -158,12 +158,10 @@ void compile_robots(Runner& runner) {
   const int jobs = std::clamp(ts.jobs, 1, static_cast<int>(ts.numrob));
   Places places;
   places.count = jobs > 1 ? static_cast<std::size_t>(jobs) : 0;
-  enter_tournament_dir();
   make_work_dirs(places.count);
   Pass pass(runner, places, jobs);
   pass.play();
   remove_work_dirs(places.count);
-  if (places.count == 0) platform::remove_file(platform::kReportFile);
-  leave_tournament_dir();
+  if (places.count == 0) platform::remove_file(in_place(Place::tournament, platform::kReportFile));
   if (const int robot = pass.first_bad(); robot >= 0) refuse_start(pass, robot);
 }

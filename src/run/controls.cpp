@@ -37,7 +37,7 @@ bool remote_command(const std::string& path, bool remove_after, Count k) {
   const std::optional<std::string> word = command_word_at(path);
   if (!word) return false;
   aggiorna(k);
-  if (remove_after) platform::remove_file(path);
+  if (remove_after) platform::remove_file(in_place(Place::tournament, path));
   act_on(word_request(*word));
   return true;
 }
@@ -116,14 +116,13 @@ void close_tournament(Count k, bool complete) {
   finale(complete ? 0 : k);
   // After the final results: a failure there keeps the archive in the save file.
   close_archive();
-  leave_tournament_dir();
   if (take_down_tournament_dir() && exitmode != ExitMode::save) drop_checkpoint();
   platform::quit_process(0);
 }
 
 std::optional<std::string> command_word_at(const std::string& path) {
   std::string refusal, stamp;
-  platform::FilePtr fp{platform::open_command_file(path, &refusal, &stamp)};
+  platform::FilePtr fp{platform::open_command_file(in_place(Place::tournament, path), &refusal, &stamp)};
   if (!refusal.empty()) tell_foreign(path, refusal, stamp);
   if (!fp || stamp == stale_command()) return std::nullopt;
   std::string word;

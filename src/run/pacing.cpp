@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/places.h"
 #include "platform/explain.h"
 #include "platform/files.h"
 #include "platform/robots.h"
@@ -11,7 +12,7 @@
 
 namespace {
 bool read_source(const std::string& path, std::string& text) {
-  platform::FilePtr fp(platform::open_file(path, "rb"));
+  platform::FilePtr fp(platform::open_file(in_place(Place::tournament, path), "rb"));
   if (!fp) return false;
   char block[4096];
   for (std::size_t n; (n = std::fread(block, 1, sizeof block, fp.get())) > 0;) text.append(block, n);

@@ -17,8 +17,8 @@
 
 using RunOrder = std::array<signed char, 4>;
 
-// For each robot, the first robot whose file in the current directory (the
-// tournament's) holds the same source; itself when none does.
+// For each robot, the first robot whose file in the tournament directory
+// holds the same source; itself when none does.
 std::vector<signed char> source_classes();
 // Whether runs are paced: more than one run per entry, rounds (each plays
 // the entries of the last again), or robots alike.

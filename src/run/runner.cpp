@@ -7,13 +7,15 @@
 #include <chrono>
 #include <utility>
 
+#include "core/places.h"
+
 namespace {
 using Clock = std::chrono::steady_clock;
 
 class ProcessRunner final : public Runner {
  public:
   platform::Started start(const platform::EngineCommand& cmd, const std::string& dir) override {
-    const platform::Started started = platform::start_engine(cmd, dir, kReportBytes);
+    const platform::Started started = platform::start_engine(cmd, in_place(Place::tournament, dir), kReportBytes);
     if (started.pid > 0 && run_limit() > 0)
       deadlines_.emplace_back(started.pid, Clock::now() + std::chrono::seconds(run_limit()));
     return started;

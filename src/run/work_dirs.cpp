@@ -18,7 +18,7 @@ void make_work_dirs(std::size_t places) {
   const std::vector<std::string> names(ts.srob.begin(), ts.srob.begin() + ts.numrob);
   for (std::size_t s = 0; s < places; ++s) {
     const std::string dir = work_dir_name(s);
-    if (!platform::make_work_dir(dir, names)) {
+    if (!platform::make_work_dir(in_place(Place::tournament, dir), names)) {
       const int error = errno;
       fatal("Errore nell'apertura dei files\n", ts.dirstring + build::separator + dir + ": " + std::strerror(error));
     }
@@ -27,9 +27,9 @@ void make_work_dirs(std::size_t places) {
 
 void remove_work_dirs(std::size_t places) {
   for (std::size_t s = 0; s < places; ++s) {
-    platform::remove_file(in_work_dir(s, platform::kReportFile));
+    platform::remove_file(in_place(Place::tournament, in_work_dir(s, platform::kReportFile)));
     const std::string dir = work_dir_name(s);
-    for (int i = 0; i < ts.numrob; ++i) platform::remove_robot_entry(dir, ts.srob[i]);
-    platform::remove_dir(dir);
+    for (int i = 0; i < ts.numrob; ++i) platform::remove_robot_entry(in_place(Place::tournament, dir), ts.srob[i]);
+    platform::remove_dir(in_place(Place::tournament, dir));
   }
 }

@@ -1,4 +1,4 @@
-// The work directories inside the tournament directory, the current one,
+// The work directories inside the tournament directory, reached through it,
 // where runs play beside each other: each holds a link to every robot.
 #pragma once
 #include <cstddef>

@@ -266,9 +266,7 @@ std::string write_save_file(Count k, const Played& played) {
 }
 
 void save_played(Count k, const Played& played) {
-  leave_tournament_dir();
   if (const std::string cause = write_save_file(k, played); !cause.empty()) fatal("Errore nel salvataggio!\n", cause);
-  enter_tournament_dir();
 }
 
 void save(Count k) {

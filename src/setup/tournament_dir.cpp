@@ -115,7 +115,7 @@ Fault place(const Site& site, std::size_t i) {
   if (holds(placed, ".pr")) {
     if (const std::string why = platform::run_preprocessor(site.dir, placed); !why.empty())
       return Failure{"\nErrore nel file " + site.dir + ".rob\no nell'utilizzo del preprocessore\n", file + ": " + why};
-    platform::remove_robot_entry(site.dir, placed);
+    platform::remove_robot_entry(in_place(Place::start, site.dir), placed);
   }
   if (!holds(name, ".r")) return list_fault(2, file + ": non e' un robot .r o .pr");
   return std::nullopt;
@@ -260,7 +260,7 @@ Found<platform::PreparedEngine> build_tournament_dir(const std::string& dir, con
   for (std::size_t i = 0; i < robots.paths.size(); ++i)
     if (Fault fault = check_distinct(robots.paths, i, status)) return *fault;
   if (Fault fault = make_tournament_dir(site)) return *fault;
-  hold_places();
+  if (std::optional<Failure> failure = hold_places(dir)) return *failure;
   platform::PreparedEngine engine = platform::prepare_engine(dir);
   if (!engine.failure.empty()) return Failure{engine.failure, {}};
   for (std::size_t i = 0; i < robots.paths.size(); ++i)

@@ -16,6 +16,10 @@ REFERENCE=$(cat torneo.sco)
 in_case count-unlink
 command_file torneo.rob 6 2 $(robots 6)
 UNLINKS=$(count_calls unlink "${ARGS[@]}")
+# What lies in the tournament directory is removed through its descriptor.
+in_case count-unlinkat
+command_file torneo.rob 6 2 $(robots 6)
+INSIDE=$(count_calls unlinkat "${ARGS[@]}")
 in_case count-rename
 command_file torneo.rob 6 2 $(robots 6)
 RENAMES=$(count_calls rename "${ARGS[@]}")
@@ -36,10 +40,11 @@ killed_at_end() {
   expect_eq "$(standings_from_log torneo.log 3 1 $NAMES)" "$REFERENCE" "$what: every report in the log once"
 }
 
-# The end's removals: the report, six robots, the directory, its lock, the
-# journal, the save file; its last rename: the results file, after the last
-# checkpoint.
-for ((n = UNLINKS - 9; n <= UNLINKS; n++)); do killed_at_end unlink "$n"; done
+# The end's removals: the report and six robots inside the directory, the
+# directory, its lock, the journal, the save file; its last rename: the
+# results file, after the last checkpoint.
+for ((n = INSIDE - 6; n <= INSIDE; n++)); do killed_at_end unlinkat "$n"; done
+for ((n = UNLINKS - 2; n <= UNLINKS; n++)); do killed_at_end unlink "$n"; done
 killed_at_end rmdir 1
 killed_at_end rename "$RENAMES"
 
@@ -49,7 +54,7 @@ killed_at_end rename "$RENAMES"
 # and the robot before it is gone.
 in_case late-command
 command_file torneo.rob 6 2 $(robots 6)
-strace -qq -o /dev/null -e trace=unlink -e inject="unlink:delay_enter=3000000:when=$((UNLINKS - 3))" \
+strace -qq -o /dev/null -e trace=unlinkat -e inject="unlinkat:delay_enter=3000000:when=$INSIDE" \
   "$QZL" "${ARGS[@]}" </dev/null >"$SCRATCH/captured/stdout" 2>"$SCRATCH/captured/stderr" &
 BG_PID=$!
 deadline=$((SECONDS + 60))

@@ -12,7 +12,7 @@
 . "$E2E_DIR/fault_lib.sh"
 need_strace
 
-CALLS=(write rename unlink fdatasync ftruncate)
+CALLS=(write rename unlink unlinkat fdatasync ftruncate)
 declare -A MODE_ARGS=([x]="-x" [no-checkpoints]="-k=0" [f2f]="-f -j=8")
 declare -A REFERENCE
 POINTS=()
@@ -42,7 +42,7 @@ strace -qq -y -o "$SCRATCH/captured/trace" -e trace=write "$QZL" -q -t -a=arch.c
   </dev/null >/dev/null 2>&1 || fail "traced run for the first kill failed"
 FIRST="write $(grep '^write(' "$SCRATCH/captured/trace" | grep -n '/arch\.csv>' | sed -n 13p | cut -d: -f1)"
 [ "$FIRST" != "write " ] || fail "the archive's thirteenth line was never written"
-for call in ftruncate rename unlink; do
+for call in ftruncate rename unlink unlinkat; do
   in_case "count-restart-$call"
   command_file torneo.rob 6 2 $(robots 6)
   # shellcheck disable=SC2086

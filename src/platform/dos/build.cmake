@@ -9,8 +9,6 @@ set(QZL_DOS_PLATFORM
   src/platform/dos/robots.cpp
   src/platform/dos/run_command.cpp
   src/platform/dos/engine_copy.cpp
-  # The layer runs on this Linux host: its children are the host's.
-  src/platform/linux/children.cpp
 )
 
 qzl_core(qzl_core_dos dos ${QZL_DOS_PLATFORM})

@@ -1,5 +1,6 @@
 // DOS file rules on this host: '\\' separates directories, "X:" names the
 // directory in $DOS_DRIVE_X (or "/"), and text files have CR LF line ends.
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cctype>
@@ -62,7 +63,9 @@ ssize_t text_write(void* cookie, const char* buf, std::size_t size) {
 int text_close(void* cookie) { return std::fclose(static_cast<std::FILE*>(cookie)) == 0 ? 0 : EOF; }
 }  // namespace
 
-std::FILE* open_file(const std::string& path, const char* mode) {
+std::FILE* open_file(const std::string& path, const char* mode) { return open_file(At{kOwnDir, path}, mode); }
+
+std::FILE* open_file(const At& file, const char* mode) {
   std::string host_mode, rules;
   bool text = true;  // DOS opens files in text mode unless told 'b'
   for (const char* p = mode; *p; ++p) {
@@ -73,7 +76,7 @@ std::FILE* open_file(const std::string& path, const char* mode) {
     else if (*p != 't')
       host_mode += *p;
   }
-  std::FILE* host = host_fopen(host_path(path), host_mode + rules);
+  std::FILE* host = host_fopen(At{file.dir, host_path(file.name)}, host_mode + rules);
   if (!host || !text) return host;
   cookie_io_functions_t io{text_read, text_write, nullptr, text_close};
   std::FILE* fp = ::fopencookie(host, host_mode.c_str(), io);
@@ -92,6 +95,8 @@ std::string file_text(const std::string& text) {
 
 // DOS makes a directory without a permission argument.
 bool make_dir(const std::string& path) { return ::mkdir(host_path(path).c_str(), 0777) == 0; }
+
+bool make_dir(const At& dir) { return ::mkdirat(dir.dir, host_path(dir.name).c_str(), 0777) == 0; }
 
 // DOS has no owners: every file is the user's.
 std::string foreign(const struct stat&, bool) { return {}; }

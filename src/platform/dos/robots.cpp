@@ -24,7 +24,7 @@ bool place_robot(const std::string& path, const std::string& dir) {
   return run_command("copy >nul " + path + " " + dir) == 0;
 }
 
-bool make_work_dir(const std::string&, const std::vector<std::string>&) {
+bool make_work_dir(const At&, const std::vector<std::string>&) {
   errno = ENOSYS;
   return false;
 }
@@ -34,9 +34,9 @@ std::string run_preprocessor(const std::string& dir, const std::string& name) {
   return result == 0 ? std::string() : "ppc (per COMSPEC) uscito con " + std::to_string(result);
 }
 
-void remove_robot_entry(const std::string& dir, const std::string& name) {
+void remove_robot_entry(const At& dir, const std::string& name) {
   const std::string file = robot_file(name);
-  remove_file(dir.empty() ? file : dir + "\\" + file);
+  remove_file(At{dir.dir, dir.name.empty() ? file : dir.name + "\\" + file});
 }
 
 std::string engine_prefix(const std::string& count, const std::string& fk) {
@@ -59,7 +59,7 @@ void show_run_failure(const std::string& text) {
 
 // One run at a time: the DOS build has no engine runs in parallel, and
 // its command line goes through the interpreter as it was built.
-Started start_engine(const EngineCommand& cmd, const std::string& dir, std::int64_t report_bytes) {
+Started start_engine(const EngineCommand& cmd, const At& dir, std::int64_t report_bytes) {
   return start_command(cmd.text, dir, report_bytes);
 }
 

@@ -35,7 +35,7 @@ int run_command(const std::string& line) {
   return spawn_wait(argv, streams(0)).started ? 0 : 1;
 }
 
-Started start_command(const std::string& line, const std::string& dir, std::int64_t file_bytes) {
+Started start_command(const std::string& line, const At& dir, std::int64_t file_bytes) {
   const std::vector<std::string> argv = interpreter(line);
   if (argv.empty()) return Started{-1, errno};
   return spawn_async(argv, streams(file_bytes), dir);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/files.h"
 #include "platform/process.h"
 
 namespace platform {
@@ -16,5 +17,5 @@ inline constexpr std::size_t kMaxCommandLine = 123;
 int run_command(const std::string& line);
 // COMSPEC /c line in directory dir, not awaited (spawn_async), the files it
 // writes bounded by file_bytes; pid -1 for the same causes.
-Started start_command(const std::string& line, const std::string& dir, std::int64_t file_bytes);
+Started start_command(const std::string& line, const At& dir, std::int64_t file_bytes);
 }  // namespace platform

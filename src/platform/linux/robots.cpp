@@ -31,11 +31,11 @@ bool place_robot(const std::string& path, const std::string& dir) {
   return ::symlink(target.c_str(), link.c_str()) == 0;
 }
 
-bool make_work_dir(const std::string& dir, const std::vector<std::string>& names) {
+bool make_work_dir(const At& dir, const std::vector<std::string>& names) {
   if (!make_dir(dir)) return false;
   for (const auto& name : names) {
     const std::string file = robot_file(name);
-    if (::symlink(("../" + file).c_str(), (dir + "/" + file).c_str()) != 0) return false;
+    if (::symlinkat(("../" + file).c_str(), dir.dir, (dir.name + "/" + file).c_str()) != 0) return false;
   }
   return true;
 }
@@ -61,9 +61,9 @@ std::string run_preprocessor(const std::string& dir, const std::string& name) {
   return status.ok() ? std::string() : program_failure(status, "ppc", true);
 }
 
-void remove_robot_entry(const std::string& dir, const std::string& name) {
+void remove_robot_entry(const At& dir, const std::string& name) {
   std::string file = robot_file(name);
-  ::unlink((dir.empty() ? file : dir + "/" + file).c_str());
+  remove_file(At{dir.dir, dir.name.empty() ? file : dir.name + "/" + file});
 }
 
 namespace {
@@ -106,7 +106,7 @@ void show_run_failure(const std::string& text) {
   std::printf("\nProgramma interrotto\n");
 }
 
-Started start_engine(const EngineCommand& cmd, const std::string& dir, std::int64_t report_bytes) {
+Started start_engine(const EngineCommand& cmd, const At& dir, std::int64_t report_bytes) {
   Redirect streams = engine_streams(cmd.compile_only);
   streams.file_bytes = report_bytes;
   return spawn_async(engine_argv(cmd), streams, dir);

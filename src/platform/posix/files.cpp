@@ -17,9 +17,26 @@
 #include "platform/records.h"
 
 namespace platform {
-bool remove_file(const std::string& path) { return ::unlink(host_path(path).c_str()) == 0; }
+namespace {
+// The host name of file, "." for the directory itself.
+std::string host_name(const At& file) { return file.name.empty() ? "." : host_path(file.name); }
 
-bool remove_dir(const std::string& path) { return ::rmdir(host_path(path).c_str()) == 0; }
+// Removes a file (flags 0) or a directory (AT_REMOVEDIR) in the directory
+// held as dir; in the process's own directory by the plain calls, as a
+// name given alone always was.
+bool remove_at(int dir, const std::string& host, int flags) {
+  if (dir == kOwnDir) return (flags == 0 ? ::unlink(host.c_str()) : ::rmdir(host.c_str())) == 0;
+  return ::unlinkat(dir, host.c_str(), flags) == 0;
+}
+}  // namespace
+
+bool remove_file(const std::string& path) { return remove_file(At{kOwnDir, path}); }
+
+bool remove_file(const At& file) { return remove_at(file.dir, host_name(file), 0); }
+
+bool remove_dir(const std::string& path) { return remove_dir(At{kOwnDir, path}); }
+
+bool remove_dir(const At& dir) { return remove_at(dir.dir, host_name(dir), AT_REMOVEDIR); }
 
 bool readable(const std::string& path) { return ::access(host_path(path).c_str(), R_OK) == 0; }
 
@@ -27,10 +44,12 @@ namespace {
 // A temporary file's name: the file's own and mkstemp's six characters.
 const char* const kTemporarySuffix = ".XXXXXX";
 
-// Whether host is a symbolic link that another user owns ('o' refuses it).
-bool others_link(const std::string& host) {
+// Whether host, in the directory held as dir, is a symbolic link that
+// another user owns ('o' refuses it).
+bool others_link(int dir, const std::string& host) {
   struct stat st;
-  return ::lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && st.st_uid != ::geteuid();
+  return ::fstatat(dir, host.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode) &&
+         st.st_uid != ::geteuid();
 }
 
 // Tells one file from any other that later takes its name: senders rename
@@ -41,15 +60,15 @@ std::string stamp_of(const struct stat& st) {
 }
 }  // namespace
 
-int open_named(const std::string& host, int flags, Follow follow, unsigned mode) {
+int open_named(int dir, const std::string& host, int flags, Follow follow, unsigned mode) {
   const int base = flags | O_CLOEXEC | O_NONBLOCK;
-  int fd = ::open(host.c_str(), base | O_NOFOLLOW, mode);
+  int fd = ::openat(dir, host.c_str(), base | O_NOFOLLOW, mode);
   if (fd < 0 && errno == ELOOP && follow != Follow::never) {
-    if (follow == Follow::own && others_link(host)) {
+    if (follow == Follow::own && others_link(dir, host)) {
       errno = EPERM;
       return -1;
     }
-    fd = ::open(host.c_str(), base, mode);
+    fd = ::openat(dir, host.c_str(), base, mode);
   }
   if (fd < 0) return -1;
   struct stat st;
@@ -105,7 +124,7 @@ bool put_aside(const std::string& path, const std::string& bytes, Readers reader
 }
 }  // namespace
 
-std::FILE* host_fopen(const std::string& host, const std::string& mode) {
+std::FILE* host_fopen(const At& host, const std::string& mode) {
   std::string plain;
   Follow follow = Follow::any;
   for (char m : mode) {
@@ -120,7 +139,7 @@ std::FILE* host_fopen(const std::string& host, const std::string& mode) {
   if (plain[0] == 'a') flags |= O_CREAT | O_APPEND;
   // No handle of the manager's reaches the engine or the counting program.
   // A file written in place (the log) is read back: only the user writes it.
-  const int fd = open_named(host, flags, follow, 0644);
+  const int fd = open_named(host.dir, host.name, flags, follow, 0644);
   if (fd < 0) return nullptr;
   std::FILE* fp = ::fdopen(fd, plain.c_str());
   if (!fp) ::close(fd);
@@ -160,14 +179,18 @@ bool put_file_temporary(const std::string& name, const std::string& file) {
 }
 
 std::FILE* open_command_file(const std::string& path, std::string* refusal, std::string* stamp) {
-  const std::string host = host_path(path);
-  int fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0 && errno == ELOOP) ::unlink(host.c_str());
+  return open_command_file(At{kOwnDir, path}, refusal, stamp);
+}
+
+std::FILE* open_command_file(const At& file, std::string* refusal, std::string* stamp) {
+  const std::string host = host_name(file);
+  int fd = ::openat(file.dir, host.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0 && errno == ELOOP) remove_at(file.dir, host, 0);
   if (fd < 0) return nullptr;
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    ::unlink(host.c_str());
+    remove_at(file.dir, host, 0);
     return nullptr;
   }
   if (stamp) *stamp = stamp_of(st);
@@ -209,7 +232,7 @@ bool replaceable(const std::string& path) {
 bool writable(const std::string& path) {
   const std::string host = host_path(path);
   // Written as open_file's 'o' writes it: never through another user's link.
-  if (others_link(host)) {
+  if (others_link(kOwnDir, host)) {
     errno = EPERM;
     return false;
   }
@@ -235,8 +258,6 @@ int open_dir(const std::string& path) {
   return ::open(host_path(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
-bool enter_dir(int fd) { return ::fchdir(fd) == 0; }
-
 bool same_dir(int at, const std::string& name, int fd) {
   struct stat named, held;
   return ::fstatat(at, host_path(name).c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &held) == 0 &&
@@ -244,8 +265,19 @@ bool same_dir(int at, const std::string& name, int fd) {
 }
 
 bool list_dir(const std::string& path, std::vector<std::string>& names) {
-  DIR* dir = ::opendir(host_path(path).c_str());
-  if (!dir) return false;
+  return list_dir(At{kOwnDir, path}, names);
+}
+
+bool list_dir(const At& place, std::vector<std::string>& names) {
+  const int fd = ::openat(place.dir, host_name(place).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return false;
+  }
   errno = 0;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string name = entry->d_name;

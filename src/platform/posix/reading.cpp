@@ -11,8 +11,10 @@
 #include "platform/host_path.h"
 
 namespace platform {
-int open_reading(const std::string& path) {
-  return ::open(host_path(path).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+int open_reading(const std::string& path) { return open_reading(At{kOwnDir, path}); }
+
+int open_reading(const At& file) {
+  return ::openat(file.dir, host_path(file.name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
 }
 
 bool read_at(int fd, char* buf, std::size_t len, long long at) {
@@ -39,5 +41,16 @@ void close_reading(int fd) { ::close(fd); }
 bool disk_full(const std::string& path) {
   struct statvfs info;
   return ::statvfs(host_path(path).c_str(), &info) == 0 && info.f_bavail == 0;
+}
+
+bool disk_full(const At& file) {
+  if (file.dir == kOwnDir) return disk_full(file.name);
+  // The file system of the file, asked through the file itself.
+  const int fd = ::openat(file.dir, host_path(file.name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct statvfs info;
+  const bool full = ::fstatvfs(fd, &info) == 0 && info.f_bavail == 0;
+  ::close(fd);
+  return full;
 }
 }  // namespace platform

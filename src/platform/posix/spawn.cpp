@@ -114,14 +114,33 @@ bool bound_files(std::int64_t bytes) {
   return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
 
+// Where a child starts: the held directory dir (none: the manager's own)
+// and, when not null, the directory name inside it.
+struct Entry {
+  int dir = kOwnDir;
+  const char* name = nullptr;
+};
+
+Entry entry_of(const At& dir) {
+  return {dir.dir, dir.name.empty() || dir.name == "." ? nullptr : dir.name.c_str()};
+}
+
+// Enters the child's directory: the manager's own needs nothing.
+bool enter(const Entry& where) {
+  if (where.dir != kOwnDir && ::fchdir(where.dir) != 0) return false;
+  return !where.name || ::chdir(where.name) == 0;
+}
+
 // The child's side, between vfork and exec, on the manager's memory: only
 // system calls, and nothing that returns. It dies with the tournament
 // manager, in a process group of its own so that a Ctrl-C typed at the
 // terminal reaches the manager only, with the stop signals at their
-// defaults and none blocked. Why it could not start is left in exec_error,
-// which the manager reads once the child has exec'd or ended (vfork holds
-// it until then).
-[[noreturn]] void become(char* const* args, const Redirect& redirect, const char* dir, pid_t parent,
+// defaults and none blocked, and enters its directory itself. Why it could
+// not start is left in exec_error, which the manager reads once the child
+// has exec'd or ended (vfork holds it until then). The spawn of the C
+// library could enter the directory too, but neither ties the child to the
+// manager's life nor bounds its files.
+[[noreturn]] void become(char* const* args, const Redirect& redirect, Entry dir, pid_t parent,
                          volatile int* exec_error) {
   ::setpgid(0, 0);
   die_with_parent();
@@ -133,7 +152,7 @@ bool bound_files(std::int64_t bytes) {
   sigset_t none;
   sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
-  if ((!dir || ::chdir(dir) == 0) && redirect_to(0, redirect.in, O_RDONLY) &&
+  if (enter(dir) && redirect_to(0, redirect.in, O_RDONLY) &&
       redirect_to(1, redirect.out, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW) &&
       redirect_to(2, redirect.err, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW) &&
       (!redirect.err_to_out || ::dup2(1, 2) == 2) && bound_files(redirect.file_bytes))
@@ -142,7 +161,7 @@ bool bound_files(std::int64_t bytes) {
   ::_exit(127);
 }
 
-Started start(const std::vector<std::string>& argv, const Redirect& redirect, const char* dir) {
+Started start(const std::vector<std::string>& argv, const Redirect& redirect, Entry dir) {
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -191,7 +210,7 @@ std::optional<ProcStatus> reap_run(int pid, bool block) {
 }
 
 ProcStatus spawn_wait(const std::vector<std::string>& argv, const Redirect& redirect) {
-  const Started child = start(argv, redirect, nullptr);
+  const Started child = start(argv, redirect, Entry{});
   if (child.pid < 0) {
     ProcStatus failed;
     failed.error = child.error;
@@ -202,8 +221,8 @@ ProcStatus spawn_wait(const std::vector<std::string>& argv, const Redirect& redi
   return status;
 }
 
-Started spawn_async(const std::vector<std::string>& argv, const Redirect& redirect, const std::string& dir) {
-  const Started child = start(argv, redirect, dir.c_str());
+Started spawn_async(const std::vector<std::string>& argv, const Redirect& redirect, const At& dir) {
+  const Started child = start(argv, redirect, entry_of(dir));
   if (child.pid > 0) watch_child(child.pid);
   return child;
 }

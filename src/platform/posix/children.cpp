@@ -1,6 +1,9 @@
-// Linux: a child dies with the manager (PR_SET_PDEATHSIG), and the wait for
-// the children sleeps on a descriptor of each (pidfd), so that the kernel
-// wakes it when one ends, when a key comes or when a signal arrives.
+// The children of both builds on this host: a child dies with the manager
+// (PR_SET_PDEATHSIG), and the wait for the children sleeps on a descriptor
+// of each (pidfd), so that the kernel wakes it when one ends, when a key
+// comes or when a signal arrives; a kernel without pidfd is looked at
+// often instead. The DOS layer runs here too, and its interpreter's
+// children are the host's.
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
