@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "core/fatal.h"
-#include "core/places.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/signals.h"

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "platform/files.h"
 #include "platform/engine_copy.h"
 #include "platform/exit.h"
 #include "platform/explain.h"

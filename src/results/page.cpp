@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "core/fatal.h"
-#include "core/places.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/records.h"

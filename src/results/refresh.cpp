@@ -9,7 +9,6 @@
 #include <string>
 
 #include "core/fatal.h"
-#include "core/places.h"
 #include "platform/files.h"
 #include "platform/robots.h"
 #include "platform/screen.h"
