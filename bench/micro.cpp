@@ -74,7 +74,7 @@ void BM_aggiorna(benchmark::State& state) {
     return;
   }
   // The program holds its two directories by descriptor.
-  if (hold_places()) {
+  if (hold_places(ts.dirstring)) {
     state.SkipWithError("the directories cannot be held");
     return;
   }

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
 #include "unit_support.h"
 
 namespace {
@@ -29,7 +28,6 @@ class ExitOnFailure : public unit::StateTest {
   void TearDown() override {
     on_abort(nullptr);
     std::filesystem::current_path(start_);
-    if (ts.start_dir_fd >= 0) ::close(ts.start_dir_fd);
     unit::StateTest::TearDown();
   }
   std::filesystem::path start_;
@@ -57,20 +55,16 @@ TEST_F(ExitOnFailure, PrintsTheMessageAndTheCauseOnTheirStreams) {
   }
 }
 
-// Back in the start directory before what was played is kept, once only;
-// the log closed.
+// What was played is kept in the start directory, the process's own, which
+// the exit leaves as it is; once only; the log closed.
 TEST_F(ExitOnFailure, KeepsWhatWasPlayedFromTheStartDirectoryOnce) {
-  unit::ScratchDir start, tournament;
-  ts.start_dir_fd = platform::open_dir(start.path());
-  ASSERT_GE(ts.start_dir_fd, 0);
-  std::filesystem::current_path(tournament.path());
-  ts.inside = true;
+  unit::ScratchDir start;
+  std::filesystem::current_path(start.path());
   ts.flog = std::tmpfile();
   ASSERT_NE(ts.flog, nullptr);
   on_abort(keep_here);
   const unit::Exit first = unit::run_to_exit([] { exit_on_failure({"Errore nel salvataggio!\n", "x.dat: full"}); });
   EXPECT_EQ(first.status, -1);
-  EXPECT_FALSE(ts.inside);
   EXPECT_EQ(ts.flog, nullptr);
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(std::filesystem::path(kept[0]), std::filesystem::canonical(start.path()));
