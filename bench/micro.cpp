@@ -207,7 +207,7 @@ void BM_read_save_file(benchmark::State& state) {
     ts = TournamentState{};
     ts.in.assign(42505, 0);
     std::FILE* fp = ::fmemopen(text.data(), text.size(), "r");
-    Found<Count> k = read_save_file(fp);
+    Found<Count> k = read_save_file(ts, fp);
     std::fclose(fp);
     if (!k || *k != 12650) state.SkipWithError("the save file was refused");
   }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/fatal.h"
+#include "platform/exit.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/signals.h"
@@ -31,10 +32,16 @@
 #include "text/texts.h"
 
 namespace {
+// The version or the help shown: the process ends (in quiet mode, with the hint).
+[[noreturn]] void end_with(const Shown& shown) {
+  if (shown.failure) exit_on_failure(*shown.failure);
+  platform::quit_process(shown.status);
+}
+
 // A new tournament: the command file, the directory and the schedule.
 Count start_new() {
   platform::FilePtr fp(platform::open_file(ts.robstring, "rb"));
-  if (!fp) uso("file di comando " + ts.robstring + ": " + std::strerror(errno));
+  if (!fp) end_with(show_help(ts, "file di comando " + ts.robstring + ": " + std::strerror(errno)));
   if (std::optional<Failure> failure = init(fp.get())) exit_on_failure(*failure);
   fp.reset();
   for (int i = 0; i < ts.numrob; ++i) ts.data[i] = {0, 0, 0};
@@ -44,7 +51,9 @@ Count start_new() {
 // A saved tournament: the rest of the save file and what its journal
 // adds, checked before anything is built, then the directory.
 Count resume(platform::FilePtr& savefile) {
-  Found<Count> k = apply_journal(resume_save_file(savefile.get()));
+  Found<Count> saved = resume_save_file(ts, savefile.get());
+  if (!saved) exit_on_failure(saved.failure());
+  Found<Count> k = apply_journal(*saved);
   if (!k) exit_on_failure(k.failure());
   savefile.reset();
   Found<platform::PreparedEngine> engine = build_tournament_dir(ts.dirstring, robot_files(ts), ts.versio, 1);
@@ -63,7 +72,7 @@ long long total_matches(Count k) {
 int main(int argc, char** argv) {
   platform::install_signal_handlers();
   if (const char* word = command_word(argc, argv)) comando(word, argc, argv);
-  apply_arguments(argc, argv);
+  if (const std::optional<Shown> shown = apply_arguments(ts, argc, argv)) end_with(*shown);
 
   remove_stale_command();
   if (!ts.quiet) console_banner(ts.versio);
@@ -77,7 +86,7 @@ int main(int argc, char** argv) {
   const bool nuovo = *chosen;
   if (!ts.quiet) show_start_messages(nuovo);
   const Count entries = nuovo ? start_new() : resume(savefile);
-  check_output_names();
+  if (const std::optional<Failure> failure = check_output_names(ts)) exit_on_failure(*failure);
   // The robots as the engine will read them, new or resumed: their files
   // may have changed since the save.
   compile_robots(process_runner());

@@ -46,7 +46,7 @@ bool on() { return checkpoint_interval() > 0; }
 // Called by the abort exit, from the start directory.
 void keep_on_abort() {
   if (!cp.completed) return;
-  if (const std::string cause = write_save_file(cp.entries, cp.last); !cause.empty())
+  if (const std::string cause = write_save_file(ts, cp.entries, cp.last); !cause.empty())
     platform::explain("%s", cause.c_str());
   else
     platform::explain("gli incontri completati sono salvati nel file %s", save_file_name().c_str());
@@ -56,7 +56,7 @@ void keep_on_abort() {
 // Until the journal is emptied it names the save file before, so a kill
 // in between costs nothing.
 void write_base(Count k) {
-  if (const std::string cause = write_save_file(k, cp.last); !cause.empty()) fatal("Errore nel salvataggio!\n", cause);
+  if (const std::string cause = write_save_file(ts, k, cp.last); !cause.empty()) fatal("Errore nel salvataggio!\n", cause);
   const std::string head = journal_head(save_file_fingerprint(cp.base_bytes));
   if (!platform::cut_records(cp.journal, 0) || !platform::append_record(cp.journal, head)) journal_failed();
   cp.journal_bytes = static_cast<long long>(head.size());
@@ -138,7 +138,7 @@ void finish_checkpoints(Count k) {
 
 void save_requested(Count k) {
   on_abort(nullptr);
-  save(k);
+  if (const std::optional<Failure> failure = save(ts, k)) stop(*failure);
   if (cp.journal < 0) return;
   // The save file holds everything now.
   platform::remove_file(journal_file_name());

@@ -244,7 +244,7 @@ TEST_F(Rounds, AResumeGoesOnInTheSameRound) {
   ts.settle = 0;  // as a resume starts
   const std::string counters = "20\n10\n0\n20\n5\n0\n20\n5\n0\n";
   unit::MemFile f("0\n" + counters + "2\nS=90\nN=4\nI=3 125 3 1\nJ=3,2,20,10,0,20,10,10,5,0,20,5,5,0,2,0,0\nJ=5,2,20,10,0,20,10,10,5,0,20,5,5,0,2,0,0\n");
-  Found<Count> k = read_saved_rest(f.get());
+  Found<Count> k = read_saved_rest(ts, f.get());
   ASSERT_TRUE(k) << k.failure().cause;
   EXPECT_EQ(*k, 0u);
   EXPECT_EQ(ts.settle, 90);
@@ -270,7 +270,7 @@ TEST_F(Rounds, AResumeGoesOnInTheSameRound) {
     round_sums = RoundSums{};
     ts.settle = 0;
     unit::MemFile g("0\n" + counters + "2\n" + c.lines);
-    Found<Count> bad = read_saved_rest(g.get());
+    Found<Count> bad = read_saved_rest(ts, g.get());
     ASSERT_FALSE(bad) << c.lines;
     EXPECT_EQ(bad.failure().cause, c.cause);
   }

@@ -1,7 +1,10 @@
-// The command line: command words, switches, help and the input-error exit.
+// The command line: command words, switches, help and the input errors.
 #pragma once
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include "core/failure.h"
 #include "qzl/state.h"
 
 // "save", "quit" or "aggiorna" when argv[1] is a command word, else nullptr.
@@ -13,16 +16,21 @@ struct CommandLineState {
 };
 extern CommandLineState command_line_state;
 
-// Applies every argument as a switch or as the command file name.
-void apply_arguments(int argc, char** argv);
-// Shows the help and ends the process with status -1.
-[[noreturn]] void uso();
-// The same, with why it is shown (the command file that cannot be opened)
-// on standard error, unless the user asked for the help.
-[[noreturn]] void uso(const std::string& cause);
+// How the start ends, before any tournament, once the version or the help
+// is shown: the status to leave with, or the failure to stop with instead
+// (the hint of quiet mode).
+struct Shown {
+  int status = 0;
+  std::optional<Failure> failure;
+};
+// Applies every argument to s as a switch or as the command file name;
+// the end of the start when they show the version or the help.
+std::optional<Shown> apply_arguments(TournamentState& s, int argc, char** argv);
+// Shows the help pages (in quiet mode, unless the user asked for the help,
+// only the hint) with why they are shown, the cause (the command file that
+// cannot be opened), on standard error unless the user asked for them.
+Shown show_help(const TournamentState& s, const std::string& cause = {});
 // The message of an input error: 0 command file, 1 save file, other a robot.
 const char* input_error_message(int status);
-// The fatal input-error exit: 0 command file, 1 save file, other a robot.
-[[noreturn]] void errore(int status);
-// The same, with the cause on standard error after the message.
-[[noreturn]] void errore(int status, const std::string& detail);
+// The input error of status, with detail as its cause on standard error.
+Failure input_failure(int status, const std::string& detail = {});

@@ -1,4 +1,4 @@
-// Command words, switches, getval, the help in quiet mode and errore.
+// Command words, switches, getval, the help in quiet mode and the input errors.
 #include "setup/cmdline.h"
 #include "text/numbers.h"
 
@@ -170,7 +170,7 @@ TEST_F(ApplyArguments, EachArgumentSetsItsField) {
     TournamentState want;
     c.expect(want);
     Argv a(c.args);
-    apply_arguments(a.argc(), a.argv());
+    apply_arguments(ts, a.argc(), a.argv());
     std::string shown;
     for (const auto& s : c.args) shown += "'" + s + "' ";
     expect_same_switch_fields(want, shown.empty() ? "(no arguments)" : shown);
@@ -188,7 +188,7 @@ TEST_F(Fatal, ErroreMessageByStatus) {
       {-1, "\nErrore nella compilazione di un robot\n"},
   };
   for (const auto& [status, message] : cases) {
-    auto r = unit::run_to_exit([&] { errore(status); });
+    auto r = unit::run_to_exit([&] { stop(input_failure(status)); });
     EXPECT_TRUE(r.exited) << status;
     EXPECT_EQ(r.status, -1) << status;
     EXPECT_EQ(r.out, message) << status;
@@ -197,7 +197,11 @@ TEST_F(Fatal, ErroreMessageByStatus) {
 
 TEST_F(Fatal, HelpInQuietModeIsOneLineAndExits) {
   ts.quiet = 1;
-  auto r = unit::run_to_exit([] { uso(); });
+  auto r = unit::run_to_exit([] {
+    const Shown shown = show_help(ts);
+    if (shown.failure) stop(*shown.failure);
+    platform::quit_process(shown.status);
+  });
   EXPECT_TRUE(r.exited);
   EXPECT_EQ(r.status, -1);
   EXPECT_EQ(r.out, "Errore - digitare qzl ? per ottenere l'aiuto\n");

@@ -92,7 +92,7 @@ std::optional<Failure> init(std::FILE* fp) {
   if (!engine) return engine.failure();
   ts.fake = engine->fake;
   ts.fk = engine->fk;
-  read_command_options(fp);
+  read_command_options(ts, fp);
   if (ts.limrob == 0 || ts.limrob > ts.numrob) ts.limrob = ts.numrob;
   return std::nullopt;
 }

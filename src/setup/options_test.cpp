@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "options/option_table.h"
 #include "setup/init.h"
 #include "unit_support.h"
 
@@ -35,7 +36,7 @@ void expect_option_fields(const TournamentState& want) {
 
 auto none = [](TournamentState&) {};
 
-void run_cases(const std::vector<OptionCase>& cases, void (*apply)(const std::string&)) {
+void run_cases(const std::vector<OptionCase>& cases, void (*apply)(TournamentState&, const std::string&)) {
   for (const auto& c : cases) {
     ts = TournamentState{};
     c.before(ts);
@@ -44,7 +45,7 @@ void run_cases(const std::vector<OptionCase>& cases, void (*apply)(const std::st
     std::string shown;
     for (const auto& l : c.lines) {
       shown += "[" + l + "]";
-      apply(l);
+      apply(ts, l);
     }
     SCOPED_TRACE(shown);
     expect_option_fields(want);
@@ -173,7 +174,7 @@ TEST_F(CommandOptions, ReadsLinesOfAtMost79Characters) {
     TournamentState want;
     c.expect(want);
     unit::MemFile f(c.text);
-    read_command_options(f.get());
+    read_command_options(ts, f.get());
     SCOPED_TRACE(c.text);
     expect_option_fields(want);
   }
@@ -182,7 +183,7 @@ TEST_F(CommandOptions, ReadsLinesOfAtMost79Characters) {
 TEST_F(CommandOptions, RestOfTheLastRobotLineIsIgnored) {
   unit::MemFile f("2\n5\nalpha.r\nbeta.r M=9\nT\n");
   EXPECT_FALSE(read_robot_list(f.get(), 0));
-  read_command_options(f.get());
+  read_command_options(ts, f.get());
   EXPECT_EQ(ts.matches, 100);
   EXPECT_EQ(ts.log, LogMode::fresh);
 }
@@ -191,7 +192,7 @@ TEST_F(CommandOptions, FixtureCommandFile) {
   std::FILE* fp = std::fopen(QZL_FIXTURES "/unit/options.rob", "rb");
   ASSERT_NE(fp, nullptr);
   EXPECT_FALSE(read_robot_list(fp, 0));
-  read_command_options(fp);
+  read_command_options(ts, fp);
   std::fclose(fp);
   EXPECT_EQ(ts.numrob, 4);
   EXPECT_EQ(ts.numinc, 10);
@@ -230,11 +231,11 @@ TEST_F(LauncherLines, FitOneReadAndReadBack) {
     ts.launcher = c.words;
     std::string want;
     for (const auto& line : c.lines) want += line + "\n";
-    const std::string lines = launcher_lines();
+    const std::string lines = launcher_lines(ts);
     EXPECT_EQ(lines, want);
     ts.launcher.clear();
     unit::MemFile f(lines);
-    read_command_options(f.get());
+    read_command_options(ts, f.get());
     EXPECT_EQ(ts.launcher, c.words) << lines;
   }
 }

@@ -3,9 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <string>
-
 #include <optional>
+#include <string>
 
 #include "core/failure.h"
 #include "qzl/state.h"
@@ -20,16 +19,17 @@ extern SaveFileState save_file_state;
 
 // The first steps of a resume: discard -m, -r, -x, -t and check the type;
 // nothing, or why the save file cannot be resumed.
-std::optional<Failure> start_resume(std::FILE* fp);
+std::optional<Failure> start_resume(TournamentState& s, std::FILE* fp);
 // Fields 5 on: the remaining entries, the score table, the done count and
 // the option lines. Every value is checked: the count of the entries left,
 // or the fault with its line.
-Found<Count> read_saved_rest(std::FILE* fp);
+Found<Count> read_saved_rest(TournamentState& s, std::FILE* fp);
 // The whole save file, fields 1 on, from its first line: the count of the
 // entries left, or the fault with its line.
-Found<Count> read_save_file(std::FILE* fp);
-// The same, read for a resume: a fault stops the start.
-Count resume_save_file(std::FILE* fp);
+Found<Count> read_save_file(TournamentState& s, std::FILE* fp);
+// The same, read for a resume, the robots of the command file that it
+// leaves out named at the exit.
+Found<Count> resume_save_file(TournamentState& s, std::FILE* fp);
 // What a save file describes: how many entries of this run were completed,
 // and the score table and the lengths of the log and of the archive as they
 // stood then.
@@ -48,10 +48,10 @@ Played played_now();
 Played played_at(Count done);
 // Writes the save file, from the start directory, for the k entries of this
 // run as played describes them; when it cannot, the cause ("path: reason").
-std::string write_save_file(Count k, const Played& played);
-// From the tournament directory: the save file of played, or the abort
-// exit with "Errore nel salvataggio!".
-void save_played(Count k, const Played& played);
-// A save request, after the current entry: the save file, or the abort
-// exit with "Errore nel salvataggio!".
-void save(Count k);
+std::string write_save_file(const TournamentState& s, Count k, const Played& played);
+// From the tournament directory: the save file of played, or the failure
+// "Errore nel salvataggio!" and its cause.
+std::optional<Failure> save_played(const TournamentState& s, Count k, const Played& played);
+// A save request, after the current entry: the save file and its message
+// on the screen, or the failure "Errore nel salvataggio!".
+std::optional<Failure> save(const TournamentState& s, Count k);

@@ -47,7 +47,7 @@ TEST_F(DeriveNames, FromCommandFileAndOutputSwitch) {
   for (const auto& c : cases) {
     ts = TournamentState{};
     unit::Argv a(c.args);
-    apply_arguments(a.argc(), a.argv());
+    apply_arguments(ts, a.argc(), a.argv());
     derive_names();
     std::string shown;
     for (const auto& s : c.args) shown += "'" + s + "' ";

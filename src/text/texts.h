@@ -1,13 +1,12 @@
-// Fixed texts of the program: help pages and banners.
+// Fixed texts of the program: the help pages' frames and banners.
 #pragma once
 #include <string>
 #include <vector>
 
-// The help pages, without the key prompt that ends each on the screen: the
-// switches, the later switches, the command file.
-std::vector<const char*> help_page_one();
-std::vector<const char*> help_page_more();
-std::vector<const char*> help_page_two();
+// The lines of help page 1, 2 or 3 (the switches, the later switches, the
+// command file) that come before the options' lines, and after them.
+std::string help_heading(int page);
+const char* help_footing(int page);
 // What ends a page on the screen: the program waits for a key.
 inline constexpr const char* kKeyPrompt = "\n\n Premi un tasto\n";
 // The three credit lines shown under "CROBOTS <version>" in every banner.

@@ -1,5 +1,6 @@
 // The command line: arguments split from the input at NUL and line feed,
 // applied as switches and command file name, then the derived names.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,10 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   argv.push_back(nullptr);
   const int argc = static_cast<int>(args.size());
   (void)command_word(argc, argv.data());
-  // -v and --version end with status 0 inside the arguments.
+  // -v and --version end the start with status 0, the help with -1.
   bool applied = false;
   fuzz::expect_done_or_fatal([&] {
-    apply_arguments(argc, argv.data());
+    if (const std::optional<Shown> shown = apply_arguments(ts, argc, argv.data())) {
+      if (shown->status != 0 && shown->status != -1) std::abort();
+      return;
+    }
     applied = true;
     derive_names();
   }, 0);

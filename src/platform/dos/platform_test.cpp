@@ -34,9 +34,9 @@ TEST(DosLauncher, NeitherSwitchNorLine) {
   ts = TournamentState{};
   std::string args[] = {"Quarzel", "-e=srun -n1"};
   char* argv[] = {args[0].data(), args[1].data(), nullptr};
-  apply_arguments(2, argv);
-  apply_command_option("E=srun -n1\n");
-  apply_saved_option("E=srun -n1\n");
+  apply_arguments(ts, 2, argv);
+  apply_command_option(ts, "E=srun -n1\n");
+  apply_saved_option(ts, "E=srun -n1\n");
   EXPECT_TRUE(ts.launcher.empty());
   EXPECT_FALSE(ts.etest);
 }
