@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -34,6 +35,8 @@ TournamentState read_back(const std::string& lines) {
   for (std::string line; read_option_line(f.get(), line);) apply_saved_option(read, line);
   return read;
 }
+
+std::vector<std::string> launcher_words() { return {"srun", "-n1", std::string(90, 'w'), "--exact"}; }
 
 // A setting of a row that the save file writes, and what a resume reads.
 struct RoundTrip {
@@ -65,8 +68,9 @@ const std::vector<RoundTrip>& round_trips() {
        [](const auto& r) { EXPECT_EQ(r.saved_log_bytes, 0); }},
       {"results page", [](auto& s, auto&) { s.pagefile = "pagina.html"; },
        [](const auto& r) { EXPECT_EQ(r.pagefile, "pagina.html"); }},
-      {"launcher", [](auto& s, auto&) { s.launcher = {"srun", "-n1", std::string(90, 'w'), "--exact"}; },
-       [](const auto& r) { EXPECT_EQ(r.launcher, (std::vector<std::string>{"srun", "-n1", std::string(90, 'w'), "--exact"})); }},
+      // A word too long for one read has a line of its own.
+      {"launcher", [](auto& s, auto&) { s.launcher = launcher_words(); },
+       [](const auto& r) { EXPECT_EQ(r.launcher, launcher_words()); }},
       // Named only while the archive is open.
       {"archive", [](auto& s, auto&) { s.archive = "gare, 2026.csv"; s.farchive = 7; },
        [](const auto& r) { EXPECT_EQ(r.archive, "gare, 2026.csv"); }},
@@ -160,7 +164,8 @@ std::set<std::string> help_items(const std::string& text) {
     const std::string bare = line.starts_with('"') ? line.substr(1) : line;
     if (bare.size() >= 2 && bare[0] == '-' && std::islower(static_cast<unsigned char>(bare[1])))
       items.insert(bare.substr(0, 2));
-    else if (bare.size() >= 2 && std::isupper(static_cast<unsigned char>(bare[0])) && (bare[1] == '=' || bare[1] == ' '))
+    else if (bare.size() >= 2 && std::isupper(static_cast<unsigned char>(bare[0])) &&
+             (bare[1] == '=' || bare[1] == ' '))
       items.insert(bare.substr(0, 1));
   }
   return items;

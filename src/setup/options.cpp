@@ -21,8 +21,10 @@ void ignored_line(const TournamentState& s, std::string line) {
 
 void apply_command_option(TournamentState& s, const std::string& line) {
   const Option* option = command_option(line_letter(line));
-  if (!option) return ignored_line(s, line);
-  if (in_this_build(*option)) option->from_command(s, line);
+  if (!option)
+    ignored_line(s, line);
+  else if (in_this_build(*option))
+    option->from_command(s, line);
 }
 
 void apply_saved_option(TournamentState& s, const std::string& line) {
