@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -15,18 +13,17 @@
 #include <tuple>
 #include <vector>
 
+#include "option_items.h"
 #include "options/help.h"
 #include "setup/options.h"
 #include "unit_support.h"
 
 namespace {
 
-std::string file_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using unit::file_text;
+using unit::help_items;
+using unit::help_pages;
+using unit::table_items;
 
 // The save file's option lines read back into a fresh state.
 TournamentState read_back(const std::string& lines) {
@@ -137,9 +134,7 @@ TEST_F(OptionTable, TheWholeSaveFileRoundTrips) {
 
 // The help pages are the same bytes as ever.
 TEST_F(OptionTable, HelpPagesAsEver) {
-  const std::string pages =
-      help_page(HelpPage::switches) + help_page(HelpPage::more) + help_page(HelpPage::command_file);
-  EXPECT_EQ(pages, file_text(QZL_FIXTURES "/unit/help_pages.txt"));
+  EXPECT_EQ(help_pages(), file_text(QZL_FIXTURES "/unit/help_pages.txt"));
 }
 
 // The help lines of a page are in places 1, 2, ... with none twice.
@@ -156,37 +151,8 @@ TEST_F(OptionTable, HelpPlacesAreOneEach) {
   }
 }
 
-// The switches (-x) and options (X) that the lines of text begin with.
-std::set<std::string> help_items(const std::string& text) {
-  std::set<std::string> items;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    const std::string bare = line.starts_with('"') ? line.substr(1) : line;
-    if (bare.size() >= 2 && bare[0] == '-' && std::islower(static_cast<unsigned char>(bare[1])))
-      items.insert(bare.substr(0, 2));
-    else if (bare.size() >= 2 && std::isupper(static_cast<unsigned char>(bare[0])) &&
-             (bare[1] == '=' || bare[1] == ' '))
-      items.insert(bare.substr(0, 1));
-  }
-  return items;
-}
-
-// What the table says the user can give: every switch and command-file
-// letter of this build.
-std::set<std::string> table_items() {
-  std::set<std::string> items;
-  for (const Option& option : option_table()) {
-    if (!in_this_build(option)) continue;
-    if (option.switch_letter) items.insert(std::string("-") + option.switch_letter);
-    if (option.command_letter) items.insert(std::string(1, option.command_letter));
-  }
-  return items;
-}
-
 TEST_F(OptionTable, TheHelpListsEveryRow) {
-  const std::string pages =
-      help_page(HelpPage::switches) + help_page(HelpPage::more) + help_page(HelpPage::command_file);
-  EXPECT_EQ(help_items(pages), table_items());
+  EXPECT_EQ(help_items(help_pages()), table_items());
 }
 
 // The items of the manual page's sections: the first word after each .TP,
