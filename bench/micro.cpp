@@ -49,7 +49,7 @@ void BM_stampa(benchmark::State& state) {
   twenty_four_robots();
   ts.c = 99;
   std::FILE* null = std::fopen("/dev/null", "w");
-  for (auto _ : state) stampa(null, 100, 10626);
+  for (auto _ : state) stampa(null, standings_of(ts), 100, title_line(10626, entry_progress(ts.c, ts.bias, 10626)));
   std::fclose(null);
 }
 BENCHMARK(BM_stampa)->Unit(benchmark::kMicrosecond);
@@ -104,20 +104,23 @@ void BM_archive_run(benchmark::State& state) {
       std::fprintf(fp, "main() { drive(%d, 50); }\n", i);
       std::fclose(fp);
     }
-  setup_archive(true, 0);
-  const long long header = platform::records_size(ts.farchive);
+  Archive archive;
+  RoundSums rounds;
+  if (!setup_archive(archive, ts, true, 0, rounds, nullptr)) state.SkipWithError("no archive");
+  const long long header = archive.size();
   const signed char entry[4] = {3, 7, 11, 19};
   const std::array<RunResult, 4> results{{{1, 0}, {0, 1}, {0, 0}, {2, 1}}};
+  const CommittedRun run{entry, results, 4, LogPlace{123456, 789}, 1, ts.numinc, ts.rep};
   long long rows = 0;
   for (auto _ : state) {
-    archive_run(entry, results, 4, LogPlace{123456, 789});
+    if (archive.run(run)) state.SkipWithError("archive not written");
     if (++rows % 4096 == 0) {
       state.PauseTiming();
-      platform::cut_records(ts.farchive, header);
+      archive.cut_back(header);
       state.ResumeTiming();
     }
   }
-  close_archive();
+  if (archive.close()) state.SkipWithError("archive not closed");
   std::remove("archive.csv");
   for (int i = 0; i < ts.numrob; ++i) std::remove(("torneo/" + ts.srob[i].substr(0, ts.srob[i].size() - 1)).c_str());
   rmdir("torneo");
@@ -166,7 +169,7 @@ void BM_page_archive_read(benchmark::State& state) {
   const std::string& text = million_runs();
   for (auto _ : state) {
     ArchiveTally tally;
-    tally.sources.assign(24, "s");
+    tally.terms = tournament_terms(ts, std::vector<std::string>(24, "s"));
     read_archive_text(tally, text);
     benchmark::DoNotOptimize(tally.scan.sets.combinations.size());
   }
@@ -178,10 +181,10 @@ BENCHMARK(BM_page_archive_read)->Unit(benchmark::kMillisecond);
 void BM_page_stats(benchmark::State& state) {
   million_run_tournament();
   ArchiveTally tally;
-  tally.sources.assign(24, "s");
+  tally.terms = tournament_terms(ts, std::vector<std::string>(24, "s"));
   read_archive_text(tally, million_runs());
   for (auto _ : state) {
-    const PageStats stats = tally_stats(tally);
+    const PageStats stats = tally_stats(tally, standings_of(ts));
     double sum = 0;
     for (int r = 0; r < 24; ++r) sum += interval(stats.robots[r]).high;
     for (int r = 0; r + 1 < 24; ++r) sum += probability_above(difference(stats, r, r + 1));

@@ -11,6 +11,7 @@
 #include "platform/signals.h"
 #include "qzl/state.h"
 #include "results/archive.h"
+#include "results/held_outputs.h"
 #include "results/match_log.h"
 #include "results/page.h"
 #include "results/refresh.h"
@@ -90,18 +91,26 @@ int main(int argc, char** argv) {
   // The robots as the engine will read them, new or resumed: their files
   // may have changed since the save.
   compile_robots(process_runner());
-  const Count k = setup_archive(nuovo, entries, in_rounds());
+  HeldOutputs& held = held_outputs();
+  std::optional<ArchiveRead> read;
+  Found<Count> credited = setup_archive(held.archive, ts, nuovo, entries, held.rounds, &read);
+  if (!credited) exit_on_failure(credited.failure());
+  const Count k = *credited;
+  held.page.start(ts.pagefile, ts.archive, std::move(read), in_rounds(), ts.limrob);
 
-  setup_log(total_matches(k), archived_reports());
+  Found<LogMode> log = held.log.open({log_file_name(), ts.log, ts.quiet, ts.versio, total_matches(k),
+                                      ts.saved_log_bytes, ts.archive, held.archive.reports()});
+  if (!log) exit_on_failure(log.failure());
+  ts.log = *log;
   // With checkpoints the save file stays until a newer one replaces it.
   if (!nuovo && checkpoint_interval() == 0) {
     platform::remove_file(journal_file_name());
     platform::remove_file(save_file_name());
   }
   check_results_file();
-  check_page_file();
+  if (const auto page = check_page_file(ts.pagefile)) exit_on_failure(*page);
   convert_x_mode();
-  prepare_counter();
+  ts.extcount = counter_command(ts.extcount, ts.log);
   build_prefix();
   start_checkpoints(k);
   if (!ts.quiet) console::keys_nonblocking();

@@ -63,7 +63,6 @@ struct TournamentState {
   std::array<std::string, kMaxRobots> srob{};  // engine names, each with its trailing blank
   std::array<std::array<std::int32_t, 3>, kMaxRobots> data{};  // played, won, tied per robot
   std::vector<signed char> in;  // the match table
-  std::FILE* flog = nullptr;    // the open log, when there is one
   std::string extcount;   // the counting program's command line (C=)
   std::string dirstring;  // the tournament directory: the -d name, or the command file's
   std::string outstring;  // the results name, from -d or the command file, with .sco
@@ -74,7 +73,6 @@ struct TournamentState {
   std::vector<std::string> launcher;  // the words started before the engine (-e, E=); none: no launcher
   bool etest = false;    // -e named the launcher: E= lines leave it as it is
   std::string archive;  // -a / A=: the results archive, in the start directory
-  int farchive = -1;    // the open archive, when there is one
   long long saved_archive_bytes = -1;  // A= of a save file: the archive's length then (-1: not recorded)
   // A tournament in rounds (-s, S=): each round plays every combination;
   // after each whole round it ends once its ranking is settled.

@@ -35,9 +35,5 @@ void esci() {
   // Engine runs still in flight end with the tournament.
   platform::stop_running_children();
   platform::discard_engine();
-  if (ts.flog) {
-    std::fclose(ts.flog);
-    ts.flog = nullptr;
-  }
   platform::quit_process(-1);
 }

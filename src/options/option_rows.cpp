@@ -223,8 +223,8 @@ const Option kOptions[] = {
      .from_command = [](S& s, Line line) { set_named_file(line, s.archive, !s.archive.empty()); },
      .saved_letter = 'R',
      .from_saved = [](S& s, Line line) { set_named_file(line, s.archive, !s.archive.empty()); },
-     .write = [](const S& s, Lengths, std::string& out) {
-       if (s.farchive >= 0) text_line(out, "R=", s.archive);
+     .write = [](const S& s, Lengths lengths, std::string& out) {
+       if (lengths.archive_open) text_line(out, "R=", s.archive);
      },
      .whole_line = true,
      .switch_help = {p2, 11, "-a=x  : archivio dei risultati x (CSV, una riga per esecuzione di crobots)\n"},

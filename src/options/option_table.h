@@ -23,10 +23,12 @@ struct HelpLine {
 };
 
 // What a save file records beside the settings: the lengths of the log
-// and of the archive when it was written (-1: none).
+// and of the archive when it was written (-1: none), and whether the
+// archive is open (then the save file names it).
 struct SavedLengths {
   long long log_bytes = -1;
   long long archive_bytes = -1;
+  bool archive_open = false;
 };
 
 struct Option {

@@ -69,7 +69,7 @@ const std::vector<RoundTrip>& round_trips() {
       {"launcher", [](auto& s, auto&) { s.launcher = launcher_words(); },
        [](const auto& r) { EXPECT_EQ(r.launcher, launcher_words()); }},
       // Named only while the archive is open.
-      {"archive", [](auto& s, auto&) { s.archive = "gare, 2026.csv"; s.farchive = 7; },
+      {"archive", [](auto& s, auto& lengths) { s.archive = "gare, 2026.csv"; lengths.archive_open = true; },
        [](const auto& r) { EXPECT_EQ(r.archive, "gare, 2026.csv"); }},
       {"archive length", [](auto&, auto& lengths) { lengths.archive_bytes = 3344; },
        [](const auto& r) { EXPECT_EQ(r.saved_archive_bytes, 3344); }},

@@ -4,6 +4,7 @@
 #include "core/failure.h"
 #include "qzl/state.h"
 #include "results/archive.h"
+#include "results/held_outputs.h"
 #include "results/report.h"
 #include "results/round_sums.h"
 
@@ -12,9 +13,14 @@ void analisi(const std::string& report, const signed char* entry, int width) {
   // archive lacks.
   Found<ReportRead> read = read_report(report, ts.dirstring + build::separator + report, entry, width);
   if (!read) stop(read.failure());
-  archive_run(entry, read->results, width, read->place);
+  HeldOutputs& held = held_outputs();
+  std::string rows;
+  const CommittedRun run{entry, read->results, width, read->place, static_cast<long long>(ts.bias) + ts.c + 1,
+                         ts.numinc, ts.rep};
+  if (const auto failed = held.archive.run(run, &rows)) stop(*failed);
+  held.page.archived(rows);
   count_results(read->results, entry, width);
-  if (in_rounds()) tally_round_run(entry, read->results, width);
+  if (in_rounds()) tally_round_run(held.rounds, entry, read->results, width, ts.numinc, {ts.win, ts.pari});
 }
 
 void analisif2f(const std::string& report, const signed char* entry) { analisi(report, entry, 2); }

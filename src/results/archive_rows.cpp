@@ -109,7 +109,7 @@ std::optional<Row> fitting_row(const RowFields& f, const ArchiveTerms& terms, lo
 }
 
 // What a tie scores in a match, a win scoring 1.
-double tie_score() { return ts.win > 0 ? static_cast<double>(ts.pari) / ts.win : 0; }
+double tie_score(Scoring scoring) { return scoring.win > 0 ? static_cast<double>(scoring.pari) / scoring.win : 0; }
 
 // The fewest matches of a run in which the robots at p and q tied
 // together, as its totals allow: in a duel a tie is both robots'; with four
@@ -136,9 +136,9 @@ std::optional<long> complete_set(ArchiveSets& sets, std::uint32_t combination, c
 }
 }  // namespace
 
-void add_run(SetSums& sums, std::uint32_t combination, const ArchivedRun& run, int width) {
+void add_run(SetSums& sums, std::uint32_t combination, const ArchivedRun& run, int width, Scoring scoring) {
   const auto member = [combination](int robot) { return std::popcount(combination & ((1u << robot) - 1)); };
-  const double tie = tie_score();
+  const double tie = tie_score(scoring);
   std::array<long long, 4> points{};
   sums.runs += 1;
   sums.matches += run.matches;
@@ -150,7 +150,7 @@ void add_run(SetSums& sums, std::uint32_t combination, const ArchivedRun& run, i
     cell.matches += run.matches;
     cell.sum += run.wins[p] + tie * run.ties[p];
     cell.sum_sq += run.wins[p] + tie * tie * run.ties[p];
-    points[p] = static_cast<long long>(ts.win) * run.wins[p] + static_cast<long long>(ts.pari) * run.ties[p];
+    points[p] = static_cast<long long>(scoring.win) * run.wins[p] + static_cast<long long>(scoring.pari) * run.ties[p];
   }
   for (int p = 0; p < width; ++p)
     for (int q = 0; q < width; ++q) {
@@ -201,7 +201,7 @@ std::optional<long> take_row(ArchiveSets& sets, const ArchiveTerms& terms, const
   sets.growing = 0;
   if (runs == 1) {
     SetSums set;
-    add_run(set, row->combination, row->counted, terms.robots);
+    add_run(set, row->combination, row->counted, terms.robots, terms.scoring);
     const SetMark mark{fold_alike(static_cast<std::uint64_t>(row->entry), row->counted, terms.robots), row->second, line};
     return complete_set(sets, row->combination, set, mark, terms.robots, completed);
   }
@@ -213,7 +213,7 @@ std::optional<long> take_row(ArchiveSets& sets, const ArchiveTerms& terms, const
     return std::nullopt;
   }
   ArchiveSets::Open& set = sets.open[row->combination];
-  add_run(set.runs, row->combination, row->counted, terms.robots);
+  add_run(set.runs, row->combination, row->counted, terms.robots, terms.scoring);
   set.alike = fold_alike(set.alike, row->counted, terms.robots);
   set.next = row->run + 1;
   if (set.runs.runs < runs) {
@@ -309,21 +309,32 @@ Found<ArchiveScan> read_archive_rows(const std::string& name, std::string_view c
   return archive_found(name, scan_archive(content, terms));
 }
 
-std::optional<std::string> source_fingerprint(int robot) {
-  const std::string path = ts.dirstring + build::separator + platform::robot_file(ts.srob[robot]);
+std::string robot_source_path(const std::string& tournament_dir, const std::string& engine_name) {
+  return tournament_dir + build::separator + platform::robot_file(engine_name);
+}
+
+std::optional<std::string> source_fingerprint(const std::string& path) {
   platform::FilePtr fp(platform::open_file(path, "rb"));
   if (!fp) return std::nullopt;
   return sha256_hex(fp.get());
 }
 
-ArchiveTerms tournament_terms(std::vector<std::string> sources) {
+ArchiveTerms tournament_terms(int width, Int numinc, Int rep, Scoring scoring, const std::vector<std::string>& names,
+                              std::vector<std::string> sources) {
   ArchiveTerms terms;
-  terms.robots = entry_width();
-  // X mode asks for ts.numinc single-match runs; once they are set up, for
-  // ts.rep runs of ts.numinc (one) match each.
-  terms.per_combination = ts.rep == 0 ? ts.numinc : static_cast<long long>(ts.numinc) * ts.rep;
-  terms.x = ts.rep != 1;
-  for (int r = 0; r < ts.numrob; ++r) terms.names.push_back(platform::file_name_key(engine_name(r)));
+  terms.robots = width;
+  // X mode asks for numinc single-match runs; once they are set up, for
+  // rep runs of numinc (one) match each.
+  terms.per_combination = rep == 0 ? numinc : static_cast<long long>(numinc) * rep;
+  terms.x = rep != 1;
+  for (const std::string& name : names) terms.names.push_back(platform::file_name_key(name));
   terms.sources = std::move(sources);
+  terms.scoring = scoring;
   return terms;
+}
+
+ArchiveTerms tournament_terms(const TournamentState& t, std::vector<std::string> sources) {
+  std::vector<std::string> names;
+  for (int r = 0; r < t.numrob; ++r) names.push_back(t.srob[r].substr(0, t.srob[r].find(' ')));
+  return tournament_terms(t.f2f ? 2 : 4, t.numinc, t.rep, {t.win, t.pari}, names, std::move(sources));
 }

@@ -14,6 +14,7 @@
 
 #include "core/failure.h"
 #include "results/chance.h"
+#include "results/standings.h"
 #include "text/csv.h"
 
 // The header row, without its line end.
@@ -35,6 +36,7 @@ struct ArchiveTerms {
   // Per robot of the tournament: its engine name, as the platform compares
   // names, and the fingerprint of its source.
   std::vector<std::string> names, sources;
+  Scoring scoring;  // how the tournament scores a run
 };
 
 // One archived run as it counts: the tournament's robot at each position,
@@ -57,8 +59,8 @@ struct SetSums {
   std::array<std::array<long long, 4>, 4> more{};
 };
 // Adds one run of the combination's width robots, scored as the
-// tournament scores (ts.win, ts.pari).
-void add_run(SetSums& sums, std::uint32_t combination, const ArchivedRun& run, int width);
+// tournament scores.
+void add_run(SetSums& sums, std::uint32_t combination, const ArchivedRun& run, int width, Scoring scoring);
 // Adds the sums of other runs of the same combination.
 void add_sums(SetSums& sums, const SetSums& more, int width);
 
@@ -157,10 +159,17 @@ bool is_archive_header(const RowFields& fields);
 // Takes one row into its combination's set when it fits the terms.
 void take_row(ArchiveSets& sets, const ArchiveTerms& terms, const RowFields& fields, const SetCompleted& completed = {});
 
-// The fingerprint of the source the engine compiles for robot: its file in
-// the tournament directory (for a .pr robot the preprocessor's output),
-// read from the start directory. None when it cannot be read.
-std::optional<std::string> source_fingerprint(int robot);
-// What this tournament asks of an archived combination, given its robots'
-// fingerprints; before or after the X mode's runs are set up.
-ArchiveTerms tournament_terms(std::vector<std::string> sources);
+// The file the engine compiles for robot: its file in the tournament
+// directory (for a .pr robot the preprocessor's output), as the start
+// directory reaches it.
+std::string robot_source_path(const std::string& tournament_dir, const std::string& engine_name);
+// The fingerprint of the source at path; none when it cannot be read.
+std::optional<std::string> source_fingerprint(const std::string& path);
+// What a tournament of width robots per run, numinc matches per run and
+// rep runs per entry (0: X mode still to set up) asks of an archived
+// combination, given its robots' engine names and their fingerprints;
+// before or after the X mode's runs are set up.
+ArchiveTerms tournament_terms(int width, Int numinc, Int rep, Scoring scoring, const std::vector<std::string>& names,
+                              std::vector<std::string> sources);
+// The same for the settings and robots of record t.
+ArchiveTerms tournament_terms(const TournamentState& t, std::vector<std::string> sources);

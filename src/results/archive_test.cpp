@@ -18,31 +18,30 @@ namespace {
 class ArchiveRows : public unit::StateTest {
  protected:
   unit::ScratchDir dir;
+  Archive archive;
+  int fd = -1;
 
   void SetUp() override {
     unit::StateTest::SetUp();
-    archive_state = ArchiveState{};
-    ts.archive = dir.file("arch.csv", "");
-    ts.farchive = platform::open_records(ts.archive, false);
-    ASSERT_GE(ts.farchive, 0);
+    const std::string name = dir.file("arch.csv", "");
+    fd = platform::open_records(name, false);
+    ASSERT_GE(fd, 0);
     std::string refusal;
-    archive_state.lock = platform::open_records_lock(ts.archive, refusal);
-    ASSERT_GE(archive_state.lock, 0) << refusal;
-    for (int r = 0; r < 5; ++r)
-      archive_state.groups[r] = "\"r" + std::to_string(r) + ".r\",s" + std::to_string(r);
-    ts.numrob = 5;
+    const int lock = platform::open_records_lock(name, refusal);
+    ASSERT_GE(lock, 0) << refusal;
+    std::vector<std::string> groups;
+    for (int r = 0; r < 5; ++r) groups.push_back("\"r" + std::to_string(r) + ".r\",s" + std::to_string(r));
+    archive.hold(name, fd, lock, groups);
   }
-  void TearDown() override {
-    platform::close_records(ts.farchive);
-    platform::close_records(archive_state.lock);
-    ts.farchive = -1;
-    archive_state = ArchiveState{};
-    unit::StateTest::TearDown();
+  // The row of a run of entry number, numinc matches a run and rep runs.
+  void run(const signed char* entry, const std::array<RunResult, 4>& results, int robots, LogPlace place,
+           long long number, Int numinc, Int rep = 1) {
+    EXPECT_FALSE(archive.run({entry, results, robots, place, number, numinc, rep}));
   }
   // The archive's rows as fields, without the time.
   std::vector<std::vector<std::string>> rows() {
     std::string content;
-    EXPECT_TRUE(platform::read_records(ts.farchive, content));
+    EXPECT_TRUE(platform::read_records(fd, content));
     std::vector<std::vector<std::string>> out;
     std::size_t at = 0;
     for (std::vector<std::string> f; csv::next_line(content, at, f) == csv::Line::whole;) {
@@ -56,13 +55,11 @@ class ArchiveRows : public unit::StateTest {
 };
 
 TEST_F(ArchiveRows, OneRowPerRunWithItsGroupsAndLogPlace) {
-  ts.numinc = 3;
-  ts.bias = 4;
-  ts.c = 1;
+  // Entry 6: 4 entries played before, the second of this run.
   const signed char entry[4] = {3, 0, 4, 1};
-  archive_run(entry, {{{1, 0}, {0, 2}, {2, 1}, {0, 0}}}, 4, LogPlace{120, 80});
+  run(entry, {{{1, 0}, {0, 2}, {2, 1}, {0, 0}}}, 4, LogPlace{120, 80}, 6, 3);
   const signed char duel[2] = {2, 4};
-  archive_run(duel, {{{3, 0}, {0, 0}}}, 2, LogPlace{});
+  run(duel, {{{3, 0}, {0, 0}}}, 2, LogPlace{}, 6, 3);
   const std::vector<std::vector<std::string>> want = {
       {"4", "3", "3", "6", "1", "r3.r", "s3", "1", "0", "r0.r", "s0", "0", "2", "r4.r", "s4", "2", "1", "r1.r", "s1",
        "0", "0", "120", "80"},
@@ -75,12 +72,10 @@ TEST_F(ArchiveRows, OneRowPerRunWithItsGroupsAndLogPlace) {
 // In X mode the runs of one combination are numbered from 1 and written
 // together after the last.
 TEST_F(ArchiveRows, XModeRunsAreHeldUntilTheLast) {
-  ts.numinc = 1;
-  ts.rep = 3;
   const signed char entry[4] = {0, 1, 2, 3};
-  for (int run = 1; run <= 3; ++run) {
-    EXPECT_EQ(rows().size(), 0u) << "before run " << run;
-    archive_run(entry, {{{1, 0}, {0, 0}, {0, 0}, {0, 0}}}, 4, LogPlace{});
+  for (int n = 1; n <= 3; ++n) {
+    EXPECT_EQ(rows().size(), 0u) << "before run " << n;
+    run(entry, {{{1, 0}, {0, 0}, {0, 0}, {0, 0}}}, 4, LogPlace{}, 1, 1, 3);
   }
   std::vector<std::vector<std::string>> got = rows();
   ASSERT_EQ(got.size(), 3u);
@@ -89,10 +84,13 @@ TEST_F(ArchiveRows, XModeRunsAreHeldUntilTheLast) {
     EXPECT_EQ(got[run][4], std::to_string(run + 1));
   }
   // The next entry's first run is held again, and closing writes it.
-  ts.c = 1;
-  archive_run(entry, {{{0, 0}, {1, 0}, {0, 0}, {0, 0}}}, 4, LogPlace{});
+  run(entry, {{{0, 0}, {1, 0}, {0, 0}, {0, 0}}}, 4, LogPlace{}, 2, 1, 3);
   EXPECT_EQ(rows().size(), 3u);
-  EXPECT_FALSE(archive_state.held.empty());
+  EXPECT_TRUE(archive.holding());
+  std::string written;
+  EXPECT_FALSE(archive.close(&written));
+  EXPECT_EQ(written.substr(written.find(',')), ",4,1,3,2,1,\"r0.r\",s0,0,0,\"r1.r\",s1,1,0,\"r2.r\",s2,0,0,\"r3.r\",s3,0,0,,\r\n");
+  EXPECT_FALSE(archive.is_open());
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 #pragma once
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/failure.h"
 #include "qzl/state.h"
 
 // Where a run's report went in the log; -1 without a log.
@@ -23,23 +25,73 @@ struct ArchivedReports {
 
 enum class LogCopy { ok, read_failed, write_failed };
 
-// Appends every byte of the report at fd to the log and flushes it; bytes
-// (when given) takes the count copied.
-LogCopy append_report(int fd, std::FILE* log, long long* bytes = nullptr);
-// Checks, opens and heads the log; total is the header's match count. A
-// new tournament whose archive holds rows keeps the log their reports lie
-// in: it cuts it back to the end of the last row's report when that is
-// where the log has it (what follows are reports of runs played again) and
-// appends its own header.
-void setup_log(long long total, const ArchivedReports& archived);
-// The counting command without its line end, as the user wrote it (it
-// runs only with a log).
-void prepare_counter();
-void close_log();
+// What the log is opened by: its name, how the tournament keeps it, the
+// header's words, the save file's length of it and what the archive tells.
+struct LogOpening {
+  std::string name;               // the log's file
+  LogMode mode = LogMode::none;
+  bool quiet = false;             // no screen: a missing continued log stops
+  std::string version;            // the header's program and version
+  long long total = 0;            // the header's match count
+  long long saved_bytes = -1;     // L= of a save file (-1: not recorded)
+  std::string archive;            // the archive's name, for the line that continues the log
+  ArchivedReports archived;
+};
+
+// The open log of one tournament: a header, then every engine report byte
+// for byte.
+class MatchLog {
+ public:
+  MatchLog() = default;
+  ~MatchLog() { close(); }
+  MatchLog(const MatchLog&) = delete;
+  MatchLog& operator=(const MatchLog&) = delete;
+
+  // Checks, opens and heads the log. A new tournament whose archive holds
+  // rows keeps the log their reports lie in: it cuts it back to the end of
+  // the last row's report when that is where the log has it (what follows
+  // are reports of runs played again) and appends its own header. Gives
+  // the mode the tournament goes on with: none when a continued log is
+  // gone and the user goes on without it.
+  Found<LogMode> open(const LogOpening& how);
+  // Holds a log already open, as open leaves it.
+  void hold(std::FILE* fp) {
+    close();
+    fp_ = fp;
+  }
+  // Lets go of the log without closing it.
+  std::FILE* release() {
+    std::FILE* fp = fp_;
+    fp_ = nullptr;
+    return fp;
+  }
+  bool is_open() const { return fp_ != nullptr; }
+  // Appends every byte of the report at fd and flushes the log; bytes
+  // (when given) takes the count copied.
+  LogCopy append(int fd, long long* bytes = nullptr);
+  // The log's length, -1 without a log.
+  long long size() const;
+  // The log on the disk; false with errno set (true without a log).
+  bool sync() const;
+  void close();
+
+ private:
+  std::optional<Failure> continue_for_archive(const LogOpening& how);
+  std::FILE* fp_ = nullptr;
+  std::vector<char> block_;  // the copy block, aligned to a page inside
+};
+
+// Appends every byte of the report at fd to log and flushes it, through
+// block (grown to the copy block); bytes (when given) takes the count copied.
+LogCopy append_report(int fd, std::FILE* log, std::vector<char>& block, long long* bytes = nullptr);
+// The counting command without its line end, as the user wrote it; none
+// without a log (it runs only with one).
+std::string counter_command(std::string command, LogMode log);
 // A file continued on resume holds what its save file saw (saved bytes; -1
 // when it does not say) and perhaps what runs after the save wrote, which
-// are played again: that is cut away (cut), so that each is in it once. One
-// shorter than saved stops the program; shown names it in that message,
-// again names what is played again. False when the cut fails.
-bool cut_to_saved(const std::string& shown, const std::string& name, long long size, long long saved,
-                  const std::function<bool(long long)>& cut, const char* again);
+// are played again: that is cut away (cut, which gives why it cannot), so
+// that each is in it once. One shorter than saved cannot go on; shown
+// names it in that message, again names what is played again.
+std::optional<Failure> cut_to_saved(const std::string& shown, const std::string& name, long long size,
+                                    long long saved, const std::function<std::optional<Failure>(long long)>& cut,
+                                    const char* again);

@@ -1,6 +1,7 @@
 // The clock of this session of play and the pace it gives: the time row on
 // the screen and the results page read the same figures.
 #pragma once
+#include <chrono>
 #include <string>
 
 #include "qzl/state.h"
@@ -14,18 +15,28 @@ struct SessionPace {
   Count entries = 0;
 };
 
-// No session started, for a test.
-void reset_session();
-// The session's clock starts with its loop: k entries of rep runs each.
-void start_session(Count k);
-// A tournament in rounds goes on to another round of k entries.
-void session_round(Count k);
-// One more engine run of this session is in the score table.
-void count_session_run();
-// The figures now.
-SessionPace session_pace();
+// The clock of this session of play: started with its loop, it counts the
+// engine runs and gives the figures of its pace.
+class SessionClock {
+ public:
+  // The session's clock starts with its loop: k entries of rep runs each.
+  void start(Count k, Int rep);
+  // A tournament in rounds goes on to another round of k entries.
+  void next_round(Count k, Int rep);
+  // One more engine run of this session is in the score table.
+  void count_run() { ++pace_.runs_done; }
+  // The figures now.
+  SessionPace pace() const;
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  bool started_ = false;
+  Clock::time_point started_at_;
+  SessionPace pace_;
+};
+
 // The pace as the time row shows it with no request waiting: the time
 // played, and once an entry is done the entries a minute (an hour when
 // fewer) and the time left, from runs_done of runs_total engine runs of
 // rep to an entry (in rounds, to the end of the current round).
-std::string pace_text(double seconds, long long runs_done, long long runs_total, Int rep);
+std::string pace_text(double seconds, long long runs_done, long long runs_total, Int rep, bool in_rounds);

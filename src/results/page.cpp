@@ -12,13 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "core/fatal.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/records.h"
 #include "results/archive.h"
 #include "results/archive_rows.h"
-#include "results/report.h"
 #include "results/round_sums.h"
 #include "results/standings.h"
 
@@ -33,8 +31,25 @@ std::string fixed(double value, int decimals) {
 std::string two(double value) { return fixed(value, 2); }
 
 
+// What a page shows: the tournament's settings and progress, and the
+// standings of its refresh.
+struct Shown {
+  const TournamentState& t;
+  Standings standings;
+  std::int32_t c;
+};
+
 // The robot's engine name, for HTML.
-std::string name_of(int robot) { return html_escape(engine_name(robot)); }
+std::string name_of(const Shown& shown, int robot) {
+  const std::string& srob = shown.t.srob[robot];
+  return html_escape(srob.substr(0, srob.find(' ')));
+}
+
+bool rounds_of(const TournamentState& t) { return t.settle > 0; }
+// The rounds it may play at most; 0 when its limit is in hours.
+Int most_rounds_of(const TournamentState& t) {
+  return t.hour_limit > 0 ? 0 : t.round_limit > 0 ? t.round_limit : kDefaultRounds;
+}
 
 // The length of the UTF-8 sequence at s[i] that HTML text may hold, or 0.
 std::size_t text_sequence(const std::string& s, std::size_t i) {
@@ -80,20 +95,21 @@ struct Progress {
   long long entries_done = 0, entries_total = 0, matches_done = 0, matches_total = 0;
 };
 
-Progress progress_of(const PageView& view) {
+Progress progress_of(const PageView& view, const Shown& shown) {
+  const TournamentState& t = shown.t;
   Progress p;
   if (view.nr == 0) {
-    p.entries_total = static_cast<long long>(view.pace.entries) + ts.bias;
+    p.entries_total = static_cast<long long>(view.pace.entries) + t.bias;
     p.entries_done = p.entries_total;
   } else {
-    const EntryProgress entries = entry_progress(view.nr);
+    const EntryProgress entries = entry_progress(shown.c, t.bias, view.nr);
     p.entries_done = entries.played;
     p.entries_total = entries.total;
   }
   long long played = 0;
-  for (int r = 0; r < ts.numrob; ++r) played += ts.data[r][kPlayed];
-  p.matches_done = played / entry_width();
-  p.matches_total = p.entries_total * ts.numinc * ts.rep;
+  for (int r = 0; r < t.numrob; ++r) played += shown.standings.data[r][kPlayed];
+  p.matches_done = played / (t.f2f ? 2 : 4);
+  p.matches_total = p.entries_total * t.numinc * t.rep;
   return p;
 }
 
@@ -102,37 +118,41 @@ std::string percent(long long done, long long total) {
 }
 
 // A tournament in rounds: the round, and how far its ranking is settled.
-std::string rounds_rows(const PageView& view) {
-  const long long most = most_rounds();
-  std::string html = "<dt>Giro</dt><dd>" + std::to_string(ts.round) +
+std::string rounds_rows(const PageView& view, const Shown& shown) {
+  const TournamentState& t = shown.t;
+  const long long most = most_rounds_of(t);
+  std::string html = "<dt>Giro</dt><dd>" + std::to_string(t.round) +
                      (most > 0 ? " di " + std::to_string(most) + " al massimo"
-                               : ", per " + std::to_string(ts.hour_limit) + (ts.hour_limit == 1 ? " ora" : " ore") +
+                               : ", per " + std::to_string(t.hour_limit) + (t.hour_limit == 1 ? " ora" : " ore") +
                                      " al massimo") +
                      "; il torneo si ferma alla fine del giro in cui ogni robot &egrave; separato dal successivo al " +
-                     std::to_string(ts.settle) + " %</dd>";
-  if (!view.stats || !view.stats->matches_standings || ts.numrob < 2) return html;
-  const double least = least_separation(*view.stats, standings_order());
+                     std::to_string(t.settle) + " %</dd>";
+  if (!view.stats || !view.stats->matches_standings || t.numrob < 2) return html;
+  const double least = least_separation(*view.stats, standings_order(shown.standings));
   return html + "<dt>Coppia vicina meno separata</dt><dd>al " + reached_text(least) +
-         " %; alla fine di questo giro ogni coppia vicina deve esserlo al " + needed_text(static_cast<int>(ts.round)) +
-         " % (la parte del " + std::to_string(100 - ts.settle) + " % di errore che tocca a questo giro)</dd>";
+         " %; alla fine di questo giro ogni coppia vicina deve esserlo al " +
+         needed_text(static_cast<int>(t.round), t.settle, most_rounds_of(t)) + " % (la parte del " +
+         std::to_string(100 - t.settle) + " % di errore che tocca a questo giro)</dd>";
 }
 
-std::string progress_section(const PageView& view) {
-  const Progress p = progress_of(view);
-  std::string mode = ts.f2f ? "Face2Face: due robot per incontro" : "quattro robot per incontro";
-  mode += ", " + std::to_string(static_cast<long long>(ts.numinc) * ts.rep) + " partite per incontro";
-  if (ts.rep > 1) mode += ", una esecuzione del motore per partita";
+std::string progress_section(const PageView& view, const Shown& shown) {
+  const TournamentState& t = shown.t;
+  const Progress p = progress_of(view, shown);
+  std::string mode = t.f2f ? "Face2Face: due robot per incontro" : "quattro robot per incontro";
+  mode += ", " + std::to_string(static_cast<long long>(t.numinc) * t.rep) + " partite per incontro";
+  if (t.rep > 1) mode += ", una esecuzione del motore per partita";
   std::string html = "<section id=\"avanzamento\"><h2>Avanzamento</h2><dl>";
   html += "<dt>Modalit&agrave;</dt><dd>" + mode + "</dd>";
-  html += "<dt>Punti</dt><dd>" + std::to_string(ts.win) + " per una vittoria, " + std::to_string(ts.pari) + " per un pareggio</dd>";
+  html += "<dt>Punti</dt><dd>" + std::to_string(t.win) + " per una vittoria, " + std::to_string(t.pari) + " per un pareggio</dd>";
   html += "<dt>Incontri giocati</dt><dd>" + std::to_string(p.entries_done) + " su " + std::to_string(p.entries_total) +
           percent(p.entries_done, p.entries_total) + "</dd>";
   html += "<dt>Partite giocate</dt><dd>" + std::to_string(p.matches_done) + " su " + std::to_string(p.matches_total) +
           percent(p.matches_done, p.matches_total) + "</dd>";
-  if (in_rounds()) html += rounds_rows(view);
+  if (rounds_of(t)) html += rounds_rows(view, shown);
   if (!view.ended)
     html += "<dt>Tempo</dt><dd>" +
-            html_escape(pace_text(view.pace.seconds, view.pace.runs_done, view.pace.runs_total, ts.rep)) + "</dd>";
+            html_escape(pace_text(view.pace.seconds, view.pace.runs_done, view.pace.runs_total, t.rep, rounds_of(t))) +
+            "</dd>";
   return html + "</dl></section>\n";
 }
 
@@ -173,11 +193,11 @@ constexpr int kApart = 95;
 bool apart(const Ranked& row) { return row.apart_known && row.above * 100 >= kApart; }
 int apart_percent(const Ranked& row) { return std::min(99, static_cast<int>(row.above * 100)); }
 
-std::vector<Ranked> ranked(const PageStats* stats) {
+std::vector<Ranked> ranked(const PageStats* stats, const Shown& shown) {
   std::vector<Ranked> rows;
-  const auto order = ranking();
-  for (int p = 0; p < ts.numrob; ++p) {
-    Ranked row{order[p], ts.data[order[p]][kPlayed] > 0, {}};
+  const auto order = ranking(shown.standings);
+  for (int p = 0; p < shown.t.numrob; ++p) {
+    Ranked row{order[p], shown.standings.data[order[p]][kPlayed] > 0, {}};
     if (stats && row.played) row.interval = interval(stats->robots[row.robot]);
     rows.push_back(row);
   }
@@ -190,33 +210,35 @@ std::vector<Ranked> ranked(const PageStats* stats) {
 }
 
 // The results file's title, without its blank, colon and line end.
-std::string standings_title(Count nr) {
-  std::string title = title_line(nr);
+std::string standings_title(Count nr, const Shown& shown) {
+  std::string title = title_line(nr, entry_progress(shown.c, shown.t.bias, nr));
   while (!title.empty() && (title.back() == '\n' || title.back() == ':')) title.pop_back();
   return html_escape(title.substr(title.find_first_not_of(' ')));
 }
 
-std::string standings_section(const PageView& view, const std::vector<Ranked>& rows, bool intervals) {
-  std::string html = "<section id=\"classifica\"><h2>Classifica</h2><p>" + standings_title(view.nr) + "</p>";
+std::string standings_section(const PageView& view, const std::vector<Ranked>& rows, bool intervals,
+                              const Shown& shown) {
+  const TournamentState& t = shown.t;
+  std::string html = "<section id=\"classifica\"><h2>Classifica</h2><p>" + standings_title(view.nr, shown) + "</p>";
   html += "<div class=\"largo\"><table><thead><tr><th>Pos</th><th class=\"nome\">Robot</th><th>partite</th>"
           "<th>vinte</th><th>patte</th><th>perse</th><th>punti</th><th>eff.%</th>";
   if (intervals) html += "<th>intervallo al 95 %</th><th class=\"nome\">rispetto al successivo</th>";
   html += "</tr></thead><tbody>\n";
   for (std::size_t p = 0; p < rows.size(); ++p) {
     const Ranked& row = rows[p];
-    const auto& d = ts.data[row.robot];
+    const auto& d = shown.standings.data[row.robot];
     const bool joined = row.apart_known && !apart(row);
     html += joined ? "<tr class=\"unito\">" : "<tr>";
-    html += "<td>" + std::to_string(static_cast<long long>(p) + 1) + "</td><td class=\"nome\">" + name_of(row.robot) + "</td>";
+    html += "<td>" + std::to_string(static_cast<long long>(p) + 1) + "</td><td class=\"nome\">" + name_of(shown, row.robot) + "</td>";
     if (!row.played) {
       html += intervals ? "<td></td><td></td><td></td><td></td><td></td><td></td><td></td><td></td></tr>\n"
                         : "<td></td><td></td><td></td><td></td><td></td><td></td></tr>\n";
       continue;
     }
-    const double points = static_cast<double>(ts.win) * d[kWon] + static_cast<double>(ts.pari) * d[kTied];
+    const double points = static_cast<double>(t.win) * d[kWon] + static_cast<double>(t.pari) * d[kTied];
     html += "<td>" + std::to_string(d[kPlayed]) + "</td><td>" + std::to_string(d[kWon]) + "</td><td>" + std::to_string(d[kTied]) + "</td><td>" +
             std::to_string(static_cast<long long>(d[kPlayed]) - d[kWon] - d[kTied]) + "</td><td>" + fixed(points, 0) +
-            "</td><td>" + two(static_cast<double>(efficiency(row.robot))) + "</td>";
+            "</td><td>" + two(static_cast<double>(efficiency(shown.standings, row.robot))) + "</td>";
     if (intervals) {
       html += "<td>" + (row.interval.known ? two(row.interval.low) + " &ndash; " + two(row.interval.high) : "&mdash;") +
               "</td><td class=\"nome\">";
@@ -231,7 +253,7 @@ std::string standings_section(const PageView& view, const std::vector<Ranked>& r
 
 // Horizontal bars of efficiency on a scale of 0 to 100, the intervals as
 // whiskers.
-std::string chart_section(const std::vector<Ranked>& rows, bool intervals) {
+std::string chart_section(const std::vector<Ranked>& rows, bool intervals, const Shown& shown) {
   const int label = 150, scale = 500, right = 70, row_height = 24, top = 10, axis = 26;
   const int width = label + scale + right;
   const int height = top + row_height * static_cast<int>(rows.size()) + axis;
@@ -251,12 +273,12 @@ std::string chart_section(const std::vector<Ranked>& rows, bool intervals) {
     const int y = top + row_height * static_cast<int>(p);
     const std::string mid = std::to_string(y + row_height / 2);
     svg += "<text x=\"" + std::to_string(label - 8) + "\" y=\"" + std::to_string(y + row_height / 2 + 4) + "\" text-anchor=\"end\">" +
-           std::to_string(static_cast<long long>(p) + 1) + ". " + name_of(row.robot) + "</text>";
+           std::to_string(static_cast<long long>(p) + 1) + ". " + name_of(shown, row.robot) + "</text>";
     if (!row.played) {
       svg += "\n";
       continue;
     }
-    const double e = static_cast<double>(efficiency(row.robot));
+    const double e = static_cast<double>(efficiency(shown.standings, row.robot));
     svg += "<rect x=\"" + std::to_string(label) + "\" y=\"" + std::to_string(y + 5) + "\" width=\"" + fixed(scale * e / 100.0, 1) +
            "\" height=\"" + std::to_string(row_height - 10) + "\" fill=\"#3b6fb6\"/>";
     double end = e;
@@ -276,8 +298,8 @@ std::string chart_section(const std::vector<Ranked>& rows, bool intervals) {
   return html + "</section>\n";
 }
 
-std::string pair_cell(const Pair& pair) {
-  if (ts.f2f) {
+std::string pair_cell(const Pair& pair, bool f2f) {
+  if (f2f) {
     if (pair.matches == 0) return "<td></td>";
     return "<td>" + std::to_string(pair.wins) + " / " + std::to_string(pair.ties) + " / " + std::to_string(pair.matches - pair.wins - pair.ties) +
            "</td>";
@@ -287,21 +309,22 @@ std::string pair_cell(const Pair& pair) {
          std::to_string(pair.both) + ")</td>";
 }
 
-std::string head_to_head_section(const std::vector<Ranked>& rows, const PageStats& stats) {
+std::string head_to_head_section(const std::vector<Ranked>& rows, const PageStats& stats, const Shown& shown) {
+  const bool f2f = shown.t.f2f;
   std::string html = "<section id=\"confronti\"><h2>Confronti diretti</h2><p class=\"nota\">";
-  html += ts.f2f ? "In ogni casella: vinte / patte / perse del robot della riga contro il robot della colonna "
+  html += f2f ? "In ogni casella: vinte / patte / perse del robot della riga contro il robot della colonna "
                    "(le colonne sono numerate come le posizioni in classifica)."
                  : "In ogni casella: quante volte, nelle esecuzioni del motore in cui hanno giocato entrambi, "
                    "il robot della riga ha finito con pi&ugrave; punti del robot della colonna (le colonne sono "
                    "numerate come le posizioni in classifica).";
   html += "</p><div class=\"largo\"><table><thead><tr><th class=\"nome\">Robot</th>";
   for (std::size_t c = 0; c < rows.size(); ++c)
-    html += "<th title=\"" + name_of(rows[c].robot) + "\">" + std::to_string(static_cast<long long>(c) + 1) + "</th>";
+    html += "<th title=\"" + name_of(shown, rows[c].robot) + "\">" + std::to_string(static_cast<long long>(c) + 1) + "</th>";
   html += "</tr></thead><tbody>\n";
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    html += "<tr><th class=\"nome\">" + std::to_string(static_cast<long long>(r) + 1) + ". " + name_of(rows[r].robot) + "</th>";
+    html += "<tr><th class=\"nome\">" + std::to_string(static_cast<long long>(r) + 1) + ". " + name_of(shown, rows[r].robot) + "</th>";
     for (std::size_t c = 0; c < rows.size(); ++c)
-      html += r == c ? "<td class=\"diag\">&mdash;</td>" : pair_cell(stats.pairs[rows[r].robot][rows[c].robot]);
+      html += r == c ? "<td class=\"diag\">&mdash;</td>" : pair_cell(stats.pairs[rows[r].robot][rows[c].robot], f2f);
     html += "</tr>\n";
   }
   return html + "</tbody></table></div></section>\n";
@@ -346,32 +369,31 @@ std::string html_escape(const std::string& text) {
   return out;
 }
 
-std::string page_html(const PageView& view) {
-  const std::string name = html_escape(ts.dirstring);
+std::string page_html(const PageView& view, const TournamentState& t, std::int32_t c, const ScoreTable& data) {
+  const Shown shown{t, Standings{data, t.numrob, {t.win, t.pari}, t.srob}, c};
+  const std::string name = html_escape(t.dirstring);
   const std::string missing = missing_archive(view);
   const bool from_archive = missing.empty();
-  const std::vector<Ranked> rows = ranked(from_archive ? view.stats : nullptr);
+  const std::vector<Ranked> rows = ranked(from_archive ? view.stats : nullptr, shown);
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"it\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">\n"
       "<title>Torneo " + name + ": risultati</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n";
   html += "<header><h1>Torneo " + name + "</h1><p class=\"stato\">" + status_line(view) + "</p></header>\n";
-  html += "<main>\n" + progress_section(view);
-  html += standings_section(view, rows, from_archive);
+  html += "<main>\n" + progress_section(view, shown);
+  html += standings_section(view, rows, from_archive, shown);
   if (!from_archive) html += "<p class=\"nota\">" + missing + "</p>\n";
-  html += chart_section(rows, from_archive);
-  if (from_archive) html += head_to_head_section(rows, *view.stats);
+  html += chart_section(rows, from_archive, shown);
+  if (from_archive) html += head_to_head_section(rows, *view.stats, shown);
   html += "</main>\n<footer>";
   if (from_archive) html += "<p class=\"nota\">" + std::string(kMethod) + "</p>";
-  html += "<p>Ultimo aggiornamento: " + html_escape(view.updated) + " &middot; " + html_escape(ts.versio) + " (" +
+  html += "<p>Ultimo aggiornamento: " + html_escape(view.updated) + " &middot; " + html_escape(t.versio) + " (" +
           build::program + ")</p></footer>\n</body>\n</html>\n";
   return html;
 }
 
 namespace {
-ArchiveTally tally;
-
 std::string now_text() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -382,110 +404,88 @@ std::string now_text() {
   return text;
 }
 
-// The fingerprints of the robots' sources, which this tournament's rows
-// carry; none when one cannot be read.
-std::vector<std::string> robot_sources() {
-  std::vector<std::string> sources;
-  for (int r = 0; r < ts.numrob; ++r) {
-    auto source = source_fingerprint(r);
-    if (!source) return {};
-    sources.push_back(std::move(*source));
-  }
-  return sources;
-}
-
-[[noreturn]] void page_failed() {
-  fatal("Errore nella scrittura della pagina dei risultati\n", ts.pagefile + ": " + std::strerror(errno));
-}
+constexpr auto kPageInterval = std::chrono::seconds(1);
 }  // namespace
 
-namespace {
-using Clock = std::chrono::steady_clock;
-constexpr auto kPageInterval = std::chrono::seconds(1);
+std::optional<Failure> check_page_file(const std::string& path) {
+  if (path.empty() || platform::writable(path)) return std::nullopt;
+  return Failure{"Errore nella scrittura della pagina dei risultati\n", path + ": " + std::strerror(errno)};
+}
 
-// A refresh whose page is left due: what the page shows of it, the
-// standings and the archive's rows as they were then, since the next
-// entry may have counted some already when it is written.
-struct DuePage {
-  Count nr = 0;
-  std::int32_t c = 0;
-  decltype(ts.data) data{};
-  long long archive_bytes = -1;
-};
+Failure ResultsPage::failed() const {
+  return {"Errore nella scrittura della pagina dei risultati\n", path_ + ": " + std::strerror(errno)};
+}
 
-// The last page written, and the page due.
-struct PageClock {
-  bool written = false;
-  Clock::time_point at;
-  std::optional<DuePage> due;
-};
-PageClock page_clock;
+void ResultsPage::start(std::string path, std::string archive, std::optional<ArchiveRead> read, bool every_set,
+                        Int limrob) {
+  path_ = std::move(path);
+  archive_ = std::move(archive);
+  tally_ = ArchiveTally{};
+  // A tournament in rounds counts every round the archive holds.
+  tally_.every_set = every_set;
+  tally_.limrob = limrob;
+  if (read && !path_.empty()) continue_tally(tally_, std::move(read->scan), read->terms);
+  written_ = false;
+  due_.reset();
+}
+
+void ResultsPage::archived(std::string_view rows) {
+  if (!path_.empty() && !archive_.empty() && !rows.empty()) feed_tally(tally_, rows);
+}
+
+// What the archive (or in rounds without one, the runs counted) gives the
+// page with the score table data; none when the archive cannot be read.
+std::optional<PageStats> ResultsPage::stats_now(const TournamentState& t, const ScoreTable& data,
+                                                const RoundSums& rounds) const {
+  const Standings standings{data, t.numrob, {t.win, t.pari}, t.srob};
+  // In rounds the runs counted give the same figures.
+  if (archive_.empty()) {
+    if (rounds_of(t)) return round_stats(rounds, t.f2f ? 2 : 4, standings);
+    return std::nullopt;
+  }
+  if (!tally_.readable) return std::nullopt;
+  return tally_stats(tally_, standings);
+}
 
 // False with errno set when the page cannot be written.
-bool put_page(Count nr, bool ended, long long archive_bytes = -1) {
+bool ResultsPage::put(const TournamentState& t, const PageMoment& moment, bool ended, const PageStats* stats,
+                      const SessionPace& pace) {
   PageView view;
-  view.nr = nr;
+  view.nr = moment.nr;
   view.ended = ended;
-  view.pace = session_pace();
+  view.pace = pace;
   view.updated = now_text();
-  view.archive = ts.archive;
-  PageStats stats;
-  // In rounds the runs counted give the same figures.
-  if (in_rounds() && ts.archive.empty()) {
-    stats = round_stats();
-    view.stats = &stats;
-  }
-  if (!ts.archive.empty()) {
-    // A tournament in rounds counts every round the archive holds.
-    tally.every_set = in_rounds();
-    if (std::optional<ArchiveRead> read = take_archive_read()) continue_tally(tally, std::move(read->scan), read->terms);
-    if (tally.sources.empty()) tally.sources = robot_sources();
-    if (!tally.sources.empty()) read_archive(tally, ts.archive, archive_bytes);
-    if (tally.readable) {
-      stats = tally_stats(tally);
-      view.stats = &stats;
-    }
-  }
+  view.archive = archive_;
+  view.stats = stats;
   // Made again at the next refresh: only the end's page must be on the disk.
-  if (!write_output(ts.pagefile, page_html(view), ended ? platform::Sync::disk : platform::Sync::lazy)) return false;
-  page_clock = {true, Clock::now(), std::nullopt};
+  if (!write_output(path_, page_html(view, t, moment.c, moment.data),
+                    ended ? platform::Sync::disk : platform::Sync::lazy))
+    return false;
+  written_ = true;
+  at_ = Clock::now();
+  due_.reset();
   return true;
 }
-}  // namespace
 
-void write_page(Count nr, bool ended) {
-  if (ts.pagefile.empty()) return;
+std::optional<Failure> ResultsPage::refresh(const TournamentState& t, const PageMoment& moment, bool ended,
+                                            const RoundSums& rounds, const SessionPace& pace) {
+  if (path_.empty()) return std::nullopt;
   // The runs a tournament in rounds counts without an archive are not kept
   // as a refresh saw them: its pages are never left due.
-  const bool deferrable = !(in_rounds() && ts.archive.empty());
-  if (!ended && deferrable && page_clock.written && Clock::now() - page_clock.at < kPageInterval) {
-    page_clock.due = DuePage{nr, ts.c, ts.data, ts.farchive >= 0 ? platform::records_size(ts.farchive) : -1};
-    return;
+  const bool deferrable = !(rounds_of(t) && archive_.empty());
+  std::optional<PageStats> stats = stats_now(t, moment.data, rounds);
+  if (!ended && deferrable && written_ && Clock::now() - at_ < kPageInterval) {
+    due_ = Due{moment, std::move(stats)};
+    return std::nullopt;
   }
-  if (!put_page(nr, ended)) page_failed();
+  if (!put(t, moment, ended, stats ? &*stats : nullptr, pace)) return failed();
+  return std::nullopt;
 }
 
-int page_due_ms() {
-  if (!page_clock.due) return -1;
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(page_clock.at + kPageInterval - Clock::now());
+int ResultsPage::due_ms() const {
+  if (!due_) return -1;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(at_ + kPageInterval - Clock::now());
   return static_cast<int>(std::max<long long>(0, left.count()));
 }
 
-void write_due_page() {
-  if (page_due_ms() != 0) return;
-  DuePage due = *page_clock.due;
-  std::swap(ts.c, due.c);
-  std::swap(ts.data, due.data);
-  const bool written = put_page(due.nr, false, due.archive_bytes);
-  const int error = errno;
-  // The tournament's own state back before anything, a stop that keeps
-  // what was played included.
-  std::swap(ts.c, due.c);
-  std::swap(ts.data, due.data);
-  errno = error;
-  if (!written) page_failed();
-}
-
-void check_page_file() {
-  if (!ts.pagefile.empty() && !platform::writable(ts.pagefile)) page_failed();
 }

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/files.h"
 #include "text/csv.h"
 
 double t975(long long df) {
@@ -85,15 +84,17 @@ void count_sets(PageStats& stats, std::uint32_t combination, const SetSums& sets
 
 namespace {
 // Only the combinations the schedule holds: the lowest robot below the limit.
-bool scheduled(std::uint32_t combination) { return ts.limrob <= 0 || std::countr_zero(combination) < ts.limrob; }
+bool scheduled(const ArchiveTally& tally, std::uint32_t combination) {
+  return tally.limrob <= 0 || std::countr_zero(combination) < tally.limrob;
+}
 
 // What a combination counts with once it holds held (before) and then set
 // more: with every_set its sets together, else its first.
-void count_more(PageStats& stats, bool every_set, std::uint32_t combination, const CombinationRuns* held,
+void count_more(const ArchiveTally& tally, PageStats& stats, std::uint32_t combination, const CombinationRuns* held,
                 const SetSums& more) {
-  if (!scheduled(combination)) return;
-  const int width = entry_width();
-  if (!every_set || !held || held->sets == 0) {
+  if (!scheduled(tally, combination)) return;
+  const int width = tally.terms.robots;
+  if (!tally.every_set || !held || held->sets == 0) {
     if (!held || held->sets == 0) count_sets(stats, combination, more, width, 1);
     return;
   }
@@ -105,15 +106,16 @@ void count_more(PageStats& stats, bool every_set, std::uint32_t combination, con
 
 SetCompleted counting(ArchiveTally& tally) {
   return [&tally](std::uint32_t combination, const CombinationRuns& held, const SetSums& set) {
-    count_more(tally.counted, tally.every_set, combination, &held, set);
+    count_more(tally, tally.counted, combination, &held, set);
   };
 }
 
-// Starts the tally again, with its sources.
+// Starts the tally again, with its terms.
 void restart(ArchiveTally& tally) {
   ArchiveTally fresh;
-  fresh.sources = std::move(tally.sources);
+  fresh.terms = std::move(tally.terms);
   fresh.every_set = tally.every_set;
+  fresh.limrob = tally.limrob;
   tally = std::move(fresh);
 }
 
@@ -124,64 +126,29 @@ void check_start(ArchiveTally& tally, std::string_view start, std::size_t size) 
   if (tally.scan.head.empty() || start != tally.scan.head || size < tally.scan.complete) restart(tally);
 }
 
-// Reads the archive's bytes from where the last read ended, in pieces.
-class TailReader {
- public:
-  explicit TailReader(ArchiveTally& tally) : tally_(tally), reader_(tally.scan, &tally.terms, counting(tally)) {
-    if (tally.scan.head.empty()) tally.terms = tournament_terms(tally.sources);
-  }
-  ~TailReader() { tally_.readable = tally_.scan.ours && tally_.scan.complete > 0; }
-  TailReader(const TailReader&) = delete;
-  TailReader& operator=(const TailReader&) = delete;
-  void feed(std::string_view piece) { reader_.feed(piece); }
-  bool done() const { return !tally_.scan.head.empty() && !tally_.scan.ours; }
-
- private:
-  ArchiveTally& tally_;
-  ArchiveReader reader_;
-};
+// Reads the archive's bytes from where the last read ended.
+void read_on(ArchiveTally& tally, std::string_view bytes) {
+  ArchiveReader reader(tally.scan, &tally.terms, counting(tally));
+  reader.feed(bytes);
+  tally.readable = tally.scan.ours && tally.scan.complete > 0;
+}
 }  // namespace
 
 void read_archive_text(ArchiveTally& tally, const std::string& bytes) {
   const std::string_view all(bytes);
   check_start(tally, all.substr(0, tally.scan.head.size()), all.size());
   if (!tally.scan.head.empty() && !tally.readable) return;
-  TailReader(tally).feed(all.substr(tally.scan.complete));
+  read_on(tally, all.substr(tally.scan.complete));
 }
 
-void read_archive(ArchiveTally& tally, const std::string& path, long long up_to) {
-  platform::FilePtr fp(platform::open_file(path, "rbo"));
-  const long long size = fp ? platform::file_size(fp.get()) : -1;
-  if (size < 0) {
-    restart(tally);
-    return;
-  }
-  // Only the bytes of the header row read so far, to compare; then the
-  // rest from where the last read ended (from the start when it starts again).
-  std::string start(tally.scan.head.size(), '\0');
-  start.resize(std::fread(start.data(), 1, start.size(), fp.get()));
-  check_start(tally, start, static_cast<std::size_t>(size));
-  if (!tally.scan.head.empty() && !tally.readable) return;  // no archive: nothing more to read
-  if (std::fseek(fp.get(), static_cast<long>(tally.scan.complete), SEEK_SET) != 0) {
-    restart(tally);
-    return;
-  }
-  {
-    TailReader tail(tally);
-    char buffer[65536];
-    long long left = up_to < 0 ? LLONG_MAX : up_to - static_cast<long long>(tally.scan.complete);
-    for (std::size_t got; !tail.done() && left > 0 &&
-                          (got = std::fread(buffer, 1, static_cast<std::size_t>(std::min<long long>(left, sizeof buffer)), fp.get())) > 0;
-         left -= static_cast<long long>(got))
-      tail.feed(std::string_view(buffer, got));
-  }
-  if (std::ferror(fp.get())) restart(tally);
+void feed_tally(ArchiveTally& tally, std::string_view appended) {
+  if (!tally.readable) return;
+  read_on(tally, appended);
 }
 
 void continue_tally(ArchiveTally& tally, ArchiveScan scan, const ArchiveTerms& terms) {
-  restart(tally);
-  tally.sources = terms.sources;
   tally.terms = terms;
+  restart(tally);
   tally.scan = std::move(scan);
   tally.readable = tally.scan.ours && tally.scan.complete > 0;
   // In the order of the combinations, as a reading of the whole file would
@@ -189,29 +156,30 @@ void continue_tally(ArchiveTally& tally, ArchiveScan scan, const ArchiveTerms& t
   std::vector<std::uint32_t> order;
   for (const auto& [combination, held] : tally.scan.sets.combinations) order.push_back(combination);
   std::sort(order.begin(), order.end());
-  const int width = entry_width();
+  const int width = tally.terms.robots;
   for (std::uint32_t combination : order) {
     const CombinationRuns& held = tally.scan.sets.combinations.at(combination);
-    if (scheduled(combination)) count_sets(tally.counted, combination, tally.every_set ? held.every : held.first, width, 1);
+    if (scheduled(tally, combination))
+      count_sets(tally.counted, combination, tally.every_set ? held.every : held.first, width, 1);
   }
 }
 
-PageStats tally_stats(const ArchiveTally& tally) {
+PageStats tally_stats(const ArchiveTally& tally, const Standings& standings) {
   PageStats stats = tally.counted;
   const ArchiveSets& sets = tally.scan.sets;
   if (sets.growing) {
     const auto held = sets.combinations.find(sets.growing);
-    count_more(stats, tally.every_set, sets.growing, held == sets.combinations.end() ? nullptr : &held->second,
+    count_more(tally, stats, sets.growing, held == sets.combinations.end() ? nullptr : &held->second,
                sets.open.at(sets.growing).runs);
   }
-  compare_with_standings(stats, tally.readable);
+  compare_with_standings(stats, tally.readable, standings);
   return stats;
 }
 
-void compare_with_standings(PageStats& stats, bool readable) {
+void compare_with_standings(PageStats& stats, bool readable, const Standings& standings) {
   stats.matches_standings = readable;
-  for (int r = 0; r < ts.numrob; ++r) {
-    const auto& d = ts.data[r];
+  for (int r = 0; r < standings.robots; ++r) {
+    const auto& d = standings.data[r];
     const RobotRuns& a = stats.robots[r];
     stats.archive_matches += a.matches;
     stats.standings_matches += d[kPlayed];

@@ -1,18 +1,20 @@
 // What the results archive tells the results page about the robots of this
 // tournament: each robot's matches per combination and their 95 % interval,
 // how sure each order of two robots is, and the head-to-head of every pair.
-// The archive is read where it lies, a row per engine run, once: each
-// refresh reads only what was appended since and adds only what it adds.
+// The archive is read once, at the start, and then each row this
+// tournament appends: a refresh adds only what was appended since.
 #pragma once
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "qzl/state.h"
 #include "results/archive_rows.h"
 #include "results/chance.h"
+#include "results/standings.h"
 
 // One robot's engine runs: matches, wins and ties in all, the runs, and
 // the sums of its matches in each combination it played.
@@ -56,40 +58,40 @@ struct PageStats {
 
 // The archive as read so far, and what its complete sets add up to.
 struct ArchiveTally {
-  // The fingerprint of each robot's source, which its rows must carry;
-  // given by the reader, and kept when the tally starts again.
-  std::vector<std::string> sources;
+  // This tournament's terms, which its rows must fit (the robots' names
+  // and sources among them); kept when the tally starts again.
+  ArchiveTerms terms;
   // Each combination counts every complete set the archive holds (a
   // tournament in rounds), not only its first; kept when it starts again.
   bool every_set = false;
+  // Only combinations whose lowest robot is below it count (0: all); kept.
+  Int limrob = 0;
   bool readable = false;  // the file was there, headed by the header row
-  ArchiveTerms terms;     // this tournament's, taken with the header row
   ArchiveScan scan;       // the header row, the bytes read, the sets of each combination
   PageStats counted;      // the complete sets counted so far
 };
 
-// Reads what was appended to the archive at path since the last call (the
-// whole file when it is new to the tally, shorter, or has another header),
-// in blocks, holding none of it.
-// Reads no further than up_to bytes when given (not -1).
-void read_archive(ArchiveTally& tally, const std::string& path, long long up_to = -1);
-// Reads archive bytes given whole (what read_archive does with a file).
+// Reads archive bytes given whole: the whole text when it is new to the
+// tally, shorter, or has another header, else what follows what was read.
 void read_archive_text(ArchiveTally& tally, const std::string& bytes);
 // Goes on from what another reader read of the archive, with its terms
 // (the start-up's): the page need not read it again.
 void continue_tally(ArchiveTally& tally, ArchiveScan scan, const ArchiveTerms& terms);
+// Reads the rows appended to the archive after what the tally holds.
+void feed_tally(ArchiveTally& tally, std::string_view appended);
 
 // Every combination of the schedule counts with the runs the standings
 // count: its first complete set with the robots' sources, as a new
 // tournament credits it (or, with every_set, all of them), and the set
 // still growing at the end of the archive.
-PageStats tally_stats(const ArchiveTally& tally);
+// Checked against standings.
+PageStats tally_stats(const ArchiveTally& tally, const Standings& standings);
 // Adds one combination's sets of runs (sign 1), or takes them away again
 // (-1): the counts, each robot's cell and what each pair shares.
 void count_sets(PageStats& stats, std::uint32_t combination, const SetSums& sets, int width, int sign = 1);
 // Sets matches_standings (readable, and every robot's matches, wins and ties
 // equal the score table's) and the robot matches summed.
-void compare_with_standings(PageStats& stats, bool readable);
+void compare_with_standings(PageStats& stats, bool readable, const Standings& standings);
 // Robot a's efficiency less robot b's, as a replay of the tournament would
 // vary it; probability_above() of it is the probability that a's expected
 // efficiency is above b's: that the tournament, replayed without end,

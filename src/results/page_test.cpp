@@ -117,7 +117,7 @@ class Page : public unit::StateTest {
   // A tally that reads the rows with the robots' sources.
   ArchiveTally tally() const {
     ArchiveTally t;
-    t.sources = sources;
+    t.terms = tournament_terms(ts, sources);
     return t;
   }
   // The score table as the archive's rows make it; then the rows again,
@@ -133,7 +133,7 @@ class Page : public unit::StateTest {
     ArchiveTally t = tally();
     read_archive_text(t, kHeader + rows);
     EXPECT_TRUE(t.readable);
-    return tally_stats(t);
+    return tally_stats(t, standings_of(ts));
   }
   std::vector<std::string> sources;
 };
@@ -172,7 +172,7 @@ TEST_F(Page, FaceToFaceHeadToHeadAddsUpToEachPairsMatches) {
     }
   EXPECT_EQ(stats.pairs[0][1].wins, 3);
   EXPECT_EQ(stats.pairs[0][1].ties, 1);
-  const std::string html = page_html(PageView{0, true, {}, "01/01/2025 10:00:00", "t.csv", &stats});
+  const std::string html = page_html(PageView{0, true, {}, "01/01/2025 10:00:00", "t.csv", &stats}, ts, ts.c, ts.data);
   EXPECT_NE(html.find("<td>3 / 1 / 1</td>"), std::string::npos);
   EXPECT_NE(html.find("<td>1 / 1 / 3</td>"), std::string::npos);
 }
@@ -222,7 +222,7 @@ TEST_F(Page, ReadingInPiecesGivesWhatReadingWholeGives) {
     text += four(2, e + 1, names, {e % 3, 0, 1, 0});
   }
   const auto same = [](const ArchiveTally& x, const ArchiveTally& y) {
-    const PageStats a = tally_stats(x), b = tally_stats(y);
+    const PageStats a = tally_stats(x, standings_of(ts)), b = tally_stats(y, standings_of(ts));
     for (int r = 0; r < 5; ++r) {
       EXPECT_EQ(a.robots[r].matches, b.robots[r].matches) << r;
       EXPECT_EQ(a.robots[r].wins, b.robots[r].wins) << r;
@@ -233,7 +233,7 @@ TEST_F(Page, ReadingInPiecesGivesWhatReadingWholeGives) {
   };
   ArchiveTally whole = tally();
   read_archive_text(whole, text);
-  EXPECT_EQ(tally_stats(whole).robots[0].matches, 8);
+  EXPECT_EQ(tally_stats(whole, standings_of(ts)).robots[0].matches, 8);
   ArchiveTally pieces = tally();
   for (std::size_t cut : {std::size_t{5}, std::size_t{300}, std::size_t{333}, text.size() - 7, text.size()})
     read_archive_text(pieces, text.substr(0, cut));
@@ -244,36 +244,35 @@ TEST_F(Page, ReadingInPiecesGivesWhatReadingWholeGives) {
   ArchiveTally fresh = tally();
   read_archive_text(fresh, cut);
   same(fresh, pieces);
-  EXPECT_EQ(tally_stats(pieces).robots[4].matches, 6);
+  EXPECT_EQ(tally_stats(pieces, standings_of(ts)).robots[4].matches, 6);
 }
 
-TEST_F(Page, AFileIsReadOnFromWhereTheLastReadEnded) {
+// The page goes on from what start-up read of the archive with the rows
+// the tournament appends: the figures of the whole archive read at once.
+TEST_F(Page, StartUpsReadAndTheRowsAppendedGiveWhatTheWholeArchiveGives) {
   ts.numinc = 2;
   robots({"a.r", "b.r", "c.r", "d.r", "e.r"});
   const std::string one = four(2, 1, {"a.r", "b.r", "c.r", "d.r"}, {2, 0, 0, 0});
-  const std::string two = four(2, 2, {"a.r", "b.r", "c.r", "e.r"}, {1, 0, 0, 0});
-  unit::ScratchDir dir;
-  const std::string path = dir.file("t.csv", kHeader + one);
-  ArchiveTally t = tally();
-  read_archive(t, path);
-  EXPECT_EQ(tally_stats(t).robots[0].wins, 2);
-  dir.file("t.csv", kHeader + one + two);
-  read_archive(t, path);
-  EXPECT_EQ(tally_stats(t).robots[0].wins, 3);
-  // Another header row of the same length: no archive, though the file grew.
-  std::string other = kHeader + one + two + one;
-  other[0] = 'T';
-  dir.file("t.csv", other);
-  read_archive(t, path);
-  EXPECT_FALSE(t.readable);
-  // An archive again, read from its start.
-  dir.file("t.csv", kHeader + two + one);
-  read_archive(t, path);
-  EXPECT_TRUE(t.readable);
-  EXPECT_EQ(tally_stats(t).robots[0].wins, 3);
-  ASSERT_EQ(std::remove(path.c_str()), 0);
-  read_archive(t, path);
-  EXPECT_FALSE(t.readable);
+  const std::string two = four(2, 2, {"a.r", "b.r", "c.r", "e.r"}, {1, 0, 1, 0});
+  const ArchiveTerms terms = tournament_terms(ts, sources);
+  ArchiveTally t;
+  continue_tally(t, scan_archive(kHeader + one, &terms), terms);
+  ASSERT_TRUE(t.readable);
+  EXPECT_EQ(tally_stats(t, standings_of(ts)).robots[0].wins, 2);
+  feed_tally(t, two);
+  const PageStats fed = tally_stats(t, standings_of(ts)), whole = read(one + two);
+  EXPECT_EQ(fed.robots[0].wins, 3);
+  for (int r = 0; r < 5; ++r) {
+    EXPECT_EQ(fed.robots[r].matches, whole.robots[r].matches) << r;
+    EXPECT_EQ(fed.robots[r].wins, whole.robots[r].wins) << r;
+    EXPECT_DOUBLE_EQ(fed.robots[r].cells.sum_sq, whole.robots[r].cells.sum_sq) << r;
+    EXPECT_DOUBLE_EQ(fed.robots[r].cells.own, whole.robots[r].cells.own) << r;
+    for (int q = 0; q < 5; ++q) EXPECT_EQ(fed.pairs[r][q].more, whole.pairs[r][q].more) << r << " " << q;
+  }
+  // A tournament played once counts a combination's first set only.
+  feed_tally(t, four(2, 3, {"a.r", "b.r", "c.r", "d.r"}, {0, 2, 0, 0}));
+  EXPECT_EQ(tally_stats(t, standings_of(ts)).robots[0].wins, 3);
+  EXPECT_EQ(tally_stats(t, standings_of(ts)).robots[1].wins, 0);
 }
 
 TEST_F(Page, CountsTheSetTheStandingsCountWithTheRobotsSources) {
@@ -297,7 +296,7 @@ TEST_F(Page, CountsTheSetTheStandingsCountWithTheRobotsSources) {
   EXPECT_TRUE(stats.matches_standings);
   EXPECT_EQ(stats.robots[3].wins, 1);
   EXPECT_EQ(stats.robots[4].matches, 0);
-  const std::string html = page_html(PageView{0, true, {}, "01/01/2025 10:00:00", "t.csv", &stats});
+  const std::string html = page_html(PageView{0, true, {}, "01/01/2025 10:00:00", "t.csv", &stats}, ts, ts.c, ts.data);
   EXPECT_EQ(html.find("non corrisponde"), std::string::npos);
   EXPECT_NE(html.find("intervallo al 95 %</th>"), std::string::npos);
 }
@@ -312,7 +311,7 @@ TEST_F(Page, StandingsEfficiencyAndIntervalsAndSeparation) {
                            four(10, 4, {"a.r", "c.r", "d.r", "e.r"}, {8, 0, 1, 1});
   const PageStats stats = standings_from(rows);
   ASSERT_TRUE(stats.matches_standings);
-  const std::string html = page_html(PageView{0, true, {}, "01/01/2025 10:00:00", "t.csv", &stats});
+  const std::string html = page_html(PageView{0, true, {}, "01/01/2025 10:00:00", "t.csv", &stats}, ts, ts.c, ts.data);
   // The standings' efficiency, as the results file prints it.
   EXPECT_NE(html.find("<td>40</td><td>32</td><td>0</td><td>8</td><td>96</td><td>80.00</td>"), std::string::npos);
   // Per combination 8, 9, 7, 8 wins of 10: within 1.6, 0.9, 2.1, 1.6 and
@@ -327,7 +326,7 @@ TEST_F(Page, StandingsEfficiencyAndIntervalsAndSeparation) {
   ts.data[1][kWon] += 1;
   const PageStats off = read(rows);
   EXPECT_FALSE(off.matches_standings);
-  const std::string apart = page_html(PageView{0, true, {}, "01/01/2025 10:00:00", "t.csv", &off});
+  const std::string apart = page_html(PageView{0, true, {}, "01/01/2025 10:00:00", "t.csv", &off}, ts, ts.c, ts.data);
   EXPECT_NE(apart.find("non corrisponde alla classifica"), std::string::npos);
   EXPECT_EQ(apart.find("intervallo al 95 %</th>"), std::string::npos);
 }
@@ -410,7 +409,7 @@ TEST_F(Page, WithoutArchiveStandingsProgressAndWhatNeedsIt) {
   ts.data[0] = {3, 2, 1};
   ts.data[1] = {3, 0, 1};
   ts.c = 0;
-  const std::string html = page_html(PageView{4, false, {90, 3, 12, 4}, "01/01/2025 10:00:00", "", nullptr});
+  const std::string html = page_html(PageView{4, false, {90, 3, 12, 4}, "01/01/2025 10:00:00", "", nullptr}, ts, ts.c, ts.data);
   EXPECT_NE(html.find("richiedono l'archivio dei risultati (-a=FILE"), std::string::npos);
   EXPECT_NE(html.find("Torneo finale&lt;2&gt;"), std::string::npos);
   EXPECT_NE(html.find(">a&amp;b.r<"), std::string::npos);

@@ -13,16 +13,25 @@
 #include "platform/robots.h"
 #include "platform/screen.h"
 #include "platform/explain.h"
+#include "results/held_outputs.h"
 #include "results/pace.h"
 #include "results/round_sums.h"
 #include "results/page.h"
 #include "results/standings.h"
 
 namespace {
+// Writes the results page of this refresh (ended: the end's).
+void write_page(Count nr, bool ended) {
+  HeldOutputs& held = held_outputs();
+  const PageMoment moment{nr, ts.c, ts.data};
+  if (const auto failed = held.page.refresh(ts, moment, ended, held.rounds, held.session.pace())) stop(*failed);
+}
+
 // Writes the results file; false when it cannot be written whole.
 bool write_results(int maxrow, Count nr) {
   std::string text;
-  for (const auto& line : standings_lines(maxrow, nr)) text += line;
+  for (const auto& line : standings_lines(standings_of(ts), maxrow, title_line(nr, entry_progress(ts.c, ts.bias, nr))))
+    text += line;
   return write_output(ts.fileout, text);
 }
 
@@ -37,11 +46,11 @@ void run_counter() {
 // screen has them on its time row.
 void tell_progress(Count nr) {
   if (!ts.progress || console::drawing()) return;
-  const EntryProgress entries = entry_progress(nr);
-  const SessionPace pace = session_pace();
-  const std::string round = in_rounds() ? round_text() + "  -  " : "";
+  const EntryProgress entries = entry_progress(ts.c, ts.bias, nr);
+  const SessionPace pace = held_outputs().session.pace();
+  const std::string round = in_rounds() ? round_text(ts.round, most_rounds()) + "  -  " : "";
   platform::explain("%s%lld incontri su %lld (%d %%)  -  %s", round.c_str(), entries.played, entries.total,
-                    entries.percent, pace_text(pace.seconds, pace.runs_done, pace.runs_total, ts.rep).c_str());
+                    entries.percent, pace_text(pace.seconds, pace.runs_done, pace.runs_total, ts.rep, in_rounds()).c_str());
 }
 }  // namespace
 
@@ -55,7 +64,7 @@ void aggiorna(Count nr) {
     fatal("Errore nella scrittura dei risultati\n", ts.fileout + ": " + reason());
   write_page(nr, false);
   tell_progress(nr);
-  if (!ts.quiet) stampaw(nr);
+  if (!ts.quiet) stampaw(standings_of(ts), title_line(nr, entry_progress(ts.c, ts.bias, nr)));
 }
 
 void finale(Count nr) {
@@ -66,7 +75,7 @@ void finale(Count nr) {
   if (!write_results(100, nr)) fatal("\nRisultati non salvati!\n", ts.fileout + ": " + reason());
   write_page(nr, true);
   if (!ts.quiet) {
-    stampa(stdout, 24, nr);
+    stampa(stdout, standings_of(ts), 24, title_line(nr, entry_progress(ts.c, ts.bias, nr)));
     std::printf("\n\n I risultati sono stati salvati nel file %s\n", ts.fileout.c_str());
   }
 }

@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/reading.h"
 #include "qzl/state.h"
+#include "results/held_outputs.h"
 #include "results/match_log.h"
 #include "text/numbers.h"
 
@@ -39,11 +40,12 @@ Found<ReportTail> load_report(int fd, const std::string& shown, int robots, LogP
   ReportTail tail;
   errno = 0;
   bool read_ok = read_report_tail(fd, static_cast<std::size_t>(4 * robots) + kTrailer.size(), tail);
-  if (read_ok && ts.log != LogMode::none && ts.flog) {
-    if (ts.farchive >= 0) place.offset = platform::file_size(ts.flog);
+  HeldOutputs& held = held_outputs();
+  if (read_ok && ts.log != LogMode::none && held.log.is_open()) {
+    if (held.archive.is_open()) place.offset = held.log.size();
     long long bytes = 0;
     errno = 0;
-    const LogCopy copied = append_report(fd, ts.flog, &bytes);
+    const LogCopy copied = held.log.append(fd, &bytes);
     if (copied == LogCopy::write_failed)
       return Failure{"Errore nella scrittura del log\n", log_file_name() + ": " + reason()};
     read_ok = copied == LogCopy::ok;

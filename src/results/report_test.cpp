@@ -1,6 +1,7 @@
 // The report parsers: compile check, result block and counting.
 #include "results/report.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "results/held_outputs.h"
 #include "unit_support.h"
 
 namespace {
@@ -329,9 +331,12 @@ TEST_F(Reports, EveryReportGoesToTheLogWhole) {
   const std::string good = block({"d.r", "b.r", "a.r", "c.r"});
   const std::string bad = "1: a.r wins=1 ties=0\n";
   ts.log = LogMode::fresh;
-  ts.farchive = 0;
-  ts.flog = std::fopen(log_path.c_str(), "ab");
-  ASSERT_NE(ts.flog, nullptr);
+  HeldOutputs& held = held_outputs();
+  held.archive.hold("arch.csv", ::open("/dev/null", O_RDONLY), -1, {});
+  ASSERT_TRUE(held.archive.is_open());
+  std::FILE* log = std::fopen(log_path.c_str(), "ab");
+  ASSERT_NE(log, nullptr);
+  held.log.hold(log);
   four_robots(5);
   report(good);
   Found<ReportRead> r = read();
@@ -340,9 +345,7 @@ TEST_F(Reports, EveryReportGoesToTheLogWhole) {
   EXPECT_EQ(r->place.length, static_cast<long long>(good.size()));
   report(bad);
   EXPECT_FALSE(read());
-  std::fclose(ts.flog);
-  ts.flog = nullptr;
-  ts.farchive = -1;
+  reset_held_outputs();
   std::FILE* fp = std::fopen(log_path.c_str(), "rb");
   ASSERT_NE(fp, nullptr);
   std::string content(4096, '\0');

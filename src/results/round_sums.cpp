@@ -11,57 +11,56 @@
 #include "results/standings.h"
 #include "text/words.h"
 
-RoundSums round_sums;
-
 std::uint32_t combination_of(const signed char* entry, int width) {
   std::uint32_t set = 0;
   for (int p = 0; p < width; ++p) set |= 1u << entry[p];
   return set;
 }
 
-void tally_round_run(const signed char* entry, const std::array<RunResult, 4>& results, int width) {
+void tally_round_run(RoundSums& round_sums, const signed char* entry, const std::array<RunResult, 4>& results,
+                     int width, Int numinc, Scoring scoring) {
   const std::uint32_t set = combination_of(entry, width);
   if (set != round_sums.entry_set) {
     round_sums.entry = SetSums{};
     round_sums.entry_set = set;
   }
   ArchivedRun run;
-  run.matches = ts.numinc;
+  run.matches = numinc;
   for (int p = 0; p < width; ++p) {
     run.robot[p] = entry[p];
     run.wins[p] = results[p].wins;
     run.ties[p] = results[p].ties;
   }
-  add_run(round_sums.entry, set, run, width);
+  add_run(round_sums.entry, set, run, width, scoring);
 }
 
-void add_entry_sums(std::uint32_t set, const SetSums& sums, int width) {
-  if (set != 0) add_sums(round_sums.combinations[set], sums, width);
+void add_entry_sums(RoundSums& rounds, std::uint32_t set, const SetSums& sums, int width) {
+  if (set != 0) add_sums(rounds.combinations[set], sums, width);
 }
 
-void fold_round_entry() {
-  add_entry_sums(round_sums.entry_set, round_sums.entry, entry_width());
+void fold_round_entry(RoundSums& round_sums, int width) {
+  add_entry_sums(round_sums, round_sums.entry_set, round_sums.entry, width);
   round_sums.last = round_sums.entry;
   round_sums.last_set = round_sums.entry_set;
   round_sums.entry = SetSums{};
   round_sums.entry_set = 0;
 }
 
-PageStats round_stats() {
+PageStats round_stats(const RoundSums& round_sums, int width, const Standings& standings) {
   PageStats stats;
-  for (const auto& [set, sums] : round_sums.combinations) count_sets(stats, set, sums, entry_width());
-  compare_with_standings(stats, true);
+  for (const auto& [set, sums] : round_sums.combinations) count_sets(stats, set, sums, width);
+  compare_with_standings(stats, true, standings);
   return stats;
 }
 
-std::vector<int> standings_order() {
-  const auto ranked = ranking();
-  return std::vector<int>(ranked.begin(), ranked.begin() + ts.numrob);
+std::vector<int> standings_order(const Standings& standings) {
+  const auto ranked = ranking(standings);
+  return std::vector<int>(ranked.begin(), ranked.begin() + standings.robots);
 }
 
-std::string round_text() {
-  const std::string round = "Giro " + std::to_string(ts.round);
-  return most_rounds() > 0 ? round + " di " + std::to_string(most_rounds()) : round;
+std::string round_text(Int round, Int most) {
+  const std::string text = "Giro " + std::to_string(round);
+  return most > 0 ? text + " di " + std::to_string(most) : text;
 }
 
 namespace {
@@ -75,8 +74,8 @@ std::string tenths(double tenths_of_percent) {
 }
 }  // namespace
 
-std::string needed_text(int round) {
-  const double needed = look_confidence(static_cast<double>(ts.settle) / 100.0, round, static_cast<int>(most_rounds()));
+std::string needed_text(int round, Int settle, Int most) {
+  const double needed = look_confidence(static_cast<double>(settle) / 100.0, round, static_cast<int>(most));
   // Up, so that the text never asks less than the rule does.
   return tenths(std::ceil(needed * 1000.0 - 1e-6));
 }
@@ -136,7 +135,7 @@ std::string sums_word(std::uint32_t set, const SetSums& sums, int width) {
   return word;
 }
 
-std::optional<std::pair<std::uint32_t, SetSums>> sums_of_word(const std::string& word, int width) {
+std::optional<std::pair<std::uint32_t, SetSums>> sums_of_word(const std::string& word, int width, int numrob) {
   std::vector<std::string> fields;
   for (std::size_t at = 0;;) {
     const std::size_t comma = word.find(',', at);
@@ -148,7 +147,7 @@ std::optional<std::pair<std::uint32_t, SetSums>> sums_of_word(const std::string&
   long long set = 0;
   SetSums sums;
   if (fields.size() != expected || !take_field(fields[0], set) || !take_field(fields[1], sums.runs) ||
-      !take_field(fields[2], sums.matches) || set >= (1LL << ts.numrob) ||
+      !take_field(fields[2], sums.matches) || set >= (1LL << numrob) ||
       std::popcount(static_cast<std::uint64_t>(set)) != width)
     return std::nullopt;
   std::size_t next = 3;

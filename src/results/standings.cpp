@@ -8,22 +8,24 @@
 #include "platform/files.h"
 #include "platform/screen.h"
 
-float efficiency(int robot) {
-  const auto& d = ts.data[robot];
+Standings standings_of(const TournamentState& t) { return {t.data, t.numrob, {t.win, t.pari}, t.srob}; }
+
+float efficiency(const Standings& s, int robot) {
+  const auto& d = s.data[robot];
   if (d[kPlayed] == 0) return -1.0f;
   // With no points for a win the percentage has no base: it counts as 0.
-  if (ts.win == 0) return 0.0f;
-  float e = static_cast<float>(ts.pari) * static_cast<float>(d[kTied]) / static_cast<float>(ts.win);
+  if (s.scoring.win == 0) return 0.0f;
+  float e = static_cast<float>(s.scoring.pari) * static_cast<float>(d[kTied]) / static_cast<float>(s.scoring.win);
   e += static_cast<float>(d[kWon]);
   return e * 100.0f / static_cast<float>(d[kPlayed]);
 }
 
-std::array<int, kMaxRobots> ranking() {
+std::array<int, kMaxRobots> ranking(const Standings& s) {
   std::array<float, kMaxRobots> media{};
   std::array<int, kMaxRobots> classifica{};
-  const int n = ts.numrob;
+  const int n = s.robots;
   for (int i = 0; i < n; ++i) {
-    media[i] = efficiency(i);
+    media[i] = efficiency(s, i);
     classifica[i] = i;
   }
   for (int p = 0; p < n; ++p)
@@ -32,17 +34,16 @@ std::array<int, kMaxRobots> ranking() {
   return classifica;
 }
 
-EntryProgress entry_progress(Count nr) {
+EntryProgress entry_progress(std::int32_t c, std::int32_t bias, Count nr) {
   EntryProgress p;
-  p.played = static_cast<long long>(ts.c) + ts.bias + 1;
-  p.total = static_cast<long long>(nr) + ts.bias;
+  p.played = static_cast<long long>(c) + bias + 1;
+  p.total = static_cast<long long>(nr) + bias;
   p.percent = p.total ? static_cast<int>(p.played * 100 / p.total) : 0;
   return p;
 }
 
-std::string title_line(Count nr) {
+std::string title_line(Count nr, const EntryProgress& p) {
   if (nr == 0) return " Risultati finali:\n";
-  const EntryProgress p = entry_progress(nr);
   char title[128];
   std::snprintf(title, sizeof title, " Risultati dopo %lld incontri su %lld (%d %%):\n", p.played, p.total, p.percent);
   return title;
@@ -51,17 +52,18 @@ std::string title_line(Count nr) {
 namespace {
 
 // One row of the standings, line end included.
-std::string row(int position, int robot) {
-  const auto& d = ts.data[robot];
+std::string row(const Standings& s, int position, int robot) {
+  const auto& d = s.data[robot];
   char text[256];
   if (d[kPlayed] == 0) {
-    std::snprintf(text, sizeof text, "%2d%14s\n", position, ts.srob[robot].c_str());
+    std::snprintf(text, sizeof text, "%2d%14s\n", position, s.names[robot].c_str());
   } else {
-    const double points = static_cast<double>(ts.win) * d[kWon] + static_cast<double>(ts.pari) * d[kTied];
+    const double points =
+        static_cast<double>(s.scoring.win) * d[kWon] + static_cast<double>(s.scoring.pari) * d[kTied];
     std::snprintf(text, sizeof text, "%2d%14s %5ld   %6ld   %5ld   %5ld   %8.0f    %6.2f\n", position,
-                  ts.srob[robot].c_str(), static_cast<long>(d[kPlayed]), static_cast<long>(d[kWon]),
+                  s.names[robot].c_str(), static_cast<long>(d[kPlayed]), static_cast<long>(d[kWon]),
                   static_cast<long>(d[kTied]), static_cast<long>(d[kPlayed] - d[kWon] - d[kTied]), points,
-                  static_cast<double>(efficiency(robot)));
+                  static_cast<double>(efficiency(s, robot)));
   }
   return text;
 }
@@ -69,20 +71,22 @@ std::string row(int position, int robot) {
 const char* const kColumns = "Pos -   Robot - partite - vinte - patte - perse -    punti -   eff.%\n";
 }  // namespace
 
-std::vector<std::string> standings_lines(int maxrow, Count nr) {
+std::vector<std::string> standings_lines(const Standings& s, int maxrow, const std::string& title) {
   std::vector<std::string> lines;
-  lines.push_back(title_line(nr));
+  lines.push_back(title);
   lines.push_back(kColumns);
-  const auto order = ranking();
-  for (int p = 0; p < ts.numrob && p < maxrow; ++p) lines.push_back(row(p + 1, order[p]));
+  const auto order = ranking(s);
+  for (int p = 0; p < s.robots && p < maxrow; ++p) lines.push_back(row(s, p + 1, order[p]));
   return lines;
 }
 
-void stampa(std::FILE* fp, int maxrow, Count nr) {
-  for (const auto& line : standings_lines(maxrow, nr)) std::fputs(line.c_str(), fp);
+void stampa(std::FILE* fp, const Standings& s, int maxrow, const std::string& title) {
+  for (const auto& line : standings_lines(s, maxrow, title)) std::fputs(line.c_str(), fp);
 }
 
-void stampaw(Count nr) { console::show_standings(standings_lines(build::screen_rows, nr)); }
+void stampaw(const Standings& s, const std::string& title) {
+  console::show_standings(standings_lines(s, build::screen_rows, title));
+}
 
 bool write_output(const std::string& path, const std::string& text, platform::Sync sync) {
   // A regular file is replaced whole (put_file, as write_whole), so that a

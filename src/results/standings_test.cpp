@@ -23,7 +23,7 @@ class Standings : public unit::StateTest {
     std::size_t size = 0;
     std::FILE* fp = ::open_memstream(&buf, &size);
     EXPECT_NE(fp, nullptr);
-    stampa(fp, maxrow, nr);
+    stampa(fp, standings_of(ts), maxrow, title_line(nr, entry_progress(ts.c, ts.bias, nr)));
     std::fclose(fp);
     std::string out(buf, size);
     std::free(buf);
@@ -38,7 +38,7 @@ class Standings : public unit::StateTest {
 
   // Positions 1.. as command-file numbers (robot index + 1).
   std::vector<int> order() {
-    const auto r = ranking();
+    const auto r = ranking(standings_of(ts));
     std::vector<int> out;
     for (int p = 0; p < ts.numrob; ++p) out.push_back(r[p] + 1);
     return out;

@@ -16,6 +16,7 @@
 #include "platform/explain.h"
 #include "platform/files.h"
 #include "platform/records.h"
+#include "results/held_outputs.h"
 #include "setup/journal.h"
 #include "setup/savefile.h"
 #include "setup/startup.h"
@@ -65,9 +66,9 @@ void write_base(Count k) {
 
 // The archive and the log first: the journal's lines count what they hold.
 void sync_all() {
-  if (ts.farchive >= 0 && !platform::sync_records(ts.farchive))
-    fatal("Errore nel salvataggio!\n", ts.archive + ": " + std::strerror(errno));
-  if (ts.flog) platform::sync_records(fileno(ts.flog));
+  HeldOutputs& held = held_outputs();
+  if (!held.archive.sync()) fatal("Errore nel salvataggio!\n", ts.archive + ": " + std::strerror(errno));
+  held.log.sync();
 }
 
 void append_pending(bool sync) {

@@ -12,6 +12,7 @@
 #include "results/archive.h"
 #include "results/match_log.h"
 #include "results/refresh.h"
+#include "results/held_outputs.h"
 #include "results/round_sums.h"
 #include "results/standings.h"
 #include "run/checkpoint.h"
@@ -91,7 +92,7 @@ void poll(Count k) {
 
 bool entry_ended(Count k) {
   // Before a checkpoint or a save counts it.
-  if (in_rounds()) fold_round_entry();
+  if (in_rounds()) fold_round_entry(held_outputs().rounds, entry_width());
   if (exitmode != ExitMode::playing) {
     if (exitmode == ExitMode::save) save_requested(k);
     return false;
@@ -104,7 +105,7 @@ bool entry_ended(Count k) {
 
 void show_progress(Count k) {
   if (ts.quiet) return;
-  console::show_progress(ts.bias + ts.c + 1, ts.bias + static_cast<long>(k), in_rounds() ? "  -  " + round_text() : "");
+  console::show_progress(ts.bias + ts.c + 1, ts.bias + static_cast<long>(k), in_rounds() ? "  -  " + round_text(ts.round, most_rounds()) : "");
 }
 
 // The end is ordered so that a kill at any instant leaves the finished
@@ -112,10 +113,11 @@ void show_progress(Count k) {
 // directory and its lock are gone.
 void close_tournament(Count k, bool complete) {
   if (complete) finish_checkpoints(k);
-  close_log();
+  HeldOutputs& held = held_outputs();
+  held.log.close();
   finale(complete ? 0 : k);
   // After the final results: a failure there keeps the archive in the save file.
-  close_archive();
+  if (const auto failed = held.archive.close()) stop(*failed);
   if (take_down_tournament_dir() && exitmode != ExitMode::save) drop_checkpoint();
   platform::quit_process(0);
 }

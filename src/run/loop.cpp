@@ -5,6 +5,7 @@
 #include "platform/robots.h"
 #include "platform/signals.h"
 #include "results/analisi.h"
+#include "results/held_outputs.h"
 #include "results/pace.h"
 #include "results/standings.h"
 #include "run/controls.h"
@@ -24,7 +25,7 @@ bool play_entries(Runner& runner, EntryPace& pace, Count k) {
     while (rp < ts.rep) {
       engine_run(runner, pace, ts.c, k);
       analisi(platform::kReportFile, entry, entry_width());
-      count_session_run();
+      held_outputs().session.count_run();
       ++rp;
       if (exitmode == ExitMode::playing) {
         poll(k);

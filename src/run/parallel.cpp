@@ -18,6 +18,7 @@
 #include "platform/robots.h"
 #include "platform/signals.h"
 #include "results/analisi.h"
+#include "results/held_outputs.h"
 #include "results/pace.h"
 #include "results/standings.h"
 #include "run/controls.h"
@@ -113,7 +114,7 @@ bool play_entries(RunWindow& window, Count k) {
     commit(window, next_ended(window, k));
     // Its report read, its place may take a run: dispatch before writing.
     window.collect(last_entry(k));
-    count_session_run();
+    held_outputs().session.count_run();
     if (exitmode == ExitMode::playing) {
       poll(k);
       // A signal's save is shown by the next wait.

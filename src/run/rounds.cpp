@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/explain.h"
+#include "results/held_outputs.h"
 #include "results/pace.h"
 #include "results/round_sums.h"
 #include "run/checkpoint.h"
@@ -32,16 +33,17 @@ void tell_end(RoundVerdict verdict, const PageStats& stats, const std::vector<in
   platform::explain_at_exit("limite di %s raggiunto dopo %s: classifica non stabilita al %d %% (ogni coppia vicina "
                             "doveva essere separata al %s %%, la meno separata lo e' al %s %%)",
                             limit.c_str(), rounds_text(rounds).c_str(), static_cast<int>(ts.settle),
-                            needed_text(rounds).c_str(), reached_text(least_separation(stats, order)).c_str());
+                            needed_text(rounds, ts.settle, most_rounds()).c_str(), reached_text(least_separation(stats, order)).c_str());
 }
 }  // namespace
 
 bool next_round(Count& k) {
   // A schedule with no entry has nothing to repeat (its start said why).
-  if (round_sums.combinations.empty()) return false;
-  const PageStats stats = round_stats();
-  const std::vector<int> order = standings_order();
-  const double seconds = static_cast<double>(ts.played_secs) + session_pace().seconds;
+  HeldOutputs& held = held_outputs();
+  if (held.rounds.combinations.empty()) return false;
+  const PageStats stats = round_stats(held.rounds, entry_width(), standings_of(ts));
+  const std::vector<int> order = standings_order(standings_of(ts));
+  const double seconds = static_cast<double>(ts.played_secs) + held.session.pace().seconds;
   const RoundVerdict verdict = round_verdict(stats, order, static_cast<int>(ts.round), seconds);
   if (verdict != RoundVerdict::another) {
     tell_end(verdict, stats, order);
@@ -54,7 +56,7 @@ bool next_round(Count& k) {
     platform::explain_at_exit("nessun incontro da giocare nel giro %d", static_cast<int>(ts.round));
     return false;
   }
-  session_round(k);
+  held.session.next_round(k, ts.rep);
   round_checkpoint(k);
   return true;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "results/report.h"
+#include "results/held_outputs.h"
 #include "results/round_sums.h"
 #include "results/standings.h"
 #include "run/schedule.h"
@@ -40,8 +41,8 @@ class Rounds : public unit::StateTest {
     results[0] = {wins_a, ts.numinc - wins_a - wins_b};
     results[1] = {wins_b, ts.numinc - wins_a - wins_b};
     count_results(results, entry, 2);
-    tally_round_run(entry, results, 2);
-    fold_round_entry();
+    tally_round_run(held_outputs().rounds, entry, results, 2, ts.numinc, {ts.win, ts.pari});
+    fold_round_entry(held_outputs().rounds, 2);
   }
 
   // A round of the three duels: robot 0 beats 1 and 2 by `margin` wins of
@@ -54,7 +55,8 @@ class Rounds : public unit::StateTest {
   }
 
   static RoundVerdict verdict_after(int rounds, double seconds = 0) {
-    return round_verdict(round_stats(), standings_order(), rounds, seconds);
+    return round_verdict(round_stats(held_outputs().rounds, 2, standings_of(ts)), standings_order(standings_of(ts)), rounds,
+                         seconds);
   }
 };
 
@@ -158,7 +160,7 @@ TEST_F(RoundLoop, EqualRobotsPlayToTheLimitAndAQuitEndsTheRound) {
   EXPECT_EQ(rounds_played, 4);
   EXPECT_EQ(entries_played, 12u);
   EXPECT_EQ(ts.bias, 9) << "the entries of the rounds before the last";
-  round_sums = RoundSums{};
+  held_outputs().rounds = RoundSums{};
   rounds_played = 0;
   quit_at_entry = 2;
   ts.round = 1;
@@ -190,7 +192,7 @@ TEST_F(RoundLoop, AResumeGoesOnInItsRoundToTheSameEnd) {
   quit_at_entry = 2;
   ASSERT_FALSE(play_rounds(k, player()));
   ts.c = 0;
-  fold_round_entry();
+  fold_round_entry(held_outputs().rounds, entry_width());
   const std::vector<signed char> left(ts.in.begin() + 2, ts.in.begin() + 6);
   const std::int32_t bias = ts.bias + 1;
   // The resume: the entries left of round 2 at the front of the table.
@@ -206,12 +208,12 @@ TEST_F(RoundLoop, AResumeGoesOnInItsRoundToTheSameEnd) {
 // The level a look needs is shown rounded up, the level reached rounded
 // down: a text never asks less than the rule, nor claims more than it has.
 TEST_F(Rounds, LevelsAreShownToATenthOfAPerCent) {
-  EXPECT_EQ(needed_text(1), "99,5") << "95 % over 10 rounds";
+  EXPECT_EQ(needed_text(1, ts.settle, most_rounds()), "99,5") << "95 % over 10 rounds";
   ts.round_limit = 3;
-  EXPECT_EQ(needed_text(2), "98,4") << "1 - 5 % / 3 = 98,33..";
+  EXPECT_EQ(needed_text(2, ts.settle, most_rounds()), "98,4") << "1 - 5 % / 3 = 98,33..";
   ts.hour_limit = 1;
-  EXPECT_EQ(needed_text(1), "97,5") << "no limit of rounds: 5 % / (1 x 2) at the first look";
-  EXPECT_EQ(needed_text(4), "99,8") << "5 % / 20";
+  EXPECT_EQ(needed_text(1, ts.settle, most_rounds()), "97,5") << "no limit of rounds: 5 % / (1 x 2) at the first look";
+  EXPECT_EQ(needed_text(4, ts.settle, most_rounds()), "99,8") << "5 % / 20";
   EXPECT_EQ(reached_text(0.99749), "99,7");
   EXPECT_EQ(reached_text(0.995), "99,5");
   EXPECT_EQ(reached_text(1.0), "100,0");
@@ -221,20 +223,20 @@ TEST_F(Rounds, LevelsAreShownToATenthOfAPerCent) {
 TEST_F(Rounds, SumsTravelAsOneWord) {
   round(4);
   round(2);
-  for (const auto& [set, sums] : round_sums.combinations) {
+  for (const auto& [set, sums] : held_outputs().rounds.combinations) {
     const std::string word = sums_word(set, sums, 2);
-    const auto back = sums_of_word(word, 2);
+    const auto back = sums_of_word(word, 2, ts.numrob);
     ASSERT_TRUE(back) << word;
     EXPECT_EQ(back->first, set);
     EXPECT_EQ(sums_word(back->first, back->second, 2), word);
   }
   const std::string good = "3,1,10,5,0,10,5,5,5,0,10,5,5,0,1,0,0";
-  EXPECT_TRUE(sums_of_word(good, 2));
+  EXPECT_TRUE(sums_of_word(good, 2, ts.numrob));
   for (const std::string& bad : {std::string(), std::string("3"), good + ",0", good.substr(0, good.size() - 2),
                                 "8" + good.substr(1), "7" + good.substr(1), "3,1,10,-5" + good.substr(8),
                                 good.substr(0, good.size() - 1) + "x", "3,1,10,5,0,10,inf" + good.substr(15),
                                 "3,1,10,5,0,10,1e999" + good.substr(15)})
-    EXPECT_FALSE(sums_of_word(bad, 2)) << bad;
+    EXPECT_FALSE(sums_of_word(bad, 2, ts.numrob)) << bad;
 }
 
 // A resume reads the round, the seconds, the schedule's terms and the sums
@@ -253,8 +255,8 @@ TEST_F(Rounds, AResumeGoesOnInTheSameRound) {
   EXPECT_EQ(ts.played_secs, 125);
   EXPECT_EQ(ts.limrob, 3);
   EXPECT_TRUE(ts.ordine);
-  EXPECT_EQ(round_sums.combinations.size(), 2u);
-  EXPECT_EQ(round_sums.combinations.at(5).wins[0], 10);
+  EXPECT_EQ(held_outputs().rounds.combinations.size(), 2u);
+  EXPECT_EQ(held_outputs().rounds.combinations.at(5).wins[0], 10);
   const struct {
     const char* lines;
     const char* cause;
@@ -267,7 +269,7 @@ TEST_F(Rounds, AResumeGoesOnInTheSameRound) {
       {"J=3,1,10,5,0,10,5,5,5,0,10,5,5,0,1,0,0\n", "gara.dat:13: le somme di un torneo a giri (J=) senza la sua confidenza (S=)"},
   };
   for (const auto& c : faults) {
-    round_sums = RoundSums{};
+    held_outputs().rounds = RoundSums{};
     ts.settle = 0;
     unit::MemFile g("0\n" + counters + "2\n" + c.lines);
     Found<Count> bad = read_saved_rest(ts, g.get());

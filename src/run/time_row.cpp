@@ -11,6 +11,7 @@
 #include "platform/screen.h"
 #include "platform/signals.h"
 #include "results/page.h"
+#include "results/held_outputs.h"
 #include "run/controls.h"
 
 namespace {
@@ -64,7 +65,7 @@ void reset_time_row() { row = TimeRow{}; }
 
 void start_clock(Count k) {
   row.running = true;
-  start_session(k);
+  held_outputs().session.start(k, ts.rep);
   row.drawn = false;
   show_time();
 }
@@ -78,8 +79,9 @@ void show_time() {
   row.drawn = true;
   row.shown_request = wanted;
   row.drawn_at = now;
-  const SessionPace pace = session_pace();
-  console::show_time_row(wanted.empty() ? pace_text(pace.seconds, pace.runs_done, pace.runs_total, ts.rep) : wanted);
+  const SessionPace pace = held_outputs().session.pace();
+  console::show_time_row(
+      wanted.empty() ? pace_text(pace.seconds, pace.runs_done, pace.runs_total, ts.rep, in_rounds()) : wanted);
 }
 
 std::optional<RunEnd> await_run_end(Runner& runner, int limit_ms) {
@@ -91,7 +93,7 @@ std::optional<RunEnd> await_run_end(Runner& runner, int limit_ms) {
     const bool keys = shown && console::peek_key() < 0;
     int timeout = shown ? ms_to_next_draw() : -1;
     // A page the last refreshes left due is written while the engine plays.
-    if (const int page = page_due_ms(); page >= 0 && (timeout < 0 || page < timeout)) timeout = page;
+    if (const int page = held_outputs().page.due_ms(); page >= 0 && (timeout < 0 || page < timeout)) timeout = page;
     if (limit_ms >= 0) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
       if (left <= 0) return std::nullopt;
@@ -99,7 +101,8 @@ std::optional<RunEnd> await_run_end(Runner& runner, int limit_ms) {
     }
     if (const std::optional<RunEnd> end = runner.wait(timeout, keys)) return *end;
     if (platform::abort_requested()) return RunEnd{};
-    write_due_page();
+    HeldOutputs& held = held_outputs();
+    if (const auto failed = held.page.write_due(ts, held.session.pace())) stop(*failed);
     show_time();
   }
 }

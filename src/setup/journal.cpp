@@ -15,6 +15,7 @@
 #include "core/places.h"
 #include "platform/files.h"
 #include "platform/records.h"
+#include "results/held_outputs.h"
 #include "results/round_sums.h"
 #include "setup/init.h"
 #include "setup/startup.h"
@@ -75,7 +76,7 @@ std::optional<Line> line_of(const std::string& text) {
   line.archive_bytes = *a;
   for (std::string word; in >> word;) {
     if (word.starts_with("J=")) {
-      auto sums = sums_of_word(word.substr(2), entry_width());
+      auto sums = sums_of_word(word.substr(2), entry_width(), ts.numrob);
       if (!sums || line.set != 0) return std::nullopt;
       line.set = sums->first;
       line.sums = sums->second;
@@ -121,7 +122,7 @@ void take_first(const Line& line, Count k) {
     for (int i = 0; i < 3; ++i) add(ts.data[c.robot][i], c.gained[i]);
   const std::size_t width = static_cast<std::size_t>(entry_width());
   std::memmove(ts.in.data(), ts.in.data() + width, (static_cast<std::size_t>(k) - 1) * width);
-  add_entry_sums(line.set, line.sums, entry_width());
+  add_entry_sums(held_outputs().rounds, line.set, line.sums, entry_width());
   ts.bias = static_cast<std::int32_t>(line.done);
   ts.saved_log_bytes = line.log_bytes;
   ts.saved_archive_bytes = line.archive_bytes;

@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/records.h"
 #include "platform/screen.h"
+#include "results/held_outputs.h"
 #include "results/pace.h"
 #include "results/round_sums.h"
 #include "setup/init.h"
@@ -108,7 +109,8 @@ std::optional<Failure> read_round_line(TournamentState& s, std::FILE* fp, const 
   }
   const std::string value = value_part(line);
   if (letter == 'J') {
-    const auto sums = sums_of_word(value, entry_width(s));
+    RoundSums& round_sums = held_outputs().rounds;
+    const auto sums = sums_of_word(value, entry_width(s), s.numrob);
     if (!sums || round_sums.combinations.count(sums->first))
       return fault(line_at(fp, std::ftell(fp) - 1), "\"" + value + "\" non sono le somme di una combinazione");
     round_sums.combinations[sums->first] = sums->second;
@@ -137,7 +139,7 @@ std::optional<Failure> start_resume(TournamentState& s, std::FILE* fp) {
   s.hour_limit = 0;
   s.round = 1;
   s.played_secs = 0;
-  round_sums = RoundSums{};
+  held_outputs().rounds = RoundSums{};
   s.mtest = 0;
   s.rtest = 0;
   s.rep = 1;
@@ -167,7 +169,7 @@ Found<Count> read_saved_rest(TournamentState& s, std::FILE* fp) {
   s.bias = static_cast<std::int32_t>(*done);
   for (std::string line; read_option_line(fp, line);)
     if (std::optional<Failure> failure = read_round_line(s, fp, line)) return *failure;
-  if (!in_rounds(s) && !round_sums.combinations.empty())
+  if (!in_rounds(s) && !held_outputs().rounds.combinations.empty())
     return fault(line_at(fp, std::ftell(fp)), "le somme di un torneo a giri (J=) senza la sua confidenza (S=)");
   return static_cast<Count>(*k);
 }
@@ -189,11 +191,12 @@ Played played_now() { return played_at(static_cast<Count>(ts.c + 1)); }
 Played played_at(Count done) {
   Played p;
   p.done = done;
-  p.set = round_sums.last_set;
-  p.sums = round_sums.last;
+  const HeldOutputs& held = held_outputs();
+  p.set = held.rounds.last_set;
+  p.sums = held.rounds.last;
   p.data = ts.data;
-  if (ts.flog) p.log_bytes = platform::file_size(ts.flog);
-  if (ts.farchive >= 0) p.archive_bytes = platform::records_size(ts.farchive);
+  if (held.log.is_open()) p.log_bytes = held.log.size();
+  if (held.archive.is_open()) p.archive_bytes = held.archive.size();
   return p;
 }
 
@@ -203,8 +206,8 @@ namespace {
 void write_round_lines(const TournamentState& s, std::FILE* fp) {
   // The later rounds' schedule follows from the limit of the robots and the order.
   std::fprintf(fp, "I=%d %lld %d %d\n", static_cast<int>(s.round),
-               s.played_secs + std::llround(session_pace().seconds), static_cast<int>(s.limrob), s.ordine ? 1 : 0);
-  for (const auto& [set, sums] : round_sums.combinations)
+               s.played_secs + std::llround(held_outputs().session.pace().seconds), static_cast<int>(s.limrob), s.ordine ? 1 : 0);
+  for (const auto& [set, sums] : held_outputs().rounds.combinations)
     std::fprintf(fp, "J=%s\n", sums_word(set, sums, entry_width(s)).c_str());
 }
 
@@ -220,7 +223,7 @@ void write_fields(const TournamentState& s, std::FILE* fp, Count k, const Played
   for (int r = 0; r < s.numrob; ++r)
     for (auto counter : p.data[r]) std::fprintf(fp, "%ld\n", static_cast<long>(counter));
   std::fprintf(fp, "%ld\n", static_cast<long>(p.done) + s.bias);
-  std::fputs(saved_option_lines(s, SavedLengths{p.log_bytes, p.archive_bytes}).c_str(), fp);
+  std::fputs(saved_option_lines(s, SavedLengths{p.log_bytes, p.archive_bytes, held_outputs().archive.is_open()}).c_str(), fp);
   if (in_rounds(s)) write_round_lines(s, fp);
 }
 }  // namespace
@@ -230,14 +233,15 @@ std::string write_save_file(const TournamentState& s, Count k, const Played& pla
   // a failed save never costs the previous one.
   const std::string path = save_file_name();
   // The archive is on the disk up to the length the save file records.
-  if (s.farchive >= 0 && !platform::sync_records(s.farchive)) return s.archive + ": " + std::strerror(errno);
+  const HeldOutputs& held = held_outputs();
+  if (!held.archive.sync()) return s.archive + ": " + std::strerror(errno);
   // So is the log, whose L= bytes were handed to the system when they were
   // counted: after a power cut the resume finds them. A log that cannot be
   // synced (the disk is failing) costs the save file nothing, as the resume
   // refuses a log shorter than L= and keeps the save file. Said once, when
   // the program ends, off the screen.
   bool& told = save_file_state.log_unsynced_told;
-  if (played.log_bytes >= 0 && s.flog && !platform::sync_records(fileno(s.flog)) && !told) {
+  if (played.log_bytes >= 0 && held.log.is_open() && !held.log.sync() && !told) {
     told = true;
     platform::explain_at_exit("%s: non scritto sul disco: %s", log_file_name().c_str(), std::strerror(errno));
   }

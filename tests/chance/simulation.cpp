@@ -140,10 +140,10 @@ PageStats stats_after(const Totals& totals, const Setup& setup, const std::vecto
     text += ",,\r\n";
   }
   ArchiveTally tally;
-  tally.sources.assign(kRobots, "s");
+  tally.terms = tournament_terms(ts, std::vector<std::string>(kRobots, "s"));
   read_archive_text(tally, text);
   (void)setup;
-  return tally_stats(tally);
+  return tally_stats(tally, standings_of(ts));
 }
 
 std::vector<int> observed_order(const PageStats& stats) {
@@ -230,9 +230,9 @@ Figures simulate(const Setup& setup) {
   Figures f;
   for (int t = 0; t < setup.tournaments; ++t) {
     ArchiveTally tally;
-    tally.sources = sources;
+    tally.terms = tournament_terms(ts, sources);
     read_archive_text(tally, archive(setup, robots, schedule, setup.seed * 1000003ULL + static_cast<unsigned>(t)));
-    tally_tournament(f, tally_stats(tally), truth);
+    tally_tournament(f, tally_stats(tally, standings_of(ts)), truth);
   }
   if (f.intervals) f.half_width /= static_cast<double>(f.intervals);
   return f;

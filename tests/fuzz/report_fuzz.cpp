@@ -9,6 +9,7 @@
 
 #include "fuzz_support.h"
 #include "results/report.h"
+#include "results/held_outputs.h"
 #include "results/report_words.h"
 
 namespace {
@@ -56,16 +57,14 @@ void parse_pieces(int robots) {
 void parse_whole(int robots, std::size_t size) {
   prepare(robots);
   ts.log = LogMode::fresh;
-  ts.flog = std::fopen("log", "wb");
-  if (!ts.flog) std::abort();
+  std::FILE* log = std::fopen("log", "wb");
+  if (!log) std::abort();
+  held_outputs().log.hold(log);
   Found<ReportRead> read = read_report("L", "L", ts.in.data(), robots);
   if (read)
     for (int p = 0; p < robots; ++p)
       if (!possible_result(read->results[p], ts.numinc)) std::abort();
-  if (ts.flog) {
-    std::fclose(ts.flog);
-    ts.flog = nullptr;
-  }
+  held_outputs().log.close();
   struct stat info;
   if (::stat("log", &info) != 0 || static_cast<std::size_t>(info.st_size) != size) std::abort();
 }

@@ -13,9 +13,7 @@
 
 #include "platform/exit.h"
 #include "qzl/state.h"
-#include "results/archive.h"
-#include "results/pace.h"
-#include "results/round_sums.h"
+#include "results/held_outputs.h"
 #include "run/checkpoint.h"
 #include "run/controls.h"
 #include "run/engine.h"
@@ -33,9 +31,7 @@ inline void reset_state() {
   reset_controls();
   reset_engine_line();
   reset_time_row();
-  reset_session();
-  archive_state = ArchiveState{};
-  round_sums = RoundSums{};
+  reset_held_outputs();
   save_file_state = SaveFileState{};
   command_line_state = CommandLineState{};
   startup_state = StartupState{};
