@@ -56,16 +56,14 @@ TEST_F(ExitOnFailure, PrintsTheMessageAndTheCauseOnTheirStreams) {
 }
 
 // What was played is kept in the start directory, the process's own, which
-// the exit leaves as it is; once only; the log closed.
+// the exit leaves as it is; once only. (The log is the MatchLog's, flushed
+// with every report and closed by the process's exit.)
 TEST_F(ExitOnFailure, KeepsWhatWasPlayedFromTheStartDirectoryOnce) {
   unit::ScratchDir start;
   std::filesystem::current_path(start.path());
-  ts.flog = std::tmpfile();
-  ASSERT_NE(ts.flog, nullptr);
   on_abort(keep_here);
   const unit::Exit first = unit::run_to_exit([] { exit_on_failure({"Errore nel salvataggio!\n", "x.dat: full"}); });
   EXPECT_EQ(first.status, -1);
-  EXPECT_EQ(ts.flog, nullptr);
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(std::filesystem::path(kept[0]), std::filesystem::canonical(start.path()));
   // A failure while keeping leaves without keeping again.
