@@ -106,7 +106,9 @@ void BM_archive_run(benchmark::State& state) {
     }
   Archive archive;
   RoundSums rounds;
-  if (!setup_archive(archive, ts, true, 0, rounds, nullptr)) state.SkipWithError("no archive");
+  if (!setup_archive(archive, archive_opening(ts, true, 0), false, true, {ts.in, ts.data, ts.bias, ts.round, rounds},
+                     nullptr))
+    state.SkipWithError("no archive");
   const long long header = archive.size();
   const signed char entry[4] = {3, 7, 11, 19};
   const std::array<RunResult, 4> results{{{1, 0}, {0, 1}, {0, 0}, {2, 1}}};

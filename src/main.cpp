@@ -93,7 +93,8 @@ int main(int argc, char** argv) {
   compile_robots(process_runner());
   HeldOutputs& held = held_outputs();
   std::optional<ArchiveRead> read;
-  Found<Count> credited = setup_archive(held.archive, ts, nuovo, entries, held.rounds, &read);
+  Found<Count> credited = setup_archive(held.archive, archive_opening(ts, nuovo, entries), in_rounds(), ts.quiet,
+                                        {ts.in, ts.data, ts.bias, ts.round, held.rounds}, &read);
   if (!credited) exit_on_failure(credited.failure());
   const Count k = *credited;
   held.page.start(ts.pagefile, ts.archive, std::move(read), in_rounds(), ts.limrob);

@@ -128,14 +128,13 @@ Found<ScheduleCredit> credit_schedule(const signed char* schedule, Count k, int 
   return credit_fixed(schedule, k, width, scan, false);
 }
 
-void apply_credit(const ScheduleCredit& credit, int width, std::vector<signed char>& schedule, ScoreTable& data,
-                  std::int32_t& bias, Int& round, RoundSums& rounds) {
-  std::copy(credit.kept.begin(), credit.kept.end(), schedule.begin());
+void apply_credit(const ScheduleCredit& credit, int width, const CreditTarget& target) {
+  std::copy(credit.kept.begin(), credit.kept.end(), target.schedule.begin());
   for (int r = 0; r < kMaxRobots; ++r)
-    for (int counter = 0; counter < 3; ++counter) add(data[r][counter], credit.added[r][counter]);
-  for (const auto& [combination, sets] : credit.round_sets) add_entry_sums(rounds, combination, sets, width);
-  if (credit.round > 0) round = credit.round;
-  bias = credit.bias;
+    for (int counter = 0; counter < 3; ++counter) add(target.data[r][counter], credit.added[r][counter]);
+  for (const auto& [combination, sets] : credit.round_sets) add_entry_sums(target.rounds, combination, sets, width);
+  if (credit.round > 0) target.round = credit.round;
+  target.bias = credit.bias;
 }
 
 std::optional<Failure> tell_credited(const std::string& archive, Count credited, Count left, bool quiet) {
@@ -442,19 +441,20 @@ ArchiveOpening archive_opening(const TournamentState& t, bool nuovo, Count k) {
   return how;
 }
 
-Found<Count> setup_archive(Archive& archive, TournamentState& t, bool nuovo, Count k, RoundSums& rounds,
-                           std::optional<ArchiveRead>* read) {
-  if (t.archive.empty()) return k;
-  Found<ArchiveRead> opened = archive.open(archive_opening(t, nuovo, k));
+Found<Count> setup_archive(Archive& archive, const ArchiveOpening& how, bool every_set, bool quiet,
+                           const CreditTarget& target, std::optional<ArchiveRead>* read) {
+  const Count k = how.k;
+  if (how.name.empty()) return k;
+  Found<ArchiveRead> opened = archive.open(how);
   if (!opened) return opened.failure();
   Count left = k;
-  if (nuovo && opened->scan.lines > 0) {
-    const int width = t.f2f ? 2 : 4;
-    Found<ScheduleCredit> credit = credit_schedule(t.in.data(), k, width, opened->scan, t.settle > 0, t.archive);
+  if (how.nuovo && opened->scan.lines > 0) {
+    Found<ScheduleCredit> credit =
+        credit_schedule(target.schedule.data(), k, how.width, opened->scan, every_set, how.name);
     if (!credit) return credit.failure();
-    apply_credit(*credit, width, t.in, t.data, t.bias, t.round, rounds);
+    apply_credit(*credit, how.width, target);
     left = credit->left;
-    if (std::optional<Failure> failed = tell_credited(t.archive, k - left, left, t.quiet)) return *failed;
+    if (std::optional<Failure> failed = tell_credited(how.name, k - left, left, quiet)) return *failed;
   }
   if (read) *read = std::move(*opened);
   return left;

@@ -63,8 +63,14 @@ Found<ScheduleCredit> credit_schedule(const signed char* schedule, Count k, int 
                                       bool every_set, const std::string& archive);
 // What a credit changes: the schedule's first entries, the score table,
 // the entries played before, the round and the round sums.
-void apply_credit(const ScheduleCredit& credit, int width, std::vector<signed char>& schedule, ScoreTable& data,
-                  std::int32_t& bias, Int& round, RoundSums& rounds);
+struct CreditTarget {
+  std::vector<signed char>& schedule;
+  ScoreTable& data;
+  std::int32_t& bias;
+  Int& round;
+  RoundSums& rounds;
+};
+void apply_credit(const ScheduleCredit& credit, int width, const CreditTarget& target);
 // Says how many combinations the archive credited (on the screen, or on
 // standard output when quiet).
 std::optional<Failure> tell_credited(const std::string& archive, Count credited, Count left, bool quiet);
@@ -145,10 +151,11 @@ class Archive {
 // a resumed one, whose k entries are in the schedule.
 ArchiveOpening archive_opening(const TournamentState& t, bool nuovo, Count k);
 // Start-up's archive, before the log set-up, from the start directory with
-// the tournament directory built and the k entries of the schedule in
-// t.in: opens the archive when t names one; a new tournament then takes
-// from the schedule the combinations the archive holds, counts them as
-// played (t.bias, t.data, in rounds t.round and rounds) and says so. What
-// it read goes to read when given. The entries left to play.
-Found<Count> setup_archive(Archive& archive, TournamentState& t, bool nuovo, Count k, RoundSums& rounds,
-                           std::optional<ArchiveRead>* read);
+// the tournament directory built and the entries of the schedule in
+// target: opens the archive when how names one; a new tournament then
+// takes from the schedule the combinations the archive holds (every set
+// of them in rounds), counts them as played in target and says so (on
+// standard output when quiet). What it read goes to read when given. The
+// entries left to play.
+Found<Count> setup_archive(Archive& archive, const ArchiveOpening& how, bool every_set, bool quiet,
+                           const CreditTarget& target, std::optional<ArchiveRead>* read);

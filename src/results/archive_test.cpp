@@ -94,3 +94,89 @@ TEST_F(ArchiveRows, XModeRunsAreHeldUntilTheLast) {
 }
 
 }  // namespace
+
+namespace {
+
+// A schedule of five robots a.r to e.r with the archive rows given, each
+// row a run of two matches of four robots (by index) with their wins.
+class ArchiveCredit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    t.numrob = 5;
+    t.numinc = 2;
+    for (int r = 0; r < 5; ++r) t.srob[r] = std::string(1, static_cast<char>('a' + r)) + ".r ";
+  }
+  std::string row(int entry, const std::array<int, 4>& robots, const std::array<int, 4>& wins) const {
+    std::string text = ",4,2,2," + std::to_string(entry) + ",1";
+    for (int p = 0; p < 4; ++p)
+      text += "," + t.srob[robots[p]].substr(0, 3) + ",s," + std::to_string(wins[p]) + ",0";
+    return text + ",,\n";
+  }
+  ArchiveScan scan(const std::string& rows) const {
+    const ArchiveTerms terms = tournament_terms(t, std::vector<std::string>(5, "s"));
+    return scan_archive(std::string(kArchiveHeader) + "\n" + rows, &terms);
+  }
+  TournamentState t;
+  // Entries a b c d, a b c e, b c d e.
+  const std::vector<signed char> schedule{0, 1, 2, 3, 0, 1, 2, 4, 1, 2, 3, 4};
+};
+
+// The combinations the archive holds leave the schedule, the others keep
+// their order, and each credited one counts its first set.
+TEST_F(ArchiveCredit, TakesWhatTheArchiveHoldsOffTheSchedule) {
+  const ArchiveScan held = scan(row(1, {0, 1, 2, 3}, {2, 0, 0, 0}) + row(2, {3, 2, 1, 0}, {0, 0, 0, 2}) +
+                                row(3, {1, 2, 3, 4}, {0, 1, 1, 0}));
+  Found<ScheduleCredit> credit = credit_schedule(schedule.data(), 3, 4, held, false, "a.csv");
+  ASSERT_TRUE(credit);
+  EXPECT_EQ(credit->left, 1u);
+  EXPECT_EQ(credit->kept, std::vector<signed char>({0, 1, 2, 4}));
+  EXPECT_EQ(credit->bias, 2);
+  EXPECT_EQ(credit->round, 0);
+  EXPECT_EQ(credit->added[0], (std::array<std::int32_t, 3>{2, 2, 0})) << "the first set only";
+  EXPECT_EQ(credit->added[2], (std::array<std::int32_t, 3>{4, 1, 0}));
+  EXPECT_TRUE(credit->round_sets.empty());
+
+  std::vector<signed char> table = schedule;
+  ScoreTable data{};
+  std::int32_t bias = 0;
+  Int round = 1;
+  RoundSums rounds;
+  apply_credit(*credit, 4, {table, data, bias, round, rounds});
+  EXPECT_EQ(std::vector<signed char>(table.begin(), table.begin() + 4), credit->kept);
+  EXPECT_EQ(data[2], credit->added[2]);
+  EXPECT_EQ(bias, 2);
+  EXPECT_EQ(round, 1);
+}
+
+// In rounds every complete round counts, the round goes on with the
+// combinations a set behind; a combination two behind cannot be filled in.
+TEST_F(ArchiveCredit, InRoundsEveryWholeRoundCounts) {
+  const std::string two_of_abcd = row(1, {0, 1, 2, 3}, {2, 0, 0, 0}) + row(4, {0, 1, 2, 3}, {0, 2, 0, 0});
+  Found<ScheduleCredit> gap = credit_schedule(schedule.data(), 3, 4, scan(two_of_abcd), true, "a.csv");
+  ASSERT_FALSE(gap);
+  EXPECT_EQ(gap.failure().message, "");
+  EXPECT_EQ(gap.failure().cause,
+            "a.csv: un torneo a giri vuole giri interi, e qui gli incontri hanno da 0 a 2 serie complete");
+
+  Found<ScheduleCredit> credit = credit_schedule(
+      schedule.data(), 3, 4, scan(two_of_abcd + row(2, {0, 1, 2, 4}, {1, 1, 0, 0}) + row(3, {1, 2, 3, 4}, {0, 0, 0, 2})),
+      true, "a.csv");
+  ASSERT_TRUE(credit);
+  EXPECT_EQ(credit->kept, std::vector<signed char>({0, 1, 2, 4, 1, 2, 3, 4}));
+  EXPECT_EQ(credit->left, 2u);
+  EXPECT_EQ(credit->round, 2);
+  EXPECT_EQ(credit->bias, 3 + 1) << "a whole round and the entry of round 2 played";
+  EXPECT_EQ(credit->added[0], (std::array<std::int32_t, 3>{6, 3, 0}));
+  EXPECT_EQ(credit->round_sets.size(), 3u);
+  std::vector<signed char> table = schedule;
+  ScoreTable data{};
+  std::int32_t bias = 0;
+  Int round = 1;
+  RoundSums rounds;
+  apply_credit(*credit, 4, {table, data, bias, round, rounds});
+  EXPECT_EQ(round, 2);
+  EXPECT_EQ(rounds.combinations.size(), 3u);
+  EXPECT_EQ(rounds.combinations.at(0b1111).runs, 2);
+}
+
+}  // namespace
