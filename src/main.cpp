@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/fatal.h"
+#include "core/places.h"
 #include "platform/exit.h"
 #include "platform/files.h"
 #include "platform/screen.h"

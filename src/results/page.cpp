@@ -488,4 +488,9 @@ int ResultsPage::due_ms() const {
   return static_cast<int>(std::max<long long>(0, left.count()));
 }
 
+std::optional<Failure> ResultsPage::write_due(const TournamentState& t, const SessionPace& pace) {
+  if (due_ms() != 0) return std::nullopt;
+  const Due due = std::move(*due_);
+  if (!put(t, due.moment, false, due.stats ? &*due.stats : nullptr, pace)) return failed();
+  return std::nullopt;
 }
