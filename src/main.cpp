@@ -79,7 +79,10 @@ int main(int argc, char** argv) {
   remove_stale_command();
   if (!ts.quiet) console_banner(ts.versio);
   if (std::optional<Failure> failure = allocate_table(ts.in)) exit_on_failure(*failure);
-  derive_names();
+  const TournamentNames names = derive_names(ts.robstring, ts.outstring);
+  ts.robstring = names.command_file;
+  ts.outstring = ts.fileout = names.results;
+  ts.dirstring = names.directory;
   if (!ts.quiet) banner_screen(ts.versio, ts.f2f);
 
   platform::FilePtr savefile;

@@ -60,8 +60,8 @@ std::optional<Failure> read_robot_list(std::FILE* fp, int status) {
   return std::nullopt;
 }
 
-void name_robots_left_out() {
-  platform::FilePtr fp(platform::open_file(ts.robstring, "rb"));
+void name_robots_left_out(const std::string& command_file, std::span<const std::string> robots) {
+  platform::FilePtr fp(platform::open_file(command_file, "rb"));
   std::string word;
   if (!fp || !read_word(fp.get(), word)) return;
   const long long count = parse_number(word).value_or(0);
@@ -73,16 +73,16 @@ void name_robots_left_out() {
   int n = 0;
   for (long long i = 0; i < count && read_word(fp.get(), word); ++i) {
     bool saved = false;
-    for (int r = 0; r < ts.numrob; ++r) saved = saved || key(ts.rob[r]) == key(word);
+    for (const std::string& robot : robots) saved = saved || key(robot) == key(word);
     if (saved) continue;
     left_out += " " + word;
     ++n;
   }
   if (n == 1)
-    platform::explain_at_exit("%s: robot non presente nel torneo salvato, ignorato:%s", ts.robstring.c_str(),
+    platform::explain_at_exit("%s: robot non presente nel torneo salvato, ignorato:%s", command_file.c_str(),
                               left_out.c_str());
   else if (n > 1)
-    platform::explain_at_exit("%s: robot non presenti nel torneo salvato, ignorati:%s", ts.robstring.c_str(),
+    platform::explain_at_exit("%s: robot non presenti nel torneo salvato, ignorati:%s", command_file.c_str(),
                               left_out.c_str());
 }
 

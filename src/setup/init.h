@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "core/failure.h"
@@ -16,6 +17,7 @@ std::optional<Failure> read_robot_list(std::FILE* fp, int status);
 // A fault of the robot list or of a robot: the message of its source
 // (status 0 command file, 1 save file, other a robot) and the cause.
 Failure list_fault(int status, const std::string& cause);
-// Names on standard error, at the exit, the robots the command file lists
-// that a resumed tournament lacks, so that the user knows they are left out.
-void name_robots_left_out();
+// Names on standard error, at the exit, the robots command_file lists
+// that a resumed tournament's robots lack, so that the user knows they are
+// left out.
+void name_robots_left_out(const std::string& command_file, std::span<const std::string> robots);

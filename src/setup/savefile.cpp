@@ -182,7 +182,7 @@ Found<Count> read_save_file(TournamentState& s, std::FILE* fp) {
 
 Found<Count> resume_save_file(TournamentState& s, std::FILE* fp) {
   Found<Count> k = read_save_file(s, fp);
-  if (k) name_robots_left_out();
+  if (k) name_robots_left_out(s.robstring, {s.rob.data(), static_cast<std::size_t>(s.numrob)});
   return k;
 }
 

@@ -76,21 +76,22 @@ void cut_at(std::string& text, char ch) {
 }
 }  // namespace
 
-void derive_names() {
-  if (ts.robstring.find('.') == std::string::npos) ts.robstring += ".rob";
-  if (ts.outstring.empty()) {
-    ts.outstring = ts.robstring;
-    strip_directories(ts.outstring);
-    cut_at(ts.outstring, '.');
-    ts.dirstring = ts.outstring;
-    ts.outstring += ".sco";
+TournamentNames derive_names(const std::string& command_file, const std::string& output) {
+  TournamentNames names{command_file, output, {}};
+  if (names.command_file.find('.') == std::string::npos) names.command_file += ".rob";
+  if (names.results.empty()) {
+    names.results = names.command_file;
+    strip_directories(names.results);
+    cut_at(names.results, '.');
+    names.directory = names.results;
+    names.results += ".sco";
   } else {
-    ts.dirstring = ts.outstring;
-    cut_at(ts.dirstring, '.');
-    strip_directories(ts.dirstring);
-    if (ts.outstring.find('.') == std::string::npos) ts.outstring += ".sco";
+    names.directory = names.results;
+    cut_at(names.directory, '.');
+    strip_directories(names.directory);
+    if (names.results.find('.') == std::string::npos) names.results += ".sco";
   }
-  ts.fileout = ts.outstring;
+  return names;
 }
 
 void banner_screen(const std::string& version, bool f2f) {

@@ -29,8 +29,16 @@ const std::string& stale_command();
 bool tournament_playing_in(const std::string& dir);
 // The match table, zero-filled; "Memoria non allocata" when it cannot be had.
 std::optional<Failure> allocate_table(std::vector<signed char>& table);
-// Command file, output, directory and results file names.
-void derive_names();
+// The names a tournament goes by.
+struct TournamentNames {
+  std::string command_file;  // the command file, with ".rob" when its name has no '.'
+  std::string results;       // the results file: -d's name, or the command file's, with ".sco"
+  std::string directory;     // the tournament directory, which names its other files
+};
+// The names from the command file's name and -d's (output, empty without
+// -d): the directory is the results name without directories and from its
+// first '.' on.
+TournamentNames derive_names(const std::string& command_file, const std::string& output);
 // The screen's banner of this version, and of Face2Face mode when f2f.
 void banner_screen(const std::string& version, bool f2f);
 // The save file's name: the tournament directory's followed by ".dat".

@@ -48,27 +48,22 @@ TEST_F(DeriveNames, FromCommandFileAndOutputSwitch) {
     ts = TournamentState{};
     unit::Argv a(c.args);
     apply_arguments(ts, a.argc(), a.argv());
-    derive_names();
+    const TournamentNames names = derive_names(ts.robstring, ts.outstring);
     std::string shown;
     for (const auto& s : c.args) shown += "'" + s + "' ";
     SCOPED_TRACE(shown.empty() ? "(no arguments)" : shown);
-    EXPECT_EQ(ts.robstring, c.robstring);
-    EXPECT_EQ(ts.dirstring, c.dirstring);
-    EXPECT_EQ(ts.fileout, c.fileout);
-    EXPECT_EQ(ts.outstring, c.fileout);
-    EXPECT_EQ(save_file_name(), std::string(c.dirstring) + ".dat");
+    EXPECT_EQ(names.command_file, c.robstring);
+    EXPECT_EQ(names.directory, c.dirstring);
+    EXPECT_EQ(names.results, c.fileout);
+    EXPECT_EQ(save_file_name(names.directory), std::string(c.dirstring) + ".dat");
   }
 }
 
 TEST_F(DeriveNames, SameBaseNameInTwoDirectoriesSharesTheTournament) {
-  ts.robstring = "uno/finale.rob";
-  derive_names();
-  const std::string first = ts.dirstring;
-  ts = TournamentState{};
-  ts.robstring = "due/finale.rob";
-  derive_names();
-  EXPECT_EQ(ts.dirstring, first);
-  EXPECT_EQ(save_file_name(), "finale.dat");
+  const TournamentNames first = derive_names("uno/finale.rob", "");
+  const TournamentNames second = derive_names("due/finale.rob", "");
+  EXPECT_EQ(second.directory, first.directory);
+  EXPECT_EQ(save_file_name(second.directory), "finale.dat");
 }
 
 }  // namespace

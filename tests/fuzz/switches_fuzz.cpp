@@ -35,11 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       return;
     }
     applied = true;
-    derive_names();
   }, 0);
   if (!applied) return 0;
-  // The derived names never keep a directory part.
-  if (ts.dirstring.find('/') != std::string::npos || ts.dirstring.find('\\') != std::string::npos) std::abort();
-  if (ts.fileout != ts.outstring) std::abort();
+  // The derived directory never keeps a directory part.
+  const TournamentNames names = derive_names(ts.robstring, ts.outstring);
+  if (names.directory.find('/') != std::string::npos || names.directory.find('\\') != std::string::npos) std::abort();
   return 0;
 }
