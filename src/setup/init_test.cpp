@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -126,6 +127,30 @@ TEST_F(RobotList, FaultsCarryTheMessageOfTheirSourceAndTheirPlace) {
     EXPECT_EQ(fault->cause,
               "-m=" + std::to_string(matches) + ": non va bene come numero delle partite per incontro (almeno 1)");
   }
+}
+
+// A fault of the list or of the directory is handed back before the
+// options are read, and a fault of the list before anything is made.
+TEST_F(RobotList, InitHandsItsFaultsBackAndReadsNoFurther) {
+  unit::ScratchDir start;
+  unit::InDir here(start.path());
+  ts.robstring = "gara.rob";
+  ts.dirstring = "gara";
+  const Int matches = ts.matches;
+  {
+    unit::MemFile f("2\n5\na.r\n");
+    std::optional<Failure> fault = init(f.get());
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(fault->message, "\nErrore nel file .rob\n");
+    EXPECT_EQ(fault->cause, "gara.rob: finisce dopo 1 dei 2 robot annunciati");
+    EXPECT_FALSE(std::filesystem::exists("gara.lck"));
+  }
+  start.file("gara", "");
+  unit::MemFile f("2\n5\na.r\nb.r\nM=7\n");
+  std::optional<Failure> fault = init(f.get());
+  ASSERT_TRUE(fault);
+  EXPECT_EQ(fault->cause, "gara: c'e' gia' un file con questo nome, resta com'e'");
+  EXPECT_EQ(ts.matches, matches);
 }
 
 }  // namespace
