@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "model/settings.h"
 #include "platform/clock.h"
 #include "platform/explain.h"
 #include "platform/files.h"
@@ -430,7 +431,7 @@ ArchiveOpening archive_opening(const TournamentState& t, bool nuovo, Count k) {
     how.robots.push_back(srob.substr(0, srob.find(' ')));
     how.source_paths.push_back(robot_source_path(t.dirstring, srob));
   }
-  how.width = t.f2f ? 2 : 4;
+  how.width = entry_width(t);
   how.numinc = t.numinc;
   how.rep = t.rep;
   how.scoring = {t.win, t.pari};

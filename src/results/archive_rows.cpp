@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "model/settings.h"
 #include "platform/files.h"
 #include "platform/robots.h"
 #include "qzl/state.h"
@@ -336,5 +337,5 @@ ArchiveTerms tournament_terms(int width, Int numinc, Int rep, Scoring scoring, c
 ArchiveTerms tournament_terms(const TournamentState& t, std::vector<std::string> sources) {
   std::vector<std::string> names;
   for (int r = 0; r < t.numrob; ++r) names.push_back(t.srob[r].substr(0, t.srob[r].find(' ')));
-  return tournament_terms(t.f2f ? 2 : 4, t.numinc, t.rep, {t.win, t.pari}, names, std::move(sources));
+  return tournament_terms(entry_width(t), t.numinc, t.rep, {t.win, t.pari}, names, std::move(sources));
 }

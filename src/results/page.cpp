@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "model/settings.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/records.h"
@@ -45,7 +46,6 @@ std::string name_of(const Shown& shown, int robot) {
   return html_escape(srob.substr(0, srob.find(' ')));
 }
 
-bool rounds_of(const TournamentState& t) { return t.settle > 0; }
 // The rounds it may play at most; 0 when its limit is in hours.
 Int most_rounds_of(const TournamentState& t) {
   return t.hour_limit > 0 ? 0 : t.round_limit > 0 ? t.round_limit : kDefaultRounds;
@@ -108,7 +108,7 @@ Progress progress_of(const PageView& view, const Shown& shown) {
   }
   long long played = 0;
   for (int r = 0; r < t.numrob; ++r) played += shown.standings.data[r][kPlayed];
-  p.matches_done = played / (t.f2f ? 2 : 4);
+  p.matches_done = played / entry_width(t);
   p.matches_total = p.entries_total * t.numinc * t.rep;
   return p;
 }
@@ -148,10 +148,10 @@ std::string progress_section(const PageView& view, const Shown& shown) {
           percent(p.entries_done, p.entries_total) + "</dd>";
   html += "<dt>Partite giocate</dt><dd>" + std::to_string(p.matches_done) + " su " + std::to_string(p.matches_total) +
           percent(p.matches_done, p.matches_total) + "</dd>";
-  if (rounds_of(t)) html += rounds_rows(view, shown);
+  if (in_rounds(t)) html += rounds_rows(view, shown);
   if (!view.ended)
     html += "<dt>Tempo</dt><dd>" +
-            html_escape(pace_text(view.pace.seconds, view.pace.runs_done, view.pace.runs_total, t.rep, rounds_of(t))) +
+            html_escape(pace_text(view.pace.seconds, view.pace.runs_done, view.pace.runs_total, t.rep, in_rounds(t))) +
             "</dd>";
   return html + "</dl></section>\n";
 }
@@ -440,7 +440,7 @@ std::optional<PageStats> ResultsPage::stats_now(const TournamentState& t, const 
   const Standings standings{data, t.numrob, {t.win, t.pari}, t.srob};
   // In rounds the runs counted give the same figures.
   if (archive_.empty()) {
-    if (rounds_of(t)) return round_stats(rounds, t.f2f ? 2 : 4, standings);
+    if (in_rounds(t)) return round_stats(rounds, entry_width(t), standings);
     return std::nullopt;
   }
   if (!tally_.readable) return std::nullopt;
@@ -462,7 +462,7 @@ bool ResultsPage::put(const TournamentState& t, const PageMoment& moment, bool e
                     ended ? platform::Sync::disk : platform::Sync::lazy))
     return false;
   written_ = true;
-  at_ = Clock::now();
+  at_ = now_();
   due_.reset();
   return true;
 }
@@ -472,9 +472,9 @@ std::optional<Failure> ResultsPage::refresh(const TournamentState& t, const Page
   if (path_.empty()) return std::nullopt;
   // The runs a tournament in rounds counts without an archive are not kept
   // as a refresh saw them: its pages are never left due.
-  const bool deferrable = !(rounds_of(t) && archive_.empty());
+  const bool deferrable = !(in_rounds(t) && archive_.empty());
   std::optional<PageStats> stats = stats_now(t, moment.data, rounds);
-  if (!ended && deferrable && written_ && Clock::now() - at_ < kPageInterval) {
+  if (!ended && deferrable && written_ && now_() - at_ < kPageInterval) {
     due_ = Due{moment, std::move(stats)};
     return std::nullopt;
   }
@@ -484,7 +484,7 @@ std::optional<Failure> ResultsPage::refresh(const TournamentState& t, const Page
 
 int ResultsPage::due_ms() const {
   if (!due_) return -1;
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(at_ + kPageInterval - Clock::now());
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(at_ + kPageInterval - now_());
   return static_cast<int>(std::max<long long>(0, left.count()));
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +55,9 @@ struct PageMoment {
 // write_due or the end writes.
 class ResultsPage {
  public:
+  using Clock = std::chrono::steady_clock;
+  // The clock the page's interval is measured by (a test drives its own).
+  void set_clock(std::function<Clock::time_point()> now) { now_ = std::move(now); }
   // The page at path (empty: none) of a tournament whose archive (empty:
   // none) start-up read gives read; every_set in rounds, limrob the
   // schedule's limit of robots.
@@ -66,12 +70,11 @@ class ResultsPage {
                                  const RoundSums& rounds, const SessionPace& pace);
   // Milliseconds until a page left due is to be written (0: now), or -1.
   int due_ms() const;
-  // Writes the page left due once its time has come, from the tournament
-  // directory, where the engine runs are waited for.
+  // Writes the page left due once its time has come, while the engine
+  // runs are waited for.
   std::optional<Failure> write_due(const TournamentState& settings, const SessionPace& pace);
 
  private:
-  using Clock = std::chrono::steady_clock;
   // A refresh whose page is left due: the standings and the archive's
   // figures as they were then, since the next entry may have counted some
   // already when it is written.
@@ -90,4 +93,5 @@ class ResultsPage {
   bool written_ = false;  // the last page written, and when
   Clock::time_point at_;
   std::optional<Due> due_;
+  std::function<Clock::time_point()> now_ = &Clock::now;
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -422,6 +423,76 @@ TEST_F(Page, WithoutArchiveStandingsProgressAndWhatNeedsIt) {
   EXPECT_NE(html.find("Trascorso 0:01:30  -  "), std::string::npos);
   EXPECT_NE(html.find("mancano circa 0:04:30"), std::string::npos);
   EXPECT_EQ(html.find("Confronti diretti"), std::string::npos);
+}
+
+std::string file_text(const std::string& path) {
+  std::string text;
+  if (std::FILE* fp = std::fopen(path.c_str(), "rb")) {
+    char block[4096];
+    for (std::size_t n; (n = std::fread(block, 1, sizeof block, fp)) > 0;) text.append(block, n);
+    std::fclose(fp);
+  }
+  return text;
+}
+
+// A refresh that comes within a second of the last page leaves its page
+// due; written later, that page shows the refresh that left it, not the
+// entries counted since.
+TEST_F(Page, APageLeftDueShowsTheRefreshThatLeftIt) {
+  unit::ScratchDir dir;
+  const std::string path = dir.path() + "/t.html";
+  ts.f2f = true;
+  ts.numinc = 3;
+  robots({"a.r", "b.r"});
+  ResultsPage page;
+  ResultsPage::Clock::time_point now{};
+  page.set_clock([&now] { return now; });
+  page.start(path, "", std::nullopt, false, 0);
+  const RoundSums no_rounds;
+  ts.data[0] = {3, 2, 0};
+  ts.data[1] = {3, 1, 0};
+  ASSERT_FALSE(page.refresh(ts, {10, 0, ts.data}, false, no_rounds, {}));
+  const std::string first = file_text(path);
+  EXPECT_NE(first.find("Risultati dopo 1 incontri su 10"), std::string::npos);
+  EXPECT_EQ(page.due_ms(), -1);
+
+  now += std::chrono::milliseconds(200);
+  ts.c = 1;
+  ts.data[0] = {6, 5, 0};
+  ASSERT_FALSE(page.refresh(ts, {10, ts.c, ts.data}, false, no_rounds, {}));
+  EXPECT_EQ(file_text(path), first) << "left due";
+  EXPECT_EQ(page.due_ms(), 800);
+  ASSERT_FALSE(page.write_due(ts, {}));
+  EXPECT_EQ(file_text(path), first) << "not yet";
+
+  // The next entry is counted before the page's time comes.
+  ts.c = 2;
+  ts.data[0] = {9, 8, 0};
+  now += std::chrono::milliseconds(800);
+  EXPECT_EQ(page.due_ms(), 0);
+  ASSERT_FALSE(page.write_due(ts, {}));
+  const std::string due = file_text(path);
+  EXPECT_NE(due.find("Risultati dopo 2 incontri su 10 (20 %)"), std::string::npos);
+  EXPECT_NE(due.find("<td>6</td><td>5</td><td>0</td><td>1</td>"), std::string::npos);
+  EXPECT_EQ(due.find("<td>9</td>"), std::string::npos);
+  EXPECT_EQ(page.due_ms(), -1);
+
+  // The end is written at once, whenever it comes.
+  ASSERT_FALSE(page.refresh(ts, {0, ts.c, ts.data}, true, no_rounds, {}));
+  EXPECT_NE(file_text(path).find("<td>9</td><td>8</td>"), std::string::npos);
+}
+
+// A page that cannot be written says so with its name.
+TEST_F(Page, APageThatCannotBeWrittenIsAFailure) {
+  robots({"a.r", "b.r"});
+  ResultsPage page;
+  page.start("/nonexistent-dir/t.html", "", std::nullopt, false, 0);
+  const std::optional<Failure> failed = page.refresh(ts, {0, 0, ts.data}, true, RoundSums{}, {});
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(failed->message, "Errore nella scrittura della pagina dei risultati\n");
+  EXPECT_EQ(failed->cause, "/nonexistent-dir/t.html: No such file or directory");
+  EXPECT_FALSE(check_page_file(""));
+  ASSERT_TRUE(check_page_file("/nonexistent-dir/t.html"));
 }
 
 TEST(HtmlEscape, TextThatIsNoText) {
