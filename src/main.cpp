@@ -58,10 +58,10 @@ Count resume(platform::FilePtr& savefile) {
   Found<Count> k = apply_journal(*saved);
   if (!k) exit_on_failure(k.failure());
   savefile.reset();
-  Found<platform::PreparedEngine> engine = build_tournament_dir(ts.dirstring, robot_files(ts), ts.versio, 1);
+  Found<engine::Prepared> engine = build_tournament_dir(ts.dirstring, robot_files(ts), ts.versio, 1);
   if (!engine) exit_on_failure(engine.failure());
   ts.fake = engine->fake;
-  ts.fk = engine->fk;
+  ts.fk = engine->extra;
   return *k;
 }
 
@@ -114,9 +114,8 @@ int main(int argc, char** argv) {
   }
   check_results_file();
   if (const auto page = check_page_file(ts.pagefile)) exit_on_failure(*page);
-  convert_x_mode();
+  convert_x_mode(ts.rep, ts.numinc);
   ts.extcount = counter_command(ts.extcount, ts.log);
-  build_prefix();
   start_checkpoints(k);
   if (!ts.quiet) console::keys_nonblocking();
   platform::enter_tournament_loop();

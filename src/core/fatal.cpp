@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/engine_copy.h"
+#include "engine/engine.h"
 #include "platform/exit.h"
 #include "platform/explain.h"
 #include "platform/process.h"
@@ -34,6 +34,6 @@ void esci() {
   }
   // Engine runs still in flight end with the tournament.
   platform::stop_running_children();
-  platform::discard_engine();
+  engine::discard();
   platform::quit_process(-1);
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine_copy.h"
+#include "engine/engine.h"
 #include "platform/explain.h"
 #include "platform/files.h"
 #include "platform/robots.h"
@@ -56,7 +56,7 @@ std::optional<Failure> check_tournament_dir() {
 bool tournament_file(const std::string& name) {
   const std::string key = platform::file_name_key(name);
   // cmnd.new is what senders of earlier versions wrote aside.
-  for (const char* made : {platform::kReportFile, "cmnd", "cmnd.new"})
+  for (const char* made : {engine::kReportFile, "cmnd", "cmnd.new"})
     if (key == platform::file_name_key(made)) return true;
   if (is_engine_copy(name)) return true;
   return platform::put_file_temporary(name, "cmnd");
@@ -97,7 +97,7 @@ bool remove_tournament_dir() {
 
 bool take_down_tournament_dir() {
   remove_tournament_files();
-  platform::discard_engine();
+  engine::discard();
   for (int i = 0; i < ts.numrob; ++i) platform::remove_robot_entry(tournament_dir(), ts.srob[i]);
   return remove_tournament_dir();
 }

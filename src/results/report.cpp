@@ -1,184 +1,75 @@
-// The report's last 4 words per robot are: a word, the robot's name, its
-// wins after '=', its ties after '='.
+// A run's report: copied to the log, checked, counted.
 #include "results/report.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <optional>
 
 #include "core/places.h"
 #include "platform/files.h"
 #include "platform/reading.h"
-#include "qzl/state.h"
-#include "results/held_outputs.h"
+#include "results/archive.h"
 #include "results/match_log.h"
-#include "text/numbers.h"
 
 namespace {
-// How far into a report the engine's opening words are looked for: past
-// what it prints of the robots it compiles.
-constexpr std::size_t kOpeningWithin = 1 << 16;
-
-// Word T - back of the report (T is the last word).
-const std::string& from_end(const ReportTail& tail, int back) {
-  return tail.words[tail.words.size() - 1 - back];
-}
-
 std::string reason() { return errno != 0 ? std::strerror(errno) : "finito prima del previsto"; }
-
-// A report the engine did not write whole is refused like one whose robot
-// did not compile; a full disk is the likely reason, and is named.
-Failure refused(const std::string& path, const std::string& shown, const std::string& what) {
-  return {kCompileFailed, shown + ": " + what + (platform::disk_full(in_place(Place::tournament, path)) ? " (il disco e' pieno)" : "")};
-}
 
 // Reads the tail of the report at fd and appends the whole report to the
 // log; place tells where it went when the archive asks.
-Found<ReportTail> load_report(int fd, const std::string& shown, int robots, LogPlace& place) {
+Found<ReportTail> load_report(int fd, const std::string& shown, int robots, const ReportLog& log, LogPlace& place) {
   ReportTail tail;
   errno = 0;
-  bool read_ok = read_report_tail(fd, static_cast<std::size_t>(4 * robots) + kTrailer.size(), tail);
-  HeldOutputs& held = held_outputs();
-  if (read_ok && ts.log != LogMode::none && held.log.is_open()) {
-    if (held.archive.is_open()) place.offset = held.log.size();
+  bool read_ok = read_report_tail(fd, report_words_wanted(robots), tail);
+  if (read_ok && log.log) {
+    if (log.place_wanted) place.offset = log.log->size();
     long long bytes = 0;
     errno = 0;
-    const LogCopy copied = held.log.append(fd, &bytes);
-    if (copied == LogCopy::write_failed)
-      return Failure{"Errore nella scrittura del log\n", log_file_name() + ": " + reason()};
+    const LogCopy copied = log.log->append(fd, &bytes);
+    if (copied == LogCopy::write_failed) return Failure{"Errore nella scrittura del log\n", log.name + ": " + reason()};
     read_ok = copied == LogCopy::ok;
     if (place.offset >= 0) place.length = bytes;
   }
   if (!read_ok) return Failure{kLoadFailed, shown + ": lettura non riuscita: " + reason()};
   return tail;
 }
-
-// Why a report cut short is not whole, or nothing: an engine ends its last
-// line, and the 1.2 engine, which opens with kOpening, closes with kTrailer.
-std::optional<std::string> cut_short(const ReportTail& tail, bool closed, int fd) {
-  if (tail.words.empty()) return "il resoconto del motore e' vuoto";
-  if (!tail.line_end) return "il resoconto del motore e' troncato: l'ultima riga non finisce";
-  if (!closed && head_holds(fd, kOpening, kOpeningWithin))
-    return "il resoconto del motore e' troncato: manca la chiusura \"Match play finished.\"";
-  return std::nullopt;
-}
-
-// Why the results of a report read whole cannot be counted, or nothing.
-std::optional<Failure> refusal(const ReportTail& tail, const std::string& shown, const signed char* entry,
-                               int robots) {
-  const std::string seen = " (vedi " + shown + ")";
-  if (!result_block_ok(tail, robots))
-    return Failure{kCompileFailed, shown + ": il resoconto del motore non ha i risultati di " +
-                                       std::to_string(robots) + " robot"};
-  if (const int position = disqualified_position(tail, entry, robots); position >= 0)
-    return Failure{kCompileFailed, engine_name(entry[position]) + ": non compilato dal motore" + seen};
-  for (int p = 0; p < robots; ++p)
-    if (const RunResult r = result_of(tail, p, robots); !possible_result(r, ts.numinc))
-      return Failure{kCompileFailed, shown + ": risultati impossibili per " + engine_name(entry[p]) + ": " +
-                                         std::to_string(r.wins) + " vinte e " + std::to_string(r.ties) +
-                                         " patte su " + std::to_string(ts.numinc) + " partite"};
-  return std::nullopt;
-}
 }  // namespace
 
-Found<ReportRead> read_report(const std::string& path, const std::string& shown, const signed char* entry,
-                              int width) {
-  const int fd = platform::open_reading(in_place(Place::tournament, path));
+ReportLog report_log(LogMode mode, MatchLog& log, const Archive& archive) {
+  ReportLog copy;
+  if (mode == LogMode::none || !log.is_open()) return copy;
+  copy.log = &log;
+  copy.place_wanted = archive.is_open();
+  copy.name = log_file_name();
+  return copy;
+}
+
+Found<ReportRead> read_report(const std::string& path, const std::string& shown,
+                              const std::vector<std::string>& names, long long matches, const ReportLog& log) {
+  const platform::At at = in_place(Place::tournament, path);
+  const int fd = platform::open_reading(at);
   if (fd < 0) return Failure{kLoadFailed, shown + ": " + std::strerror(errno)};
   ReportRead read;
-  Found<ReportTail> tail = load_report(fd, shown, width, read.place);
-  std::optional<std::string> cut;
-  if (tail) cut = cut_short(*tail, drop_trailer(*tail), fd);
+  Found<ReportTail> tail = load_report(fd, shown, static_cast<int>(names.size()), log, read.place);
+  if (!tail) {
+    platform::close_reading(fd);
+    return tail.failure();
+  }
+  Found<std::array<RunResult, 4>> results = judge_report(std::move(*tail), fd, at, shown, names, matches);
   platform::close_reading(fd);
-  if (!tail) return tail.failure();
-  if (cut) return refused(path, shown, *cut);
-  if (std::optional<Failure> why = refusal(*tail, shown, entry, width)) return *why;
-  read.results = results_of(*tail, width);
+  if (!results) return results.failure();
+  read.results = *results;
   return read;
 }
 
-bool drop_trailer(ReportTail& tail) {
-  auto& w = tail.words;
-  if (w.size() < kTrailer.size() || !std::equal(kTrailer.begin(), kTrailer.end(), w.end() - kTrailer.size()))
-    return false;
-  w.resize(w.size() - kTrailer.size());
-  return true;
-}
-
-std::string engine_name(int robot) {
-  const std::string& srob = ts.srob[robot];
-  return srob.substr(0, srob.find(' '));
-}
-
-bool name_matches(const std::string& word, const std::string& srob) {
-  std::size_t n = 0;
-  while (n < word.size() && srob.find(word[n]) != std::string::npos) ++n;
-  return srob.size() >= 1 && n == srob.size() - 1;
-}
-
-int disqualified_position(const ReportTail& tail, const signed char* entry, int robots) {
-  auto name_word = [&](int j) -> const std::string& { return from_end(tail, 4 * (robots - 1 - j) + 2); };
-  auto carried = [&](const std::string& name) {
-    for (int g = 0; g < robots; ++g)
-      if (name_word(g) == name || name_word(g) == name + ":") return true;
-    return false;
-  };
-  // The engine moves the robots that compiled to the front, so the first
-  // group that names another robot is the first one that did not compile.
-  for (int j = 0; j < robots; ++j) {
-    if (name_matches(name_word(j), ts.srob[entry[j]])) continue;
-    // The set-of-characters test cannot tell anagrams apart; the robot to
-    // name is the one whose exact name no group carries.
-    for (int k = 0; k < robots; ++k)
-      if (!carried(engine_name(entry[k]))) return k;
-    return j;
-  }
-  // A duel with one robot left names the survivor twice; two robots of a
-  // tournament never share an engine name, so the repeat is the sign even
-  // when the names are made of the same characters.
-  if (robots == 2 && name_word(0) == name_word(1)) {
-    const std::string first = engine_name(entry[0]);
-    return name_word(0) == first || name_word(0) == first + ":" ? 1 : 0;
-  }
-  return -1;
-}
-
-bool result_block_ok(const ReportTail& tail, int robots) {
-  if (tail.words.size() < static_cast<std::size_t>(4 * robots)) return false;
-  for (int j = 0; j < robots; ++j) {
-    const int wins_back = 4 * (robots - 1 - j) + 1;  // third word of group j
-    if (from_end(tail, wins_back).find('=') == std::string::npos) return false;
-    if (from_end(tail, wins_back - 1).find('=') == std::string::npos) return false;
-  }
-  return true;
-}
-
-bool possible_result(const RunResult& result, long long matches) {
-  return result.wins >= 0 && result.ties >= 0 && static_cast<long long>(result.wins) + result.ties <= matches;
-}
-
-RunResult result_of(const ReportTail& tail, int position, int robots) {
-  const int wins_back = 4 * (robots - 1 - position) + 1;
-  return {getval(from_end(tail, wins_back)), getval(from_end(tail, wins_back - 1))};
-}
-
-std::array<RunResult, 4> results_of(const ReportTail& tail, int robots) {
-  std::array<RunResult, 4> results{};
-  for (int j = 0; j < robots; ++j) results[j] = result_of(tail, j, robots);
-  return results;
-}
-
-void count_results(const std::array<RunResult, 4>& results, const signed char* entry, int robots) {
+void count_results(ScoreTable& data, Int matches, const std::array<RunResult, 4>& results,
+                   const signed char* entry, int robots) {
   for (int j = 0; j < robots; ++j) {
     const int r = entry[j];
-    ts.data[r][kPlayed] += ts.numinc;
-    ts.data[r][kWon] += results[j].wins;
-    ts.data[r][kTied] += results[j].ties;
+    data[r][kPlayed] += matches;
+    data[r][kWon] += results[j].wins;
+    data[r][kTied] += results[j].ties;
   }
 }
 
-void count_results(const ReportTail& tail, const signed char* entry, int robots) {
-  count_results(results_of(tail, robots), entry, robots);
+void count_results(ScoreTable& data, Int matches, const ReportTail& tail, const signed char* entry, int robots) {
+  count_results(data, matches, results_of(tail, robots), entry, robots);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "results/held_outputs.h"
 #include "unit_support.h"
 
@@ -65,7 +66,7 @@ TEST_F(Counting, FourGroupsGoToTheEntryInTableOrder) {
   ts.in = {0, 1, 2, 3, 5, 0, 4, 2};
   ts.c = 1;
   ts.data[5] = {10, 1, 1};
-  count_results(words({"before", "1:", "e.r", "wins=2", "ties=1", "2:", "a.r", "wins=-1", "ties=",
+  count_results(ts.data, ts.numinc, words({"before", "1:", "e.r", "wins=2", "ties=1", "2:", "a.r", "wins=-1", "ties=",
                        "3:", "d.r", "wins=4,", "ties=0x", "4:", "c.r", "wins=abc", "ties=+3"}),
                 current(), 4);
   EXPECT_EQ(ts.data[5], (std::array<std::int32_t, 3>{15, 3, 2}));
@@ -82,7 +83,7 @@ TEST_F(Counting, DuelOfRobotsSevenAndTwo) {
   ts.numinc = 5;
   ts.in = {0, 1, 7, 2};
   ts.c = 1;
-  count_results(words({"1:", "h.r", "wins=3", "ties=1", "2:", "c.r", "wins=1", "ties=1"}), current(), 2);
+  count_results(ts.data, ts.numinc, words({"1:", "h.r", "wins=3", "ties=1", "2:", "c.r", "wins=1", "ties=1"}), current(), 2);
   EXPECT_EQ(ts.data[7], (std::array<std::int32_t, 3>{5, 3, 1}));
   EXPECT_EQ(ts.data[2], (std::array<std::int32_t, 3>{5, 1, 1}));
   EXPECT_EQ(ts.data[0], (std::array<std::int32_t, 3>{0, 0, 0}));
@@ -98,7 +99,11 @@ class Reports : public unit::StateTest {
   std::string path;
 
   void report(const std::string& text) { path = dir.file("L", text); }
-  Found<ReportRead> read(int width = 4) { return read_report(path, "torneo/L", current(), width); }
+  Found<ReportRead> read(int width = 4) {
+    HeldOutputs& held = held_outputs();
+    return read_report(path, "torneo/L", engine::in_order(ts.srob, current(), width), ts.numinc,
+                       report_log(ts.log, held.log, held.archive));
+  }
   // A report refused with the compile message, and its cause.
   std::string refused(int width = 4) {
     Found<ReportRead> r = read(width);
@@ -120,7 +125,7 @@ TEST_F(Reports, FourRobotReportIsCountedInEntryOrder) {
   report("match 1\n1: d.r wins=1 ties=0\n2: b.r wins=0 ties=1\n3: a.r wins=1 ties=1\n4: c.r: wins=0 ties=0\n");
   Found<ReportRead> r = read();
   ASSERT_TRUE(r) << r.failure().cause;
-  count_results(r->results, current(), 4);
+  count_results(ts.data, ts.numinc, r->results, current(), 4);
   EXPECT_EQ(ts.data[3], (std::array<std::int32_t, 3>{2, 1, 0}));
   EXPECT_EQ(ts.data[1], (std::array<std::int32_t, 3>{2, 0, 1}));
   EXPECT_EQ(ts.data[0], (std::array<std::int32_t, 3>{2, 1, 1}));
@@ -255,7 +260,7 @@ TEST_F(Reports, ReportsWithAndWithoutTheBannersCountAlike) {
     report((*banners ? "\nMatch play starting.\n" : "") + block({"d.r", "b.r", "a.r", "c.r"}) + banners);
     Found<ReportRead> r = read();
     ASSERT_TRUE(r) << banners << r.failure().cause;
-    count_results(r->results, current(), 4);
+    count_results(ts.data, ts.numinc, r->results, current(), 4);
     EXPECT_EQ(ts.data[3], (std::array<std::int32_t, 3>{4, 0, 1})) << banners;
     EXPECT_EQ(ts.data[2], (std::array<std::int32_t, 3>{4, 3, 1})) << banners;
   }
@@ -308,7 +313,7 @@ TEST_F(Reports, DuelOfDistinctRobotsIsCounted) {
   report(block({"h.r", "c.r"}));
   Found<ReportRead> r = read(2);
   ASSERT_TRUE(r) << r.failure().cause;
-  count_results(r->results, current(), 2);
+  count_results(ts.data, ts.numinc, r->results, current(), 2);
   EXPECT_EQ(ts.data[7], (std::array<std::int32_t, 3>{5, 0, 1}));
   EXPECT_EQ(ts.data[2], (std::array<std::int32_t, 3>{5, 1, 1}));
 }

@@ -13,7 +13,7 @@
 #include "platform/reading.h"
 #include "platform/robots.h"
 #include "qzl/state.h"
-#include "results/compile_listing.h"
+#include "engine/listing.h"
 #include "results/report.h"
 #include "run/engine.h"
 #include "run/work_dirs.h"
@@ -41,7 +41,7 @@ struct Places {
   std::size_t count = 0;  // work directories; 0: the tournament directory
   std::string dir(std::size_t place) const { return count == 0 ? "." : work_dir_name(place); }
   std::string listing(std::size_t place) const {
-    return count == 0 ? platform::kReportFile : in_work_dir(place, platform::kReportFile);
+    return count == 0 ? engine::kReportFile : in_work_dir(place, engine::kReportFile);
   }
 };
 
@@ -98,7 +98,7 @@ class Pass {
   void start_next() {
     const int robot = next_++;
     const std::size_t place = free_.back();
-    const platform::Started started = runner_.start(compile_command(ts.srob[robot]), places_.dir(place));
+    const platform::Started started = runner_.start(engine::compile_command(ts.launcher, ts.srob[robot]), places_.dir(place));
     if (started.pid > 0) {
       free_.pop_back();
       flight_.push_back({robot, place, started.pid});
@@ -147,7 +147,8 @@ class Pass {
 [[noreturn]] void refuse_start(const Pass& pass, int robot) {
   take_down_tournament_dir();
   const Compiled& done = pass.outcome(robot);
-  if (!done.status.ok()) run_failed(compile_command(ts.srob[robot]).text, done.status);
+  if (!done.status.ok())
+    stop(run_failure(engine::compile_command(ts.launcher, ts.srob[robot]).text, done.status, ts.launcher, run_limit()));
   if (!done.unread.empty()) fatal(kLoadFailed, done.unread);
   fatal(kCompileFailed, robot_named(robot) + ": " + *done.refusal);
 }
@@ -162,6 +163,6 @@ void compile_robots(Runner& runner) {
   Pass pass(runner, places, jobs);
   pass.play();
   remove_work_dirs(places.count);
-  if (places.count == 0) platform::remove_file(in_place(Place::tournament, platform::kReportFile));
+  if (places.count == 0) platform::remove_file(in_place(Place::tournament, engine::kReportFile));
   if (const int robot = pass.first_bad(); robot >= 0) refuse_start(pass, robot);
 }

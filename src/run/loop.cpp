@@ -23,8 +23,8 @@ bool play_entries(Runner& runner, EntryPace& pace, Count k) {
     Int rp = 0;
     pace.forget_past();
     while (rp < ts.rep) {
-      engine_run(runner, pace, ts.c, k);
-      analisi(platform::kReportFile, entry, entry_width());
+      if (std::optional<Failure> failed = engine_run(runner, pace, ts.c, k)) stop(*failed);
+      analisi(engine::kReportFile, entry, entry_width());
       held_outputs().session.count_run();
       ++rp;
       if (exitmode == ExitMode::playing) {

@@ -1,12 +1,12 @@
-// The pace of runs that could play one match. The engine seeds its random
-// generator once per run from the clock in whole seconds, so two runs that
-// start in the same second with the same sources in the same order play
-// the same match. Robots whose files hold one source are one robot to the
-// engine, whatever their names: two orders of an entry, or runs of two
-// entries, may then be one match. A run may therefore start only when
-// every earlier run of its sources in its order has ended in an earlier
-// second than now: it read its seed at or before its end, and the new run
-// reads its own now or later.
+// The pace of runs that could play one match. The engine seeds each run
+// from the clock's second (engine::may_share_seed, engine/engine.h), so
+// two runs that start in the same second with the same sources in the
+// same order play the same match. Robots whose files hold one source are
+// one robot to the engine, whatever their names: two orders of an entry,
+// or runs of two entries, may then be one match. A run may therefore start
+// only when every earlier run of its sources in its order has ended in an
+// earlier second than now: it read its seed at or before its end, and the
+// new run reads its own now or later.
 #pragma once
 #include <array>
 #include <cstdint>

@@ -57,7 +57,7 @@ WindowPlan plan_of(Count k, std::size_t places, const EntryPace& pace) {
     for (int p = 0; p < entry_width(); ++p) order[p] = ts.in[static_cast<std::size_t>(entry) * entry_width() + p];
   };
   plan.shuffle = [](signed char* order) { shuffle_entry(0, order, entry_width()); };
-  plan.command = [](const signed char* order) { return engine_command(order); };
+  plan.command = [](const signed char* order) { return engine_command(match_line(ts), ts.srob, order, entry_width()); };
   plan.await = [](Runner& runner, int limit_ms) { return await_run_end(runner, limit_ms); };
   plan.paced = pace.needed();
   plan.second = [] { return platform::clock_seconds(); };
@@ -81,13 +81,13 @@ void commit(RunWindow& window, const WindowRun& run) {
   for (int p = 0; p < width; ++p) entry[p] = run.order[p];
   if (platform::abort_requested()) {
     window.stop_all();
-    interrupted(run.cmd.text);
+    stop(interrupted(run.cmd.text));
   }
   if (!run.status.ok()) {
     window.stop_all();
-    run_failed(run.cmd.text, run.status);
+    stop(run_failure(run.cmd.text, run.status, ts.launcher, run_limit()));
   }
-  const std::string report = in_work_dir(run.place, platform::kReportFile);
+  const std::string report = in_work_dir(run.place, engine::kReportFile);
   analisi(report, entry, width);
 }
 
@@ -97,7 +97,7 @@ WindowRun next_ended(RunWindow& window, Count k) {
   TakenRun taken = window.take_front(last_entry(k));
   if (taken.aborted) {
     window.stop_all();
-    interrupted(taken.run.cmd.text);
+    stop(interrupted(taken.run.cmd.text));
   }
   return std::move(taken.run);
 }

@@ -40,7 +40,7 @@ class Rounds : public unit::StateTest {
     std::array<RunResult, 4> results{};
     results[0] = {wins_a, ts.numinc - wins_a - wins_b};
     results[1] = {wins_b, ts.numinc - wins_a - wins_b};
-    count_results(results, entry, 2);
+    count_results(ts.data, ts.numinc, results, entry, 2);
     tally_round_run(held_outputs().rounds, entry, results, 2, ts.numinc, {ts.win, ts.pari});
     fold_round_entry(held_outputs().rounds, 2);
   }

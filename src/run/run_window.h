@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/engine.h"
 #include "platform/process.h"
 #include "platform/robots.h"
 #include "qzl/state.h"
@@ -24,7 +25,7 @@
 struct WindowRun {
   std::int32_t entry = 0;
   std::array<signed char, 4> order{};  // the robots' order on its command line
-  platform::EngineCommand cmd;
+  engine::Command cmd;
   std::size_t place = 0;  // its work directory
   int id = -1;            // the runner's, while it runs
   bool started = false;   // its start was tried
@@ -44,7 +45,7 @@ struct WindowPlan {
   // The in-entry shuffle, drawn at dispatch.
   std::function<void(signed char* order)> shuffle;
   // The command of a run of the robots in the order given.
-  std::function<platform::EngineCommand(const signed char* order)> command;
+  std::function<engine::Command(const signed char* order)> command;
   // Waits for the runner as the player does (the time row goes on), at
   // most limit_ms (-1: no limit): the run that ended, id -1 when none runs
   // or for an abort; nothing when the time is up.

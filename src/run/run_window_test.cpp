@@ -30,7 +30,7 @@ class FakeRunner final : public Runner {
   std::int64_t now = 0;                 // the fake clock's second
   std::vector<std::int64_t> seconds;    // second of each start
 
-  platform::Started start(const platform::EngineCommand& cmd, const std::string& dir) override {
+  platform::Started start(const engine::Command& cmd, const std::string& dir) override {
     int id = 1;
     while (number_.count(id)) ++id;
     number_[id] = static_cast<int>(started.size());
@@ -103,7 +103,7 @@ class RunWindowTest : public ::testing::Test {
     };
     plan.shuffle = [](signed char* order) { std::rotate(order, order + 1, order + 4); };
     plan.command = [](const signed char* order) {
-      platform::EngineCommand cmd;
+      engine::Command cmd;
       for (int p = 0; p < 4; ++p) cmd.text += std::to_string(order[p]) + " ";
       return cmd;
     };
@@ -197,7 +197,7 @@ TEST_F(RunWindowTest, AFailureInFlightIsHandedBackInItsTurnAndTheRestAreStopped)
 
 TEST_F(RunWindowTest, AStartThatFailsIsHandedBackInItsTurnWithItsReason) {
   struct Refusing final : Runner {
-    platform::Started start(const platform::EngineCommand&, const std::string&) override { return {-1, 7}; }
+    platform::Started start(const engine::Command&, const std::string&) override { return {-1, 7}; }
     std::optional<RunEnd> wait(int, bool) override { return RunEnd{}; }
     void stop(const std::vector<int>&) override {}
   } refusing;
@@ -261,7 +261,7 @@ TEST_F(RunWindowTest, AnIdGivenAgainBelongsToTheRunStillRunning) {
 
 TEST_F(RunWindowTest, ARunnerWithNothingToWaitForFailsTheOldestRun) {
   struct Empty final : Runner {
-    platform::Started start(const platform::EngineCommand&, const std::string&) override { return {5, 0}; }
+    platform::Started start(const engine::Command&, const std::string&) override { return {5, 0}; }
     std::optional<RunEnd> wait(int, bool) override { return RunEnd{}; }
     void stop(const std::vector<int>&) override {}
   } empty;

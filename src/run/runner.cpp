@@ -14,8 +14,8 @@ using Clock = std::chrono::steady_clock;
 
 class ProcessRunner final : public Runner {
  public:
-  platform::Started start(const platform::EngineCommand& cmd, const std::string& dir) override {
-    const platform::Started started = platform::start_engine(cmd, in_place(Place::tournament, dir), kReportBytes);
+  platform::Started start(const engine::Command& cmd, const std::string& dir) override {
+    const platform::Started started = engine::start(cmd, in_place(Place::tournament, dir), kReportBytes);
     if (started.pid > 0 && run_limit() > 0)
       deadlines_.emplace_back(started.pid, Clock::now() + std::chrono::seconds(run_limit()));
     return started;
@@ -27,7 +27,7 @@ class ProcessRunner final : public Runner {
     if (!reaped) return stop_one_past_its_time();
     if (reaped->pid < 0) return RunEnd{};
     forget({reaped->pid});
-    return RunEnd{reaped->pid, platform::engine_outcome(reaped->status)};
+    return RunEnd{reaped->pid, engine::outcome(reaped->status)};
   }
 
   void stop(const std::vector<int>& ids) override {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "platform/process.h"
 #include "platform/robots.h"
 #include "qzl/state.h"
@@ -22,7 +23,7 @@ class Runner {
   virtual ~Runner() = default;
   // Starts cmd in directory dir, its report into dir's report file: an id
   // above 0, or -1 with the reason.
-  virtual platform::Started start(const platform::EngineCommand& cmd, const std::string& dir) = 0;
+  virtual platform::Started start(const engine::Command& cmd, const std::string& dir) = 0;
   // Sleeps until a run ends, a signal comes, timeout_ms have passed (-1:
   // no limit) or, with keys set, a key is waiting: the run that ended; id
   // -1 when none is running and there is no limit; nothing otherwise (with

@@ -107,7 +107,7 @@ std::optional<RunEnd> await_run_end(Runner& runner, int limit_ms) {
   }
 }
 
-platform::ProcStatus watched_run(Runner& runner, const platform::EngineCommand& cmd) {
+platform::ProcStatus watched_run(Runner& runner, const engine::Command& cmd) {
   const platform::Started child = runner.start(cmd, ".");
   platform::ProcStatus lost;
   lost.error = child.error;

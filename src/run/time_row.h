@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/engine.h"
 #include "platform/process.h"
 #include "platform/robots.h"
 #include "qzl/state.h"
@@ -27,4 +28,4 @@ void show_time();
 std::optional<RunEnd> await_run_end(Runner& runner, int limit_ms);
 // One engine run of cmd in the tournament directory, waited for in the
 // same way; after an abort it is stopped.
-platform::ProcStatus watched_run(Runner& runner, const platform::EngineCommand& cmd);
+platform::ProcStatus watched_run(Runner& runner, const engine::Command& cmd);

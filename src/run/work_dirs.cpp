@@ -6,6 +6,7 @@
 
 #include "core/fatal.h"
 #include "core/places.h"
+#include "engine/engine.h"
 #include "platform/files.h"
 #include "platform/robots.h"
 #include "qzl/state.h"
@@ -27,7 +28,7 @@ void make_work_dirs(std::size_t places) {
 
 void remove_work_dirs(std::size_t places) {
   for (std::size_t s = 0; s < places; ++s) {
-    platform::remove_file(in_place(Place::tournament, in_work_dir(s, platform::kReportFile)));
+    platform::remove_file(in_place(Place::tournament, in_work_dir(s, engine::kReportFile)));
     const std::string dir = work_dir_name(s);
     for (int i = 0; i < ts.numrob; ++i) platform::remove_robot_entry(in_place(Place::tournament, dir), ts.srob[i]);
     platform::remove_dir(in_place(Place::tournament, dir));

@@ -88,10 +88,10 @@ void name_robots_left_out(const std::string& command_file, std::span<const std::
 
 std::optional<Failure> init(std::FILE* fp) {
   if (std::optional<Failure> fault = read_robot_list(fp, 0)) return fault;
-  Found<platform::PreparedEngine> engine = build_tournament_dir(ts.dirstring, robot_files(ts), ts.versio, 0);
+  Found<engine::Prepared> engine = build_tournament_dir(ts.dirstring, robot_files(ts), ts.versio, 0);
   if (!engine) return engine.failure();
   ts.fake = engine->fake;
-  ts.fk = engine->fk;
+  ts.fk = engine->extra;
   read_command_options(ts, fp);
   if (ts.limrob == 0 || ts.limrob > ts.numrob) ts.limrob = ts.numrob;
   return std::nullopt;

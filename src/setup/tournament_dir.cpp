@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/places.h"
+#include "engine/engine.h"
 #include "platform/explain.h"
 #include "platform/files.h"
 #include "platform/robots.h"
@@ -73,10 +74,10 @@ Fault check_name(std::string& path) {
   cut_at(path, '\r');
   cut_at(path, '\n');
   const std::string name = engine_name_of(path);
-  if (name.size() - 1 <= build::engine_name_chars) return std::nullopt;
+  if (name.size() - 1 <= engine::kNameChars) return std::nullopt;
   const std::string held = name.substr(0, name.size() - 1);
   return list_fault(2, path + ": il motore non tiene il nome " + held + " (" + std::to_string(held.size()) +
-                           " caratteri, al massimo " + std::to_string(build::engine_name_chars) + ")");
+                           " caratteri, al massimo " + std::to_string(engine::kNameChars) + ")");
 }
 
 // The report names robots only by their engine names, so two robots that
@@ -252,7 +253,7 @@ Fault make_tournament_dir(const Site& site) {
 }
 }  // namespace
 
-Found<platform::PreparedEngine> build_tournament_dir(const std::string& dir, const RobotFiles& robots,
+Found<engine::Prepared> build_tournament_dir(const std::string& dir, const RobotFiles& robots,
                                                      const std::string& version, int status) {
   const Site site{dir, version, robots};
   for (std::string& path : robots.paths)
@@ -261,9 +262,9 @@ Found<platform::PreparedEngine> build_tournament_dir(const std::string& dir, con
     if (Fault fault = check_distinct(robots.paths, i, status)) return *fault;
   if (Fault fault = make_tournament_dir(site)) return *fault;
   if (std::optional<Failure> failure = hold_places(dir)) return *failure;
-  platform::PreparedEngine engine = platform::prepare_engine(dir);
-  if (!engine.failure.empty()) return Failure{engine.failure, {}};
+  Found<engine::Prepared> prepared = engine::prepare(dir);
+  if (!prepared) return prepared.failure();
   for (std::size_t i = 0; i < robots.paths.size(); ++i)
     if (Fault fault = place(site, i)) return *fault;
-  return engine;
+  return prepared;
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/failure.h"
-#include "platform/engine_copy.h"
+#include "engine/engine.h"
 #include "qzl/state.h"
 
 // The robots the directory receives: their paths as the robot list gives
@@ -27,5 +27,5 @@ inline RobotFiles robot_files(TournamentState& t) {
 // the robot list fails with the message of its source (status 0 command
 // file, 1 save file); version is the program the user is told to launch
 // again once a directory left behind is deleted.
-Found<platform::PreparedEngine> build_tournament_dir(const std::string& dir, const RobotFiles& robots,
+Found<engine::Prepared> build_tournament_dir(const std::string& dir, const RobotFiles& robots,
                                                      const std::string& version, int status);

@@ -15,7 +15,7 @@ namespace {
 class BuildDir : public unit::StateTest {
  protected:
   // Builds dir in a scratch start directory from these robot paths.
-  Found<platform::PreparedEngine> build(std::vector<std::string> paths, int status = 0,
+  Found<engine::Prepared> build(std::vector<std::string> paths, int status = 0,
                                         const std::string& dir = "gara") {
     paths_ = std::move(paths);
     names_.assign(paths_.size(), "");
@@ -59,7 +59,7 @@ TEST_F(BuildDir, NamesTheEngineCannotTellApartStopBeforeAnythingIsMade) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.paths.back());
-    Found<platform::PreparedEngine> built = build(c.paths, c.status);
+    Found<engine::Prepared> built = build(c.paths, c.status);
     ASSERT_FALSE(built);
     EXPECT_EQ(built.failure().message, c.message);
     EXPECT_EQ(built.failure().cause, c.cause);
@@ -70,7 +70,7 @@ TEST_F(BuildDir, NamesTheEngineCannotTellApartStopBeforeAnythingIsMade) {
 
 // The paths lose their line ends before anything reads them.
 TEST_F(BuildDir, PathsAreCutAtTheirLineEnd) {
-  Found<platform::PreparedEngine> built = build({"a.r\r\n", "b.r\n", "-c.r"});
+  Found<engine::Prepared> built = build({"a.r\r\n", "b.r\n", "-c.r"});
   ASSERT_FALSE(built);
   EXPECT_EQ(paths_[0], "a.r");
   EXPECT_EQ(paths_[1], "b.r");
@@ -81,7 +81,7 @@ TEST_F(BuildDir, PathsAreCutAtTheirLineEnd) {
 TEST_F(BuildDir, ADirectoryThatIsNotTheProgramsStays) {
   ASSERT_TRUE(std::filesystem::create_directory(start_.path() + "/gara"));
   start_.file("gara/mio.txt", "mio\n");
-  Found<platform::PreparedEngine> built = build({"a.r", "b.r"});
+  Found<engine::Prepared> built = build({"a.r", "b.r"});
   ASSERT_FALSE(built);
   EXPECT_EQ(built.failure().message, taken_message("gara"));
   EXPECT_EQ(built.failure().cause, "gara: la directory c'era gia' senza gara.lck: non l'ha fatta qzl, resta com'e'");
@@ -89,7 +89,7 @@ TEST_F(BuildDir, ADirectoryThatIsNotTheProgramsStays) {
   EXPECT_FALSE(left("gara.lck"));
 
   start_.file("gara2", "");
-  Found<platform::PreparedEngine> on_file = build({"a.r"}, 0, "gara2");
+  Found<engine::Prepared> on_file = build({"a.r"}, 0, "gara2");
   ASSERT_FALSE(on_file);
   EXPECT_EQ(on_file.failure().message, taken_message("gara2"));
   EXPECT_EQ(on_file.failure().cause, "gara2: c'e' gia' un file con questo nome, resta com'e'");
@@ -98,7 +98,7 @@ TEST_F(BuildDir, ADirectoryThatIsNotTheProgramsStays) {
 
 // An empty directory name (-d=../x) cannot be a tournament's: no cause.
 TEST_F(BuildDir, AnEmptyNameIsTakenWithoutCause) {
-  Found<platform::PreparedEngine> built = build({"a.r"}, 0, "");
+  Found<engine::Prepared> built = build({"a.r"}, 0, "");
   ASSERT_FALSE(built);
   EXPECT_EQ(built.failure().message, taken_message(""));
   EXPECT_EQ(built.failure().cause, "");

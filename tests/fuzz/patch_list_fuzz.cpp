@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/dos/engine_copy.h"
+#include "engine/dos_patch.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

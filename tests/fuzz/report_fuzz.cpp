@@ -8,9 +8,10 @@
 #include <cctype>
 
 #include "fuzz_support.h"
+#include "engine/engine.h"
+#include "engine/report_words.h"
 #include "results/report.h"
 #include "results/held_outputs.h"
-#include "results/report_words.h"
 
 namespace {
 void prepare(int robots) {
@@ -46,9 +47,9 @@ void parse_pieces(int robots) {
   check_tail(tail, wanted);
   drop_trailer(tail);
   if (!result_block_ok(tail, robots)) return;
-  const int out = disqualified_position(tail, ts.in.data(), robots);
+  const int out = disqualified_position(tail, engine::in_order(ts.srob, ts.in.data(), robots));
   if (out < -1 || out >= robots) std::abort();
-  count_results(tail, ts.in.data(), robots);
+  count_results(ts.data, ts.numinc, tail, ts.in.data(), robots);
   for (int r = 0; r < robots; ++r)
     if (ts.data[r][kPlayed] != ts.numinc) std::abort();
 }
@@ -59,8 +60,10 @@ void parse_whole(int robots, std::size_t size) {
   ts.log = LogMode::fresh;
   std::FILE* log = std::fopen("log", "wb");
   if (!log) std::abort();
-  held_outputs().log.hold(log);
-  Found<ReportRead> read = read_report("L", "L", ts.in.data(), robots);
+  HeldOutputs& held = held_outputs();
+  held.log.hold(log);
+  Found<ReportRead> read = read_report("L", "L", engine::in_order(ts.srob, ts.in.data(), robots), ts.numinc,
+                                       report_log(ts.log, held.log, held.archive));
   if (read)
     for (int p = 0; p < robots; ++p)
       if (!possible_result(read->results[p], ts.numinc)) std::abort();

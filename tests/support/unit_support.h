@@ -29,7 +29,6 @@ inline void reset_state() {
   ts = TournamentState{};
   reset_checkpoints();
   reset_controls();
-  reset_engine_line();
   reset_time_row();
   reset_held_outputs();
   save_file_state = SaveFileState{};

@@ -11,9 +11,6 @@ using Int = std::int16_t;
 using Count = std::uint16_t;
 inline constexpr std::size_t table_bytes = 64351;
 inline constexpr const char* program = "Quarzel";
-// No bound of its own on a robot's name: DOS names are 8.3, which the
-// engine holds, and the interpreter's line limit bounds the rest.
-inline constexpr std::size_t engine_name_chars = SIZE_MAX;
 inline constexpr char separator = '\\';  // between the directories of a path
 inline constexpr const char* parent = "..\\";
 inline constexpr int screen_rows = 19;

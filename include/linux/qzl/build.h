@@ -11,9 +11,6 @@ using Int = std::int32_t;
 using Count = std::uint32_t;
 inline constexpr std::size_t table_bytes = 42505;
 inline constexpr const char* program = "qzl";
-// Longest robot name the engine holds: it keeps 14 bytes, terminator
-// included, and prints a longer one glued to its position.
-inline constexpr std::size_t engine_name_chars = 13;
 inline constexpr char separator = '/';  // between the directories of a path
 inline constexpr const char* parent = "../";  // the start directory seen from the tournament directory
 inline constexpr int screen_rows = 21;       // ranked rows drawn during the run

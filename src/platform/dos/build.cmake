@@ -8,7 +8,9 @@ set(QZL_DOS_PLATFORM
   src/platform/dos/random.cpp
   src/platform/dos/robots.cpp
   src/platform/dos/run_command.cpp
-  src/platform/dos/engine_copy.cpp
+  # The build's engine: the engine copy through the interpreter.
+  src/engine/dos_copy.cpp
+  src/engine/dos_patch.cpp
 )
 
 qzl_core(qzl_core_dos dos ${QZL_DOS_PLATFORM})

@@ -4,11 +4,9 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
 
 #include "platform/dos/run_command.h"
 #include "platform/files.h"
-#include "platform/screen.h"
 
 namespace platform {
 std::string robot_file(const std::string& name) { return name.substr(0, name.find(' ')); }
@@ -37,41 +35,6 @@ std::string run_preprocessor(const std::string& dir, const std::string& name) {
 void remove_robot_entry(const At& dir, const std::string& name) {
   const std::string file = robot_file(name);
   remove_file(At{dir.dir, dir.name.empty() ? file : dir.name + "\\" + file});
-}
-
-std::string engine_prefix(const std::string& count, const std::string& fk) {
-  return std::string("c<nul>") + kReportFile + " " + kCycleLimit + " " + count + " " + fk;
-}
-
-// The engine copy's listing; its error output stays on the console, as a
-// match run's does.
-std::string compile_prefix() { return std::string("c<nul>") + kReportFile + " -c "; }
-
-void show_run_failure(const std::string& text) {
-  console::clear();
-  if (text.size() > kMaxCommandLine)
-    std::printf("\nErrore DOS: riga di comando troppo lunga: %d caratteri\n"
-                "Ridurre la lunghezza dei path dei robot (max CMDLINE = %d caratteri)\n",
-                static_cast<int>(text.size()), static_cast<int>(kMaxCommandLine));
-  else
-    std::printf("\nErrore DOS nell'esecuzione di crobots.exe\nProgramma interrotto\n");
-}
-
-// One run at a time: the DOS build has no engine runs in parallel, and
-// its command line goes through the interpreter as it was built.
-Started start_engine(const EngineCommand& cmd, const At& dir, std::int64_t report_bytes) {
-  return start_command(cmd.text, dir, report_bytes);
-}
-
-// The interpreter does not hand back the engine's own status.
-ProcStatus engine_outcome(const ProcStatus& reaped) {
-  ProcStatus status;
-  status.started = status.exited = reaped.started;
-  return status;
-}
-
-std::string engine_failure(const ProcStatus&, const std::string&) {
-  return "l'interprete dei comandi (COMSPEC) non ha avviato crobots.exe";
 }
 
 std::string file_name_key(const std::string& name) {

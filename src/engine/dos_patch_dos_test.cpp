@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/engine_copy.h"
+#include "engine/dos_patch.h"
 #include "platform/exit.h"
 
 namespace {
@@ -124,12 +124,13 @@ class CopiaExe : public ::testing::Test {
   // Runs copiaexe for the directory dir_name_: -1 and its message when it
   // fails, else 0; what it found in found_.
   int run(std::string& output) {
-    found_ = dos::copiaexe(dir_name_);
-    output = found_.failure;
-    return output.empty() ? 0 : -1;
+    Found<engine::Prepared> found = dos::copiaexe(dir_name_);
+    output = found ? std::string() : found.failure().message;
+    if (found) found_ = *found;
+    return found ? 0 : -1;
   }
   std::string dir_name_ = "torneo";
-  platform::PreparedEngine found_;
+  engine::Prepared found_;
   fs::path dir_, old_;
 };
 
@@ -144,7 +145,7 @@ TEST_F(CopiaExe, PatchesTheExpectedEngine) {
   engine[200] = 66;
   EXPECT_EQ(read("torneo/c.exe"), engine);
   EXPECT_FALSE(found_.fake);
-  EXPECT_EQ(found_.fk, "");
+  EXPECT_EQ(found_.extra, "");
 }
 
 TEST_F(CopiaExe, OtherLengthIsCopiedUnchangedAndFake) {
@@ -155,7 +156,7 @@ TEST_F(CopiaExe, OtherLengthIsCopiedUnchangedAndFake) {
   ASSERT_EQ(run(out), 0);
   EXPECT_EQ(read("torneo/c.exe"), engine);
   EXPECT_TRUE(found_.fake);
-  EXPECT_EQ(found_.fk, "-g ");
+  EXPECT_EQ(found_.extra, "-g ");
 }
 
 TEST_F(CopiaExe, DeletedFromAnyDirectory) {

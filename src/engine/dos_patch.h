@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine_copy.h"
+#include "core/failure.h"
+#include "engine/engine.h"
 
 namespace dos {
 // Length of the engine version patch.dat is made for.
@@ -18,7 +19,7 @@ std::vector<unsigned char> apply_patch(const std::vector<unsigned char>& engine,
 // Makes dir\c.exe from crobots.exe and patch.dat in the current
 // directory; says whether the engine is a fake (an unpatched version) and
 // its switch, or the message for the user on a failure.
-platform::PreparedEngine copiaexe(const std::string& dir);
+Found<engine::Prepared> copiaexe(const std::string& dir);
 // Deletes the copy this run made, whatever the current directory.
 void cancellaexe();
 }  // namespace dos

@@ -1,6 +1,6 @@
 // The compile-only listing as the 1.2 engine writes it (taken from its
 // runs) and as it writes nothing but a warning.
-#include "results/compile_listing.h"
+#include "engine/listing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The DOS engine copy c.exe, its patch list, and the platform calls that
 // make and remove it.
-#include "platform/dos/engine_copy.h"
+#include "engine/dos_patch.h"
 
 #include <unistd.h>
 
@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine_copy.h"
 #include "platform/exit.h"
 #include "platform/files.h"
 #include "platform/host_path.h"
@@ -82,12 +81,9 @@ std::vector<unsigned char> apply_patch(const std::vector<unsigned char>& engine,
   return copy;
 }
 
-platform::PreparedEngine copiaexe(const std::string& dir) {
-  platform::PreparedEngine found;
-  auto failed = [&found](const char* message) {
-    found.failure = message;
-    return found;
-  };
+Found<engine::Prepared> copiaexe(const std::string& dir) {
+  engine::Prepared found;
+  auto failed = [](const char* message) { return Failure{message, {}}; };
   platform::FilePtr engine(platform::open_file("crobots.exe", "rb"));
   if (!engine) return failed("Il file CROBOTS.EXE deve essere nella directory corrente!\n");
   long length = -1;
@@ -100,7 +96,7 @@ platform::PreparedEngine copiaexe(const std::string& dir) {
   if (!copy) return failed("Errore in scrittura!\n");
   platform::FilePtr patch_list(platform::open_file("patch.dat", "rb"));
   if (!patch_list) return failed("Il file PATCH.DAT deve essere nella directory corrente!\n");
-  if (found.fake) found.fk = "-g ";
+  if (found.fake) found.extra = "-g ";
 
   std::vector<unsigned char> bytes;
   unsigned char block[8192];
@@ -121,8 +117,3 @@ void cancellaexe() {
   if (made) ::unlink(copy_path.c_str());
 }
 }  // namespace dos
-
-namespace platform {
-PreparedEngine prepare_engine(const std::string& dir) { return dos::copiaexe(dir); }
-void discard_engine() { dos::cancellaexe(); }
-}  // namespace platform

@@ -1,6 +1,6 @@
 // Reading a report backwards from its end, so that a report of any length
 // costs only the size of its result block.
-#include "results/report_words.h"
+#include "engine/report_words.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 // The last words of an engine report, read from its end.
-#include "results/report_words.h"
+#include "engine/report_words.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "results/compile_listing.h"
+#include "engine/listing.h"
 
 #include <cctype>
 #include <sstream>
