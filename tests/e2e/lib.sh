@@ -20,6 +20,14 @@ TMUX_SOCKET="qzl-e2e-$$"
 # Where quiet_tournament logs the engine runs.
 ARGV_LOG="$SCRATCH/captured/argv"
 mkdir -p "$SCRATCH/captured"
+# The second of the test build's clock, shared by every qzl the test runs
+# and the engines that read it (tests/support/driven_clock.cpp); none for
+# the program on the wall clock, which the real engine's tests play.
+if [ "$QZL" != "${QZL_WALL_CLOCK:-}" ]; then
+  export DRIVEN_CLOCK="$SCRATCH/clock"
+else
+  unset DRIVEN_CLOCK
+fi
 cleanup() {
   tmux -L "$TMUX_SOCKET" kill-server 2>/dev/null
   chmod -R u+rwX "$SCRATCH" 2>/dev/null

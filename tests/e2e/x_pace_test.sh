@@ -5,6 +5,13 @@
 . "$(dirname "$0")/lib.sh"
 
 export ENGINE_SEEDING=clock
+# The engine reads the test build's clock as its time(), through the seed
+# log's preload, which also logs each run's seed (the second of its first
+# time()) in $SEED_LOG when that is set.
+mkdir -p "$SCRATCH/seeded"
+printf '#!/bin/sh\nASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}verify_asan_link_order=0" LD_PRELOAD=%s exec %s "$@"\n' "$STANDINS/libseed_log.so" "$STANDINS/crobots" > "$SCRATCH/seeded/crobots"
+chmod +x "$SCRATCH/seeded/crobots"
+export PATH="$SCRATCH/seeded:$PATH"
 ROBOTS=$(robots 5)
 for jobs in 1 8; do
   in_case "x-j$jobs"
@@ -23,11 +30,8 @@ done
 # Robots alike: twin.r holds r1.r's source, so the engine plays them as one
 # robot. A run of twin.r is r1.r's run in its place: two orders of an entry
 # that hold both, or two entries that differ only by them, are one match in
-# one second. Each run's seed is logged as the engine takes it (its first
-# time()); no two runs may share the second and the sources in their order.
-mkdir -p "$SCRATCH/seeded"
-printf '#!/bin/sh\nASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}verify_asan_link_order=0" LD_PRELOAD=%s exec %s "$@"\n' "$STANDINS/libseed_log.so" "$STANDINS/crobots" > "$SCRATCH/seeded/crobots"
-chmod +x "$SCRATCH/seeded/crobots"
+# one second. No two runs may share the second and the sources in their
+# order.
 # shared_seeds: the logged runs that took a second and sources an earlier run took.
 shared_seeds() {
   awk '{ key = $1 % 65536; for (i = 2; i <= NF; i++) key = key " " ($i == "twin.r" ? "r1.r" : $i)
@@ -43,7 +47,7 @@ for case in "x 5 10 -j=1" "x 5 10 -j=8" "f2f 10 1 -j=8 -f"; do
   [ "$mode" = x ] && options+=(X)
   # shellcheck disable=SC2086
   command_file torneo.rob "$count" "$matches" $twins robots/twin.r -- "${options[@]}"
-  PATH="$SCRATCH/seeded:$PATH" SEED_LOG="$PWD/seeds" run_qzl_split -q $jobs $f2f
+  SEED_LOG="$PWD/seeds" run_qzl_split -q $jobs $f2f
   expect_eq "$RC" 0 "$what: status"
   expect_eq "$(cat "$STDOUT_FILE" "$STDERR_FILE")" "" "$what: output of a quiet run"
   expect_eq "$(shared_seeds)" "" "$what: runs that shared a second and the sources in their order"
@@ -59,7 +63,7 @@ for jobs in 1 4; do
   in_case "rounds-j$jobs"
   for i in 1 2 3; do make_robot "robots/e$i.r" "main() { drive($i, 50); } /* strength 1 */"; done
   command_file torneo.rob 3 1 robots/e1.r robots/e2.r robots/e3.r -- T
-  ENGINE_OUTCOMES=strengths PATH="$SCRATCH/seeded:$PATH" SEED_LOG="$PWD/seeds" run_qzl_split -q -f -s=99 -n=8 -j=$jobs
+  ENGINE_OUTCOMES=strengths SEED_LOG="$PWD/seeds" run_qzl_split -q -f -s=99 -n=8 -j=$jobs
   expect_eq "$RC" 0 "rounds, -j=$jobs: status"
   expect_eq "$(grep -c . seeds)" 24 "rounds, -j=$jobs: eight rounds of three duels"
   expect_eq "$(shared_seeds)" "" "rounds, -j=$jobs: runs that shared a second and the robots in their order"
@@ -73,7 +77,7 @@ for i in 1 2 3; do make_robot "robots/e$i.r" "main() { drive($i, 50); } /* stren
 save_at_refresh 4 "$PWD/saver"
 command_file torneo.rob 3 1 robots/e1.r robots/e2.r robots/e3.r -- T M=1 "C=$PWD/saver"
 for session in saved resumed; do
-  ENGINE_OUTCOMES=strengths PATH="$SCRATCH/seeded:$PATH" SEED_LOG="$PWD/seeds" run_qzl_split -q -f -s=99 -n=4
+  ENGINE_OUTCOMES=strengths SEED_LOG="$PWD/seeds" run_qzl_split -q -f -s=99 -n=4
   expect_eq "$RC" 0 "rounds, $session: status"
 done
 expect_eq "$(grep -c . seeds)" 12 "rounds, saved and resumed: four rounds of three duels"

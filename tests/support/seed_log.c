@@ -1,8 +1,10 @@
 /* LD_PRELOAD library: the first time() of a process is written, with the
  * process's arguments, as one line "SECONDS ARGS..." appended to
- * $SEED_LOG, and answered as the C library answers it. The engine seeds
- * its random generator from that call, so the log tells which runs shared
- * a seed. */
+ * $SEED_LOG, and answered as the C library answers it, or, under the test
+ * build's driven clock ($DRIVEN_CLOCK, tests/support/driven_clock.cpp), with
+ * that clock's second: the engine then reads the second the program's pace
+ * reads. The engine seeds its random generator from that call, so the log
+ * tells which runs shared a seed. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -11,6 +13,8 @@
 #include <string.h>
 #include <time.h>
 #include <unistd.h>
+
+#include "driven_second.h"
 
 static void log_seed(time_t now) {
   const char *path = getenv("SEED_LOG");
@@ -41,7 +45,15 @@ time_t time(time_t *out) {
     void *next = dlsym(RTLD_NEXT, "time");
     memcpy(&real, &next, sizeof real);
   }
-  time_t now = real(out);
+  time_t now;
+  long long driven;
+  const char *driven_path = getenv(DRIVEN_CLOCK_VARIABLE);
+  if (driven_path && *driven_path && driven_second(driven_path, 0, &driven) == 0) {
+    now = (time_t)driven;
+    if (out) *out = now;
+  } else {
+    now = real(out);
+  }
   if (!logged) {
     logged = 1;
     log_seed(now);
