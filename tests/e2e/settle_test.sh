@@ -12,7 +12,12 @@
 . "$(dirname "$0")/lib.sh"
 
 SIM="$QZL_SOURCE/bench/settle_sim.sh"
-BUILD=$(dirname "$STANDINS")
+# The build as settle_sim reads it, with the program under test as its qzl.
+BUILD="$SCRATCH/build"
+mkdir -p "$BUILD/tests"
+ln -s "$(dirname "$STANDINS")/tests/chance" "$BUILD/tests/chance"
+ln -s "$STANDINS" "$BUILD/stand-ins"
+ln -s "$QZL" "$BUILD/qzl"
 
 # settle WHAT MATCHES WORD...: settle_sim's figures for 20 tournaments in
 # rounds of MATCHES, at most 6, as "SETTLED DECLARED RIGHT".

@@ -59,6 +59,33 @@ launcher_of_nobody() {
   as_nobody sh -c "printf '#!/bin/sh\ntouch \"%s/launched\"\nexec \"\$@\"\n' \"\$PWD\" > launch && chmod 755 launch"
 }
 
+# Python from the system's folders: nobody may not reach the user's own.
+NOBODY_PYTHON=$(PATH=/usr/local/bin:/usr/bin:/bin command -v python3) || fail "no python3 for nobody"
+
+# hold_as_nobody CODE: runs the Python CODE as nobody from the current
+# directory, which then holds what it opened, until let_go ends it; $HELD is
+# "held" once CODE ran through, empty when it ended before (no file to open).
+# Through two pipes of the scratch folder, opened here, where nobody cannot.
+hold_as_nobody() {
+  rm -f "$SCRATCH/hold.in" "$SCRATCH/hold.out"
+  mkfifo "$SCRATCH/hold.in" "$SCRATCH/hold.out"
+  as_nobody "$NOBODY_PYTHON" -c "$1
+import sys
+print('held', flush=True)
+sys.stdin.read()
+" <"$SCRATCH/hold.in" >"$SCRATCH/hold.out" &
+  HOLDER=$!
+  exec {HOLD_IN}>"$SCRATCH/hold.in"
+  HELD=
+  read -r HELD <"$SCRATCH/hold.out"
+}
+
+# let_go: the holder's input ends, and so does the holder.
+let_go() {
+  exec {HOLD_IN}>&-
+  wait "$HOLDER"
+}
+
 # mode_of PATH: its permission bits, in octal.
 mode_of() { stat -c %a "$1"; }
 
@@ -179,29 +206,18 @@ qzl_held_at 2 -q
 kill -9 "$BG_PID"
 wait "$BG_PID" 2>/dev/null
 gate_release all
-# Python from the system's folders: nobody may not reach the user's own.
-nobody_python=$(PATH=/usr/local/bin:/usr/bin:/bin command -v python3) || fail "read lock: no python3 for nobody"
-as_nobody "$nobody_python" -c '
-import fcntl, sys, time
+hold_as_nobody '
+import fcntl, sys
 try:
     f = open("torneo.lck")
 except OSError:
     sys.exit(0)
 fcntl.lockf(f, fcntl.LOCK_SH)
-open("held", "w").close()
-time.sleep(60)
-' &
-holder=$!
-# Until nobody has either opened the file or given up.
-for ((i = 0; i < 100; i++)); do
-  [ -e held ] || ! kill -0 "$holder" 2>/dev/null && break
-  sleep 0.05
-done
-[ -e held ] && fail "read lock: nobody holds a read lock on torneo.lck"
+'
+[ "$HELD" = held ] && fail "read lock: nobody holds a read lock on torneo.lck"
 run_qzl_split -q
 expect_eq "$RC" 0 "read lock: the restart recovers"
-kill "$holder" 2>/dev/null
-wait "$holder" 2>/dev/null
+let_go
 
 # Another user's lock file and directory: nothing is recovered or removed.
 shared_case others-lock
@@ -293,22 +309,16 @@ expect_eq "$(stat -c %s torneo.log)" 0 "another user's log: not written"
 shared_case archive-read-lock
 quiet_tournament "archive-read-lock: first" -a=arch.csv
 rm -f torneo.sco
-as_nobody "$nobody_python" -c '
-import fcntl, time
+hold_as_nobody '
+import fcntl
 f = open("arch.csv")
 fcntl.flock(f, fcntl.LOCK_SH)
-open("held", "w").close()
-time.sleep(60)
-' &
-holder=$!
-deadline=$((SECONDS + 30))
-until [ -e held ] || [ $SECONDS -ge $deadline ]; do sleep 0.05; done
-[ -e held ] || fail "archive-read-lock: nobody took no lock"
+'
+[ "$HELD" = held ] || fail "archive-read-lock: nobody took no lock"
 expect_eq "$(mode_of arch.csv.lck)" 600 "archive-read-lock: the writers' lock is the user's alone"
 rc=0
 timeout 60 "$QZL" -q -a=arch.csv -m=3 </dev/null >/dev/null 2>"$SCRATCH/captured/stderr" || rc=$?
-kill "$holder" 2>/dev/null
-wait "$holder" 2>/dev/null
+let_go
 expect_eq "$rc" 0 "archive-read-lock: status while nobody reads the archive"
 expect_exists torneo.sco "archive-read-lock: the results"
 
