@@ -19,8 +19,14 @@ archive_check.py sets ARCHIVE
     Checks the file (the header row, every row whole with its CR LF, no
     torn end) and prints, for each combination, how many complete sets of
     runs the archive holds for it: "NAMES COUNT", sorted.
+archive_check.py all ARCHIVE LOG WIN TIE NAME...
+    log, standings and sets in one start, for the tests that check a
+    restart after each of many kills: each one's output under a line
+    "== log", "== standings", "== sets", or "== NAME failed" and why.
 """
+import contextlib
 import csv
+import io
 import re
 import struct
 import sys
@@ -173,8 +179,26 @@ def next_row(path, save_path):
     sys.stdout.write(",".join(fields + ["", ""]) + "\r\n")
 
 
+def all_checks(path, log_path, win, tie, names):
+    checks = (("log", lambda: log_places(path, log_path)),
+              ("standings", lambda: standings(path, win, tie, names)),
+              ("sets", lambda: sets(path)))
+    for name, check in checks:
+        out = io.StringIO()
+        try:
+            with contextlib.redirect_stdout(out):
+                check()
+            print("== " + name)
+        except SystemExit as stop:
+            print(f"== {name} failed")
+            out = io.StringIO(str(stop.code) + "\n")
+        sys.stdout.write(out.getvalue())
+
+
 if __name__ == "__main__":
-    if sys.argv[1] == "next-row":
+    if sys.argv[1] == "all":
+        all_checks(sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5]), sys.argv[6:])
+    elif sys.argv[1] == "next-row":
         next_row(sys.argv[2], sys.argv[3])
     elif sys.argv[1] == "standings":
         standings(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), sys.argv[5:])

@@ -12,11 +12,15 @@ need_strace() {
 
 # count_calls SYSCALL ARGS...: how many times qzl ARGS calls SYSCALL (its
 # own calls, not its children's), on a run that must succeed.
-count_calls() {
-  local call=$1 trace="$SCRATCH/captured/trace"
+count_calls() { count_each_call "$@" | cut -d' ' -f2; }
+
+# count_each_call SYSCALL,... ARGS...: count_calls of each of the system
+# calls listed, in one run traced for them all: "SYSCALL COUNT" a line.
+count_each_call() {
+  local calls=$1 trace="$SCRATCH/captured/trace" call
   shift
-  strace -qq -o "$trace" -e trace="$call" "$QZL" "$@" </dev/null >/dev/null 2>&1 || fail "traced run of $* failed"
-  grep -c "^$call(" "$trace"
+  strace -qq -o "$trace" -e trace="$calls" "$QZL" "$@" </dev/null >/dev/null 2>&1 || fail "traced run of $* failed"
+  for call in ${calls//,/ }; do echo "$call $(grep -c "^$call(" "$trace")"; done
 }
 
 # qzl_killed_at SYSCALL N ARGS...: qzl ARGS killed (SIGKILL) as it makes
@@ -28,6 +32,10 @@ qzl_killed_at() {
       "$QZL" "$@" </dev/null >/dev/null 2>&1; } 2>/dev/null
 }
 
+# checked_part NAME: the part NAME of archive_check.py's all in $checked,
+# its "== NAME" line first.
+checked_part() { awk -v part="$1" '/^== / { on = $2 == part } on' <<<"$checked"; }
+
 # restart_agrees WHAT REFERENCE ARGS...: after a kill, one plain start of
 # qzl ARGS (with -t, -a=arch.csv and -g=page.html among them, six robots
 # r1.r..r6.r) ends with the standings REFERENCE, the log holding the counted
@@ -35,18 +43,21 @@ qzl_killed_at() {
 # totalling to the standings with each of the 15 combinations once, and
 # nothing of the tournament left. False when the start fails.
 restart_agrees() {
-  local what=$1 reference=$2 check="python3 $E2E_DIR/archive_check.py" names="r1.r r2.r r3.r r4.r r5.r r6.r" sets left
+  local what=$1 reference=$2 check="python3 $E2E_DIR/archive_check.py" names="r1.r r2.r r3.r r4.r r5.r r6.r" sets left checked
   shift 2
   run_qzl_split "$@"
   [ "$RC" = 0 ] || { fail "$what: restart status $RC"; cat "$STDOUT_FILE" "$STDERR_FILE" >&2; return 1; }
   [ "$(cat torneo.sco)" = "$reference" ] || fail "$what: results differ from an uninterrupted run"
-  $check log arch.csv torneo.log || fail "$what: archive rows and log"
+  # shellcheck disable=SC2086
+  checked=$($check all arch.csv torneo.log 3 1 $names)
+  [ "$(checked_part log)" = "== log" ] || fail "$what: archive rows and log: $(checked_part log)"
   # shellcheck disable=SC2086
   [ "$(standings_from_log torneo.log 3 1 $names)" = "$reference" ] ||
     fail "$what: the log's reports are not the counted runs, each once"
-  # shellcheck disable=SC2086
-  [ "$($check standings arch.csv 3 1 $names)" = "$reference" ] || fail "$what: the archive does not total to the standings"
-  sets=$($check sets arch.csv) || { fail "$what: archive not whole"; return 0; }
+  [ "$(checked_part standings | sed 1d)" = "$reference" ] || fail "$what: the archive does not total to the standings"
+  sets=$(checked_part sets)
+  [ "$(echo "$sets" | sed -n 1p)" = "== sets" ] || { fail "$what: archive not whole: $sets"; return 0; }
+  sets=$(echo "$sets" | sed 1d)
   expect_eq "$(echo "$sets" | grep -c .)" 15 "$what: combinations in the archive"
   [ -z "$(echo "$sets" | awk '$NF != 1')" ] || fail "$what: combinations archived more than once"
   [ -s page.html ] || fail "$what: no page"

@@ -23,12 +23,11 @@ for mode in x no-checkpoints f2f; do
   command_file torneo.rob 6 2 $(robots 6)
   quiet_tournament "reference $mode" "${args[@]}"
   REFERENCE[$mode]=$(cat torneo.sco)
-  for call in "${CALLS[@]}"; do
-    in_case "count-$mode-$call"
-    command_file torneo.rob 6 2 $(robots 6)
-    calls=$(count_calls "$call" "${args[@]}")
+  in_case "count-$mode"
+  command_file torneo.rob 6 2 $(robots 6)
+  while read -r call calls; do
     for ((n = 1; n <= calls; n++)); do POINTS+=("$mode $call $n"); done
-  done
+  done < <(count_each_call "$(IFS=,; echo "${CALLS[*]}")" "${args[@]}")
 done
 
 # A restart killed in turn: without checkpoints, killed first at the write
@@ -42,15 +41,14 @@ strace -qq -y -o "$SCRATCH/captured/trace" -e trace=write "$QZL" -q -t -a=arch.c
   </dev/null >/dev/null 2>&1 || fail "traced run for the first kill failed"
 FIRST="write $(grep '^write(' "$SCRATCH/captured/trace" | grep -n '/arch\.csv>' | sed -n 13p | cut -d: -f1)"
 [ "$FIRST" != "write " ] || fail "the archive's thirteenth line was never written"
-for call in ftruncate rename unlink unlinkat; do
-  in_case "count-restart-$call"
-  command_file torneo.rob 6 2 $(robots 6)
-  # shellcheck disable=SC2086
-  qzl_killed_at $FIRST -q -t -a=arch.csv -g=page.html -k=0
-  calls=$(count_calls "$call" -q -t -a=arch.csv -g=page.html -k=0)
+in_case count-restart
+command_file torneo.rob 6 2 $(robots 6)
+# shellcheck disable=SC2086
+qzl_killed_at $FIRST -q -t -a=arch.csv -g=page.html -k=0
+while read -r call calls; do
   [ "$call" != ftruncate ] || [ "$calls" -gt 0 ] || fail "restart: the log was not cut back"
   for ((n = 1; n <= calls; n++)); do POINTS+=("restart $call $n"); done
-done
+done < <(count_each_call ftruncate,rename,unlink,unlinkat -q -t -a=arch.csv -g=page.html -k=0)
 MODE_ARGS[restart]="-k=0"
 REFERENCE[restart]=${REFERENCE[no-checkpoints]}
 
