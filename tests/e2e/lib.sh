@@ -110,14 +110,15 @@ in_case() {
 make_robot() {
   local source="main() { while (1) { drive(90, 50); } } /* $1 */"
   [ $# -ge 2 ] && source=$2
-  mkdir -p "$(dirname "$1")"
+  # The shell's own tests, as the kill trials make thousands of robots.
+  case $1 in */*) [ -d "${1%/*}" ] || mkdir -p "${1%/*}" ;; esac
   printf '%s\n' "$source" > "$1"
 }
 
 # robots N: robots/r1.r .. robots/rN.r, printing their paths.
 robots() {
   local i
-  for i in $(seq 1 "$1"); do
+  for ((i = 1; i <= $1; i++)); do
     make_robot "robots/r$i.r" "main() { int x; x = $i * 7; while (x) { x = x - 1; } } /* strength $i */"
     echo "robots/r$i.r"
   done
