@@ -40,7 +40,11 @@ for mode in sequential parallel; do
   expect_exists torneo.sco "$mode: results"
   if [ "$mode" = parallel ]; then
     made=$(grep '^mkdirat(' "$SCRATCH/captured/trace" | grep -o '"run-[0-9]*\.d"' | tr -d '"' | sort -u)
-    expect_eq "$(run_dirs)" "$made" "$mode: every run in a work directory made inside the tournament directory"
+    # A place that comes free may take the next run before the last place
+    # is reached: the runs use some of the directories, and no other.
+    expect_eq "$(LC_ALL=C comm -23 <(run_dirs | LC_ALL=C sort) <(echo "$made" | LC_ALL=C sort))" "" \
+      "$mode: every run in a work directory made inside the tournament directory"
+    [ -n "$(run_dirs)" ] || fail "$mode: no run in a work directory"
     expect_eq "$(echo "$made" | grep -c .)" 12 "$mode: the window's work directories"
   else
     expect_eq "$(run_dirs)" torneo "$mode: every run in the tournament directory"
