@@ -469,6 +469,14 @@ trial_delay() {
   printf '%d.%03d' $((ms / 1000)) $((ms % 1000))
 }
 
+# --- parts of a long test -----------------------------------------------------
+# A test of a few long parts may play them as pieces of their own, as the
+# kill tests play their trials (NAME_pieces in tests/CMakeLists.txt): it
+# sets PIECE from its argument K/N (none: the whole test).
+
+# part_of K: whether this piece plays part K of the test.
+part_of() { [ -z "${PIECE:-}" ] || [ "${PIECE%/*}" = "$1" ]; }
+
 # --- the terminal -------------------------------------------------------------
 tm() { tmux -L "$TMUX_SOCKET" "$@"; }
 

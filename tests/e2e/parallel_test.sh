@@ -1,6 +1,7 @@
 # -j=N: several engine runs at once, with the results file, the log and the
 # save file byte for byte those of a sequential run.
 . "$(dirname "$0")/lib.sh"
+PIECE=${1:-}
 
 robots 8 >/dev/null
 ROBOTS=$(ls robots/*.r)
@@ -16,35 +17,39 @@ play() {
 }
 
 
-# Tournaments of every kind: -j=8 against -j=1.
+# Tournaments of every kind: -j=8 against -j=1 (part 1 of 2).
 cat > count.sh <<'SH'
 #!/bin/sh
 echo "$(wc -c < torneo.log)" >> counted
 SH
 chmod +x count.sh
-cases=(
-  "4 robots shuffled|2||"
-  "ordered|1||-o"
-  "Face2Face|3||-f"
-  "X mode|3||-x"
-  "log and counter|2|T;C=./count.sh;M=3|"
-  "limited|1|L=2|"
-  "Face2Face X mode with log|2|T|-f -x"
-)
-for c in "${cases[@]}"; do
-  IFS='|' read -r what matches options switches <<<"$c"
-  IFS=';' read -r -a lines <<<"$options"
-  command_file torneo.rob 8 "$matches" $ROBOTS -- "${lines[@]}"
-  # shellcheck disable=SC2086
-  play seq $switches -j=1
-  # shellcheck disable=SC2086
-  play par $switches -j=8
-  expect_eq "$(cat par/rc)" 0 "$what: status"
-  expect_exists par/torneo.sco "$what: results"
-  same seq par "$what"
-  [ -f seq/counted ] && { cmp -s seq/counted par/counted || fail "$what: counting program saw other logs"; }
-  expect_absent par/torneo "$what: tournament directory"
-done
+if part_of 1; then
+  cases=(
+    "4 robots shuffled|2||"
+    "ordered|1||-o"
+    "Face2Face|3||-f"
+    "X mode|3||-x"
+    "log and counter|2|T;C=./count.sh;M=3|"
+    "limited|1|L=2|"
+    "Face2Face X mode with log|2|T|-f -x"
+  )
+  for c in "${cases[@]}"; do
+    IFS='|' read -r what matches options switches <<<"$c"
+    IFS=';' read -r -a lines <<<"$options"
+    command_file torneo.rob 8 "$matches" $ROBOTS -- "${lines[@]}"
+    # shellcheck disable=SC2086
+    play seq $switches -j=1
+    # shellcheck disable=SC2086
+    play par $switches -j=8
+    expect_eq "$(cat par/rc)" 0 "$what: status"
+    expect_exists par/torneo.sco "$what: results"
+    same seq par "$what"
+    [ -f seq/counted ] && { cmp -s seq/counted par/counted || fail "$what: counting program saw other logs"; }
+    expect_absent par/torneo "$what: tournament directory"
+  done
+fi
+# The rest is part 2.
+part_of 2 || finish
 
 # A save at the same committed entry: the counting program, which runs at
 # every refresh in table order, asks for it through the start directory's cmnd.
