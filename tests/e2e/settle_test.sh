@@ -10,6 +10,7 @@
 #   all its looks; looking at 95 % after every round would settle about a
 #   quarter of them (tests/chance's model: 46 and 53 of 200).
 . "$(dirname "$0")/lib.sh"
+PIECE=${1:-}
 
 SIM="$QZL_SOURCE/bench/settle_sim.sh"
 # The build as settle_sim reads it, with the program under test as its qzl.
@@ -33,20 +34,26 @@ settle() {
 # Four robots in rounds of 20 matches, opponents that matter; Face2Face in
 # rounds of 40, opponents alike (where opponents matter, its pairs stand too
 # close to settle within a test's rounds).
+# Parts 1 and 2 are four robots', 3 and 4 Face2Face.
+part=0
 for mode in four -f; do
   words=() matches=20
   [ "$mode" = -f ] && words=(-f) matches=40
   apart=("${words[@]}")
   [ "$mode" = -f ] && apart+=(alike)
-  read -r settled declared right < <(settle "apart, $mode" "$matches" "${apart[@]}")
-  [ "${settled:-0}" -ge 15 ] || fail "apart, $mode: only ${settled:-0} of 20 settled within 6 rounds"
-  [ "${declared:-0}" -gt 0 ] && [ $((100 * right)) -ge $((95 * declared)) ] ||
-    fail "apart, $mode: $right of $declared declared orders true, under 95 %"
+  if part_of $((part += 1)); then
+    read -r settled declared right < <(settle "apart, $mode" "$matches" "${apart[@]}")
+    [ "${settled:-0}" -ge 15 ] || fail "apart, $mode: only ${settled:-0} of 20 settled within 6 rounds"
+    [ "${declared:-0}" -gt 0 ] && [ $((100 * right)) -ge $((95 * declared)) ] ||
+      fail "apart, $mode: $right of $declared declared orders true, under 95 %"
+  fi
 
   # A rule that kept its 5 % over all the looks settles at most 1 in 20 on
   # the even pair (1 in 40 measured); at 95 % a look, about 1 in 4.
-  read -r settled declared right < <(settle "even pair, $mode" "$matches" "${words[@]}" alike even)
-  [ "${settled:-99}" -le 2 ] || fail "even pair, $mode: ${settled:-?} of 20 settled on a pair of equal strength"
+  if part_of $((part += 1)); then
+    read -r settled declared right < <(settle "even pair, $mode" "$matches" "${words[@]}" alike even)
+    [ "${settled:-99}" -le 2 ] || fail "even pair, $mode: ${settled:-?} of 20 settled on a pair of equal strength"
+  fi
 done
 
 finish
