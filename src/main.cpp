@@ -44,7 +44,7 @@ namespace {
 Count start_new() {
   platform::FilePtr fp(platform::open_file(ts.robstring, "rb"));
   if (!fp) end_with(show_help(ts, "file di comando " + ts.robstring + ": " + std::strerror(errno)));
-  if (std::optional<Failure> failure = init(fp.get())) exit_on_failure(*failure);
+  if (std::optional<Failure> failure = init(ts, fp.get())) exit_on_failure(*failure);
   fp.reset();
   for (int i = 0; i < ts.numrob; ++i) ts.data[i] = {0, 0, 0};
   return build_schedule();
@@ -55,7 +55,7 @@ Count start_new() {
 Count resume(platform::FilePtr& savefile) {
   Found<Count> saved = resume_save_file(ts, savefile.get());
   if (!saved) exit_on_failure(saved.failure());
-  Found<Count> k = apply_journal(*saved);
+  Found<Count> k = apply_journal(ts, held_outputs().rounds, *saved);
   if (!k) exit_on_failure(k.failure());
   savefile.reset();
   Found<engine::Prepared> engine = build_tournament_dir(ts.dirstring, robot_files(ts), ts.versio, 1);

@@ -58,7 +58,7 @@ void keep_on_abort() {
 // in between costs nothing.
 void write_base(Count k) {
   if (const std::string cause = write_save_file(ts, k, cp.last); !cause.empty()) fatal("Errore nel salvataggio!\n", cause);
-  const std::string head = journal_head(save_file_fingerprint(cp.base_bytes));
+  const std::string head = journal_head(save_file_fingerprint(ts.dirstring, cp.base_bytes));
   if (!platform::cut_records(cp.journal, 0) || !platform::append_record(cp.journal, head)) journal_failed();
   cp.journal_bytes = static_cast<long long>(head.size());
   cp.pending.clear();
@@ -102,7 +102,7 @@ void entry_completed(Count k, bool refresh) {
   if (const std::optional<Failure> failure = check_tournament_dir()) stop(*failure);
   if (!on()) return;
   const Played now_played = played_now();
-  if (cp.completed) cp.pending += journal_line(cp.last, now_played);
+  if (cp.completed) cp.pending += journal_line(ts, cp.last, now_played);
   cp.last = now_played;
   const bool first = !cp.completed;
   cp.completed = true;

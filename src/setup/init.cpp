@@ -16,7 +16,9 @@
 
 namespace {
 // The file being read, as the causes name it.
-std::string source_name(int status) { return status == 1 ? save_file_name() : ts.robstring; }
+std::string source_name(const TournamentState& s, int status) {
+  return status == 1 ? save_file_name(s.dirstring) : s.robstring;
+}
 
 // A count word: its value (0 when it is missing or not a number), and what
 // to say about it when the value is refused.
@@ -25,10 +27,10 @@ struct CountWord {
   std::string fault;
 };
 
-CountWord read_count(std::FILE* fp, int status, const char* what) {
+CountWord read_count(const TournamentState& s, std::FILE* fp, int status, const char* what) {
   std::string word;
-  if (!read_word(fp, word)) return {0, source_name(status) + ": manca il numero " + what};
-  const std::string file = source_name(status);
+  if (!read_word(fp, word)) return {0, source_name(s, status) + ": manca il numero " + what};
+  const std::string file = source_name(s, status);
   const long line = line_of_word(fp, word);
   const auto value = parse_number(word);
   if (!value) return {0, at_place(file, line, "\"" + word + "\" non e' il numero " + what)};
@@ -38,24 +40,24 @@ CountWord read_count(std::FILE* fp, int status, const char* what) {
 
 Failure list_fault(int status, const std::string& cause) { return {input_error_message(status), cause}; }
 
-std::optional<Failure> read_robot_list(std::FILE* fp, int status) {
-  const CountWord robots = read_count(fp, status, "dei robot");
-  const int most = kMaxRobots - ts.rtest;
+std::optional<Failure> read_robot_list(TournamentState& s, std::FILE* fp, int status) {
+  const CountWord robots = read_count(s, fp, status, "dei robot");
+  const int most = kMaxRobots - s.rtest;
   if (robots.value <= 0 || robots.value > most)
     return list_fault(status, robots.fault + " (da 1 a " + std::to_string(most) + ")");
-  CountWord matches = read_count(fp, status, "delle partite per incontro");
-  if (ts.mtest)
-    matches = {ts.mnuminc, "-m=" + std::to_string(ts.mnuminc) + ": non va bene come numero delle partite per incontro"};
+  CountWord matches = read_count(s, fp, status, "delle partite per incontro");
+  if (s.mtest)
+    matches = {s.mnuminc, "-m=" + std::to_string(s.mnuminc) + ": non va bene come numero delle partite per incontro"};
   if (matches.value <= 0 || matches.value > std::numeric_limits<Int>::max())
     return list_fault(status, matches.fault + " (almeno 1)");
-  ts.numrob = static_cast<Int>(robots.value + ts.rtest);
-  ts.numinc = static_cast<Int>(matches.value);
+  s.numrob = static_cast<Int>(robots.value + s.rtest);
+  s.numinc = static_cast<Int>(matches.value);
   std::string word;
-  for (int i = ts.rtest; i < ts.numrob; ++i) {
+  for (int i = s.rtest; i < s.numrob; ++i) {
     if (!read_word(fp, word))
-      return list_fault(status, source_name(status) + ": finisce dopo " + std::to_string(i - ts.rtest) + " dei " +
+      return list_fault(status, source_name(s, status) + ": finisce dopo " + std::to_string(i - s.rtest) + " dei " +
                                     std::to_string(robots.value) + " robot annunciati");
-    ts.rob[i] = word;
+    s.rob[i] = word;
   }
   return std::nullopt;
 }
@@ -86,13 +88,13 @@ void name_robots_left_out(const std::string& command_file, std::span<const std::
                               left_out.c_str());
 }
 
-std::optional<Failure> init(std::FILE* fp) {
-  if (std::optional<Failure> fault = read_robot_list(fp, 0)) return fault;
-  Found<engine::Prepared> engine = build_tournament_dir(ts.dirstring, robot_files(ts), ts.versio, 0);
+std::optional<Failure> init(TournamentState& s, std::FILE* fp) {
+  if (std::optional<Failure> fault = read_robot_list(s, fp, 0)) return fault;
+  Found<engine::Prepared> engine = build_tournament_dir(s.dirstring, robot_files(s), s.versio, 0);
   if (!engine) return engine.failure();
-  ts.fake = engine->fake;
-  ts.fk = engine->extra;
-  read_command_options(ts, fp);
-  if (ts.limrob == 0 || ts.limrob > ts.numrob) ts.limrob = ts.numrob;
+  s.fake = engine->fake;
+  s.fk = engine->extra;
+  read_command_options(s, fp);
+  if (s.limrob == 0 || s.limrob > s.numrob) s.limrob = s.numrob;
   return std::nullopt;
 }

@@ -182,7 +182,7 @@ TEST_F(CommandOptions, ReadsLinesOfAtMost79Characters) {
 
 TEST_F(CommandOptions, RestOfTheLastRobotLineIsIgnored) {
   unit::MemFile f("2\n5\nalpha.r\nbeta.r M=9\nT\n");
-  EXPECT_FALSE(read_robot_list(f.get(), 0));
+  EXPECT_FALSE(read_robot_list(ts, f.get(), 0));
   read_command_options(ts, f.get());
   EXPECT_EQ(ts.matches, 100);
   EXPECT_EQ(ts.log, LogMode::fresh);
@@ -191,7 +191,7 @@ TEST_F(CommandOptions, RestOfTheLastRobotLineIsIgnored) {
 TEST_F(CommandOptions, FixtureCommandFile) {
   std::FILE* fp = std::fopen(QZL_FIXTURES "/unit/options.rob", "rb");
   ASSERT_NE(fp, nullptr);
-  EXPECT_FALSE(read_robot_list(fp, 0));
+  EXPECT_FALSE(read_robot_list(ts, fp, 0));
   read_command_options(ts, fp);
   std::fclose(fp);
   EXPECT_EQ(ts.numrob, 4);

@@ -176,7 +176,7 @@ Found<Count> read_saved_rest(TournamentState& s, std::FILE* fp) {
 
 Found<Count> read_save_file(TournamentState& s, std::FILE* fp) {
   if (std::optional<Failure> failure = start_resume(s, fp)) return *failure;
-  if (std::optional<Failure> failure = read_robot_list(fp, 1)) return *failure;
+  if (std::optional<Failure> failure = read_robot_list(s, fp, 1)) return *failure;
   return read_saved_rest(s, fp);
 }
 

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::reset_state();
   std::FILE* fp = ::fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
   if (!fp) return 0;
-  if (!read_robot_list(fp, 0)) read_command_options(ts, fp);
+  if (!read_robot_list(ts, fp, 0)) read_command_options(ts, fp);
   std::fclose(fp);
   if (ts.numrob < 0 || ts.numrob > kMaxRobots) std::abort();
   return 0;
