@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
   if (!ts.quiet) banner_screen(ts.versio, ts.f2f);
 
   platform::FilePtr savefile;
-  Found<bool> chosen = choose_new_tournament(savefile, ts.quiet);
+  Found<bool> chosen = choose_new_tournament(ts, savefile);
   if (!chosen) exit_on_failure(chosen.failure());
   const bool nuovo = *chosen;
   if (!ts.quiet) show_start_messages(nuovo);

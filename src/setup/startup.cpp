@@ -120,8 +120,7 @@ namespace {
 // launcher, the counting command) and writes where they point, so only the
 // user's own file that nobody else may write is taken, never through
 // another user's link, and never waited on.
-Found<platform::FilePtr> open_save_file() {
-  const std::string name = save_file_name();
+Found<platform::FilePtr> open_save_file(const std::string& name) {
   platform::FilePtr fp(platform::open_file(name, "rto"));
   // ENXIO: no regular file (a pipe, a socket), which open_file never waits on.
   if (!fp && errno != ENOENT)
@@ -134,19 +133,20 @@ Found<platform::FilePtr> open_save_file() {
 }
 }  // namespace
 
-Found<bool> choose_new_tournament(platform::FilePtr& savefile, bool quiet) {
-  Found<platform::FilePtr> found = open_save_file();
+Found<bool> choose_new_tournament(const TournamentState& s, platform::FilePtr& savefile) {
+  const std::string name = save_file_name(s.dirstring);
+  Found<platform::FilePtr> found = open_save_file(name);
   if (!found) return found.failure();
   savefile = std::move(*found);
   if (!savefile) return true;
-  if (quiet) return false;
+  if (s.quiet) return false;
   console::print("\nHo trovato un salvataggio precedente !\n");
   console::print("Digitare N se si vuole iniziare un nuovo torneo (i vecchi dati saranno persi)\n");
   console::refresh();
   int answer = console::read_char();
   if (answer == 'N' || answer == 'n') {
     savefile.reset();
-    platform::remove_file(save_file_name());
+    platform::remove_file(name);
     return true;
   }
   return false;

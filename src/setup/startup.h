@@ -6,6 +6,7 @@
 
 #include "core/failure.h"
 #include "platform/files.h"
+#include "qzl/state.h"
 
 // The start directory's command file, as senders without a name write it.
 inline constexpr const char* kStartCommandFile = "cmnd";
@@ -45,10 +46,11 @@ void banner_screen(const std::string& version, bool f2f);
 std::string save_file_name(const std::string& dir);
 // The same for this tournament's directory.
 std::string save_file_name();
-// Looks for the save file and, unless quiet, asks about it; true for a new
-// tournament. When resuming, savefile is left open at its first line. A
-// save file that may not be taken fails as a fault of the save file.
-Found<bool> choose_new_tournament(platform::FilePtr& savefile, bool quiet);
+// Looks for the save file of s's directory and, unless s is quiet, asks
+// about it; true for a new tournament. When resuming, savefile is left open
+// at its first line. A save file that may not be taken fails as a fault of
+// the save file.
+Found<bool> choose_new_tournament(const TournamentState& s, platform::FilePtr& savefile);
 // What the screen says before the tournament starts, new or resumed; a
 // quiet tournament does not show it.
 void show_start_messages(bool nuovo);

@@ -70,9 +70,11 @@ TEST_F(DeriveNames, SameBaseNameInTwoDirectoriesSharesTheTournament) {
 
 namespace {
 
-class SaveFileQuestion : public unit::StateTest {
+class SaveFileQuestion : public ::testing::Test {
  protected:
+  void SetUp() override { s_.quiet = true; }
   unit::ScratchDir start_;
+  TournamentState s_;
 };
 
 // No save file: a new tournament. A quiet tournament resumes its own save
@@ -82,11 +84,11 @@ TEST_F(SaveFileQuestion, AQuietTournamentResumesItsOwnSaveFile) {
   ::chmod((start_.path() + "/gara.dat").c_str(), 0600);
   unit::InDir here(start_.path());
   for (const char* dir : {"nuova", "gara"}) {
-    ts.dirstring = dir;
+    s_.dirstring = dir;
     platform::FilePtr savefile;
-    Found<bool> chosen = choose_new_tournament(savefile, true);
+    Found<bool> chosen = choose_new_tournament(s_, savefile);
     ASSERT_TRUE(chosen);
-    const bool resumed = ts.dirstring == "gara";
+    const bool resumed = s_.dirstring == "gara";
     EXPECT_EQ(*chosen, !resumed) << dir;
     EXPECT_EQ(static_cast<bool>(savefile), resumed) << dir;
   }
@@ -94,18 +96,18 @@ TEST_F(SaveFileQuestion, AQuietTournamentResumesItsOwnSaveFile) {
 
 // A save file that may not be taken is a fault of the save file, handed back.
 TEST_F(SaveFileQuestion, ASaveFileThatMayNotBeTakenIsRefused) {
-  ts.dirstring = "gara";
+  s_.dirstring = "gara";
   ASSERT_EQ(::mkfifo((start_.path() + "/gara.dat").c_str(), 0600), 0);
   start_.file("altra.dat", "1\n");
   ::chmod((start_.path() + "/altra.dat").c_str(), 0666);
   unit::InDir here(start_.path());
   platform::FilePtr savefile;
-  Found<bool> pipe = choose_new_tournament(savefile, true);
+  Found<bool> pipe = choose_new_tournament(s_, savefile);
   ASSERT_FALSE(pipe);
   EXPECT_EQ(pipe.failure().message, "\nErrore nel file .dat\n");
   EXPECT_EQ(pipe.failure().cause, "gara.dat: non e' un file regolare: non lo riprendo");
-  ts.dirstring = "altra";
-  Found<bool> shared = choose_new_tournament(savefile, true);
+  s_.dirstring = "altra";
+  Found<bool> shared = choose_new_tournament(s_, savefile);
   ASSERT_FALSE(shared);
   EXPECT_EQ(shared.failure().message, "\nErrore nel file .dat\n");
   EXPECT_EQ(shared.failure().cause, "altra.dat: altri utenti possono scriverlo (permessi 0666): non lo riprendo");
