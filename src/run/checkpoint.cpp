@@ -101,7 +101,7 @@ void start_checkpoints(Count k) {
 void entry_completed(Count k, bool refresh) {
   if (const std::optional<Failure> failure = check_tournament_dir()) stop(*failure);
   if (!on()) return;
-  const Played now_played = played_now();
+  const Played now_played = played_now(ts);
   if (cp.completed) cp.pending += journal_line(ts, cp.last, now_played);
   cp.last = now_played;
   const bool first = !cp.completed;
@@ -124,7 +124,7 @@ void round_checkpoint(Count k) {
   if (!on()) return;
   // The new round's whole table, before any of its entries: the journal
   // never spans two rounds.
-  cp.last = played_at(0);
+  cp.last = played_at(ts, 0);
   cp.completed = true;
   cp.saved_done = 0;
   write_base(k);

@@ -186,15 +186,15 @@ Found<Count> resume_save_file(TournamentState& s, std::FILE* fp) {
   return k;
 }
 
-Played played_now() { return played_at(static_cast<Count>(ts.c + 1)); }
+Played played_now(const TournamentState& s) { return played_at(s, static_cast<Count>(s.c + 1)); }
 
-Played played_at(Count done) {
+Played played_at(const TournamentState& s, Count done) {
   Played p;
   p.done = done;
   const HeldOutputs& held = held_outputs();
   p.set = held.rounds.last_set;
   p.sums = held.rounds.last;
-  p.data = ts.data;
+  p.data = s.data;
   if (held.log.is_open()) p.log_bytes = held.log.size();
   if (held.archive.is_open()) p.archive_bytes = held.archive.size();
   return p;
@@ -260,7 +260,7 @@ std::optional<Failure> save_played(const TournamentState& s, Count k, const Play
 }
 
 std::optional<Failure> save(const TournamentState& s, Count k) {
-  if (std::optional<Failure> failure = save_played(s, k, played_now())) return failure;
+  if (std::optional<Failure> failure = save_played(s, k, played_now(s))) return failure;
   if (!s.quiet) {
     const std::string saved = "\n\n Situazione salvata nel file  " + s.dirstring + ".dat\n";
     console::say(saved.c_str());

@@ -43,9 +43,9 @@ struct Played {
   SetSums sums;
 };
 // The tournament as it stands once the current entry c is completed.
-Played played_now();
+Played played_now(const TournamentState& s);
 // The same with done entries of the table completed.
-Played played_at(Count done);
+Played played_at(const TournamentState& s, Count done);
 // Writes the save file, from the start directory, for the k entries of this
 // run as played describes them; when it cannot, the cause ("path: reason").
 std::string write_save_file(const TournamentState& s, Count k, const Played& played);
