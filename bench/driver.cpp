@@ -434,6 +434,7 @@ void micro(const fs::path& scratch) {
   std::map<std::string, std::string> label{{"BM_build_schedule", "4. build_schedule, 24 robots"},
                                            {"BM_stampa", "4. stampa, 24 robots, to /dev/null"},
                                            {"BM_aggiorna", "4. aggiorna, quiet, results file"},
+                                           {"BM_match_command", "4. match_command, four robots, a launcher"},
                                            {"BM_archive_run", "4. archive_run, one row of -a"},
                                            {"BM_page_archive_read", "4. page: first read of 998,844 archived runs, 24 robots"},
                                            {"BM_page_stats", "4. page: statistics of 998,844 archived runs, 24 robots"}};

@@ -1,6 +1,7 @@
 // Microbenchmarks of the manager's own work between engine runs: the
-// schedule for 24 robots, the standings refresh, an archive row, the
-// results page's statistics of a large archive and the largest save file.
+// schedule for 24 robots, the standings refresh, a run's engine command,
+// an archive row, the results page's statistics of a large archive and the
+// largest save file.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "core/places.h"
+#include "engine/engine.h"
 #include "platform/records.h"
 #include "qzl/state.h"
 #include "results/archive.h"
@@ -85,6 +87,18 @@ void BM_aggiorna(benchmark::State& state) {
   rmdir(top);
 }
 BENCHMARK(BM_aggiorna)->Unit(benchmark::kMicrosecond);
+
+// The command of one four-robot run through a launcher, built anew for
+// every run: its words, its argument vector and the text shown of it.
+void BM_match_command(benchmark::State& state) {
+  const engine::MatchLine line{5, false, "-g ", {"srun", "-n1", "--exact"}};
+  const std::vector<std::string> robots = {"sniper.r ", "rook.r ", "counter.r ", "rabbit.r "};
+  for (auto _ : state) {
+    const engine::Command cmd = engine::match_command(line, robots);
+    benchmark::DoNotOptimize(engine::argv_of(cmd));
+  }
+}
+BENCHMARK(BM_match_command)->Unit(benchmark::kNanosecond);
 
 // One row of the results archive, as each engine run writes it: the row made
 // and appended with one write. The file is emptied back to its header now
