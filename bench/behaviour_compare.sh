@@ -1,0 +1,568 @@
+#!/bin/bash
+# Behaviour of two builds, byte for byte:
+#   bench/behaviour_compare.sh BEFORE_BUILD AFTER_BUILD [CASE...]
+# Each build folder holds qzl, Quarzel and stand-ins/. A corpus of
+# tournaments is played with both builds; every file a case leaves (results,
+# save file and journal, log, archive, page, counting program's output,
+# leftovers of the tournament directory, with their modes) and every stream
+# (standard output, error output, exit status of each step) must be the
+# same. One line per case, the first lines of each difference, then
+# "fails=N"; the status is 1 when anything differs. CASE... plays only those
+# cases; `--list` names them all.
+#
+# Both sides run at the same path (a case plays in $W/play/CASE, then moves
+# aside), with the same engine (BEFORE's stand-ins, or STANDINS=DIR), the
+# clock's time() pinned by the stand-ins' libfixed_time.so, and the engine
+# hooks (a remote save, a signal, a kill -9) fired by a run's number or by
+# the counting program's, never by a delay. What follows the monotonic
+# clock cannot be pinned and goes through the filters printed at the start.
+# Environment: JOBS (cases at once, default 4), KEEP=1 (keep the scratch
+# folder), TMPDIR.
+set -u
+export LC_ALL=C TZ=UTC TERM=xterm
+umask 022
+
+if [ "${1:-}" = --list ]; then LIST_ONLY=1; else LIST_ONLY=0; fi
+if [ $LIST_ONLY = 0 ]; then
+  if [ $# -lt 2 ]; then
+    echo "usage: $0 BEFORE_BUILD AFTER_BUILD [CASE...] | --list" >&2
+    exit 2
+  fi
+  BEFORE=$(cd "$1" && pwd) || exit 2
+  AFTER=$(cd "$2" && pwd) || exit 2
+  shift 2
+  for b in "$BEFORE" "$AFTER"; do
+    for f in qzl Quarzel stand-ins/crobots stand-ins/command stand-ins/libfixed_time.so; do
+      [ -e "$b/$f" ] || { echo "$b/$f missing" >&2; exit 2; }
+    done
+  done
+  SI=$(cd "${STANDINS:-$BEFORE/stand-ins}" && pwd) || exit 2
+fi
+JOBS=${JOBS:-4}
+
+# --- filters: what the monotonic clock leaves in the outputs ------------------
+FILTERS='pace_text: the session pace that the page and -b print ("Trascorso H:MM:SS",
+    "N,N incontri/min|ora", "mancano circa H:MM:SS") has its figures made #, in every file and stream
+round_seconds: the seconds played in a save file'"'"'s I= line (rounds) made #
+start_order: the engine'"'"'s argument log of a case at -j>1 (streams/engine.argv.unordered)
+    less its first field (the work directory) and sorted: runs in parallel start in any order
+    and place; their commits, in table order, are compared through every other output
+in_flight: a case at -j>1 that stops (save_jobs4, signal_jobs4, kill9_jobs4) keeps no
+    argument log: how many runs past the stop had started is the timing of the machine'
+pace_text() {
+  sed -E 's/Trascorso [0-9]+:[0-9]{2}:[0-9]{2}/Trascorso #:##:##/g
+    s/[0-9]+,[0-9] incontri\/(min|ora)/#,# incontri\/#/g
+    s/mancano circa [0-9]+:[0-9]{2}:[0-9]{2}/mancano circa #:##:##/g'
+}
+round_seconds() { sed -E 's/^(I=[0-9]+ )[0-9]+ /\1# /'; }
+# filtered FILE: the file as compared.
+filtered() {
+  case $1 in
+    *.dat) pace_text < "$1" | round_seconds ;;
+    *.unordered) cut -f2- "$1" | sort ;;
+    *) pace_text < "$1" ;;
+  esac
+}
+
+# --- helpers the cases use (run in the case's start directory) ---------------
+# A case's folder $C: start/ (the start directory, current), streams/ (each
+# step's stdout, stderr and status, the engine's argument log and run count,
+# the remote sender's streams), tools/ (the builds' programs and the engine
+# hooks; not compared).
+
+# robots N [PREFIX]: robots/PREFIXr1.r .. PREFIXrN.r, their paths printed.
+robots() {
+  local i
+  mkdir -p robots
+  for i in $(seq 1 "$1"); do
+    printf 'main() { int x; x = %d * 7; while (x) { x = x - 1; } } /* strength %d */\n' "$i" "$i" > "robots/${2:-}r$i.r"
+    echo "robots/${2:-}r$i.r"
+  done
+}
+
+# rob FILE COUNT MATCHES ROBOT... [-- OPTION-LINE...]: a command file.
+rob() {
+  local file=$1
+  shift
+  { printf '%s\n%s\n' "$1" "$2"
+    shift 2
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do printf '%s\n' "$1"; shift; done
+    [ $# -gt 0 ] && shift
+    [ $# -gt 0 ] && printf '%s\n' "$@"
+  } > "$file"
+}
+
+# parallel: the case plays at -j>1; its engine runs start in any order.
+parallel() { export ENGINE_ARGV_LOG="$C/streams/engine.argv.unordered"; }
+# stopped_in_parallel: a case at -j>1 that stops (save, signal, kill): how
+# many runs past the stop had started is the machine's timing, so its engine
+# runs are not logged.
+stopped_in_parallel() { unset ENGINE_ARGV_LOG; }
+
+# crlf FILE: the file with CR LF line ends.
+crlf() { sed 's/$/\r/' "$1" > "$1.crlf" && mv "$1.crlf" "$1"; }
+
+# run LABEL PROGRAM ARG...: PROGRAM (qzl, Quarzel or a tool) at the pinned
+# time $FIXED (default 1000); streams/LABEL.out, .err and .rc.
+run() {
+  local label=$1
+  shift
+  # (The braces keep the shell's own word on a killed step out of the way.)
+  { FIXED_TIME=${FIXED:-1000} LD_PRELOAD="$SI/libfixed_time.so" timeout -k 5 120 "$@" \
+      </dev/null >"$C/streams/$label.out" 2>"$C/streams/$label.err"; } 2>/dev/null
+  echo $? > "$C/streams/$label.rc"
+  wait_orphans
+}
+
+# wait_orphans: until no process but this script's works inside the case
+# (engine runs of a killed qzl), so that nothing writes once a step is over.
+HARNESS=$(readlink -f "$BASH")
+wait_orphans() {
+  local i p busy
+  for ((i = 0; i < 400; i++)); do
+    busy=
+    for p in /proc/[0-9]*; do
+      case $(readlink "$p/cwd" 2>/dev/null) in
+        "$C"/*) [ "$(readlink "$p/exe" 2>/dev/null)" = "$HARNESS" ] || { busy=1; break; } ;;
+      esac
+    done
+    [ -z "$busy" ] && return
+    sleep 0.05
+  done
+}
+
+# hook KIND AT [PROGRAM]: an engine put first on PATH that does KIND at its
+# match run number AT (compile-only runs go through untouched): save, quit or
+# agg (the remote sender PROGRAM, default qzl, run from the start directory
+# before the run), term (SIGTERM to the PROGRAM process above it, then the
+# run), kill (SIGKILL to it, and no run). For the DOS build the hook becomes
+# crobots.exe (dos_engine hook).
+hook() {
+  local kind=$1 at=$2 prog=${3:-qzl}
+  mkdir -p "$C/tools/hook"
+  cat > "$C/tools/hook/crobots" <<SH
+#!/bin/sh
+case " \$* " in *" -c "*) exec '$SI/crobots' "\$@" ;; esac
+n=\$(cat '$C/streams/hook.runs' 2>/dev/null || echo 0)
+n=\$((n + 1))
+echo \$n > '$C/streams/hook.runs'
+if [ \$n -eq $at ]; then
+  case $kind in
+    save|quit|agg)
+      (cd '$C/start' && '$C/tools/$prog' $kind >'$C/streams/sender.out' 2>'$C/streams/sender.err'
+       echo \$? > '$C/streams/sender.rc') ;;
+    term) '$C/tools/signal_above' TERM '$prog' ;;
+    kill) exec '$C/tools/signal_above' KILL '$prog' ;;
+  esac
+fi
+exec '$SI/crobots' "\$@"
+SH
+  chmod +x "$C/tools/hook/crobots"
+  export PATH="$C/tools/hook:$PATH"
+}
+
+# counter FILE [KIND AT [PROGRAM]]: a counting program that appends its
+# directory, arguments and the log's size to streams/counter.rec and writes a
+# line to each stream; at its run number AT it does KIND: save or quit
+# (writes the start directory's cmnd), term or kill (to the PROGRAM above it).
+counter() {
+  local kind=${2:-none} at=${3:-0} prog=${4:-qzl}
+  cat > "$1" <<SH
+#!/bin/sh
+n=\$(cat '$C/streams/counter.runs' 2>/dev/null || echo 0)
+n=\$((n + 1))
+echo \$n > '$C/streams/counter.runs'
+echo "\$n|\$(pwd)|\$*|\$(wc -c < torneo.log 2>/dev/null)" >> '$C/streams/counter.rec'
+echo COUNTER-OUT \$n
+echo COUNTER-ERR \$n >&2
+if [ \$n -eq $at ]; then
+  case $kind in
+    save|quit) echo $kind > '$C/start/cmnd' ;;
+    term) '$C/tools/signal_above' TERM '$prog' ;;
+    kill) exec '$C/tools/signal_above' KILL '$prog' ;;
+  esac
+fi
+exit 0
+SH
+  chmod +x "$1"
+}
+
+# dos_engine [hook]: crobots.exe and patch.dat for Quarzel, unpatched (the
+# stand-in, or the hook's engine when given: put hook first).
+dos_engine() {
+  if [ "${1:-}" = hook ]; then cp "$C/tools/hook/crobots" crobots.exe; else cp "$SI/crobots" crobots.exe; fi
+  printf '100\r\n65\r\n' > patch.dat
+}
+
+# dos_patched: a crobots.exe of exactly 60224 bytes around the stand-in and
+# a patch.dat that turns its MARK=X into MARK=Y (each run appends its mark to
+# streams/patch.log).
+dos_patched() {
+  printf '#!/bin/sh\necho MARK=X >>"%s"\nexec "%s" "$@"\n#' "$C/streams/patch.log" "$SI/crobots" > crobots.exe
+  local size at
+  size=$(stat -c %s crobots.exe)
+  head -c $((60224 - size - 1)) /dev/zero | tr '\0' '#' >> crobots.exe
+  printf '\n' >> crobots.exe
+  chmod +x crobots.exe
+  at=$(grep -abo 'MARK=X' crobots.exe | cut -d: -f1)
+  printf '%d\r\n%d\r\n' $((at + 5)) 89 > patch.dat
+}
+
+# dos_robots N: robots\r1.r .. (DOS paths).
+dos_robots() { robots "$1" | sed 's|/|\\|g'; }
+
+# --- the corpus ----------------------------------------------------------------
+CASES=()
+def() { CASES+=("$1"); }
+
+# Plain four-robot tournaments.
+def plain;        case_plain() { rob torneo.rob 6 2 $(robots 6); run 1 qzl; }
+def quiet;        case_quiet() { rob torneo.rob 6 2 $(robots 6); run 1 qzl -q; }
+def named;        case_named() { rob gara.rob 5 3 $(robots 5); run 1 qzl -q gara; run 2 qzl -q gara.rob; }
+def xmode;        case_xmode() { rob torneo.rob 5 3 $(robots 5); run 1 qzl -q -x -t; }
+def x_line;       case_x_line() { rob torneo.rob 5 2 $(robots 5) -- X T M=2; run 1 qzl; }
+def f2f;          case_f2f() { rob torneo.rob 7 3 $(robots 7); run 1 qzl -q -f -t; }
+def f2f_x;        case_f2f_x() { rob torneo.rob 5 2 $(robots 5); run 1 qzl -q -f -x -t -b; }
+def f2f_screen;   case_f2f_screen() { rob torneo.rob 6 2 $(robots 6) -- M=4; run 1 qzl -f; }
+def jobs1;        case_jobs1() { rob torneo.rob 8 2 $(robots 8) -- T M=7; run 1 qzl -q -j=1 -b -a=t.csv; }
+def jobs4;        case_jobs4() { parallel; rob torneo.rob 8 2 $(robots 8) -- T M=7; run 1 qzl -q -j=4 -b -a=t.csv; }
+def jobs4_x;      case_jobs4_x() { parallel; rob torneo.rob 6 2 $(robots 6) -- T M=3; run 1 qzl -q -j=4 -x -a=t.csv; }
+def jobs4_f2f;    case_jobs4_f2f() { parallel; rob torneo.rob 8 2 $(robots 8) -- T M=5; run 1 qzl -j=4 -f; }
+# Rounds.
+def rounds;       case_rounds() { rob torneo.rob 6 2 $(robots 6); run 1 qzl -q -s=95 -n=3 -b -t; }
+def rounds_page;  case_rounds_page() { parallel; rob torneo.rob 5 2 $(robots 5); run 1 qzl -q -s=95 -n=2 -a=t.csv -g=t.html -j=4; }
+def rounds_lines; case_rounds_lines() { rob torneo.rob 6 3 $(robots 6) -- S=90 N=2 M=4; run 1 qzl -f -b; }
+def rounds_bad;   case_rounds_bad() { rob torneo.rob 5 1 $(robots 5); run 1 qzl -q -s=100 -n=tre; run 2 qzl -q -s=50 -n=0; }
+# The archive and the page.
+def archive;      case_archive() {
+  rob torneo.rob 6 2 $(robots 6)
+  run 1 qzl -q -a=t.csv -g=t.html
+  cp t.csv first.csv; cp t.html first.html
+  run 2 qzl -q -a=t.csv -g=t.html            # every combination credited
+  FIXED=2000 run 3 qzl -q -a=t.csv -g=t.html -m=4   # credited in part, plays the rest
+  FIXED=2000 run 4 qzl -a=t.csv -m=4 -b
+}
+def archive_x;    case_archive_x() {
+  rob torneo.rob 5 3 $(robots 5)
+  run 1 qzl -q -x -a=t.csv -g=t.html
+  run 2 qzl -q -x -a=t.csv -g=t.html
+  FIXED=5000 run 3 qzl -q -x -a=t.csv -m=5 -b
+}
+def archive_f2f;  case_archive_f2f() {
+  rob torneo.rob 6 2 $(robots 6) -- A=t.csv G=t.html
+  run 1 qzl -q -f
+  FIXED=3000 run 2 qzl -f -m=3
+}
+def page;         case_page() { rob torneo.rob 7 2 $(robots 7) -- M=3; run 1 qzl -q -g=t.html; }
+def page_f2f;     case_page_f2f() { rob torneo.rob 6 2 $(robots 6) -- G=p.html M=2; run 1 qzl -q -f -l=4; }
+# The log and the counting program.
+def log;          case_log() { rob torneo.rob 6 2 $(robots 6); run 1 qzl -q -t; }
+def counter;      case_counter() {
+  counter "$C/tools/cnt"
+  export PATH="$C/tools:$PATH"
+  rob torneo.rob 6 2 $(robots 6) -- T M=4 'C=cnt alfa -x'
+  run 1 qzl
+  run 2 qzl -q '-c=cnt beta'
+}
+# Switches and option lines.
+def switches;     case_switches() {
+  rob torneo.rob 6 2 $(robots 6)
+  make_extra
+  run 1 qzl -q -m=3 -r=extra.r -o -l=4 -w=2 -p=1 -d=uscita -k=0 -u=30 -b
+}
+make_extra() { printf 'main() { drive(0, 100); } /* extra */\n' > extra.r; }
+def switches2;    case_switches2() { parallel;
+  rob torneo.rob 7 2 $(robots 7)
+  run 1 qzl -q -w=0 -p=0 -j=0 -k=5 -u=0
+  run 2 qzl -q -w=70000 -p=-1 -m=1
+  run 3 qzl -q -v
+  run 4 qzl --version
+}
+def options;      case_options() {
+  rob torneo.rob 7 2 $(robots 7) -- L=5 O M=3 D=ris.txt T K=5 G=p.html A=a.csv U=30
+  run 1 qzl -q
+  run 2 qzl -q -d=altro -m=1
+}
+def preproc;      case_preproc() {
+  robots 4 >/dev/null
+  printf '#define SPEED 50\nmain() { drive(0, SPEED); } /* pre */\n' > robots/pre.pr
+  rob torneo.rob 5 2 robots/r1.r robots/r2.r robots/pre.pr robots/r3.r robots/r4.r
+  run 1 qzl -q -t
+}
+def alike;        case_alike() {
+  robots 4 >/dev/null
+  cp robots/r1.r robots/twin.r
+  rob torneo.rob 5 2 robots/r1.r robots/r2.r robots/twin.r robots/r3.r robots/r4.r
+  run 1 qzl -q -x -a=t.csv
+}
+# Errors.
+def err_missing;  case_err_missing() { rob torneo.rob 5 2 $(robots 4) robots/none.r; run 1 qzl -q; run 2 qzl -q; }
+def err_switch;   case_err_switch() { parallel;   # -j=x reads as 0: one run per processor
+  rob torneo.rob 5 1 $(robots 5)
+  run 1 qzl -q -h -z=3 -j=x -k=y
+  run 2 qzl -q -m=abc
+  run 3 qzl -q /x
+}
+def err_count;    case_err_count() {
+  robots 6 >/dev/null
+  rob short.rob 6 2 robots/r1.r robots/r2.r robots/r3.r; run 1 qzl -q short
+  rob big.rob 30 2 robots/r1.r; run 2 qzl -q big
+  rob one.rob 1 2 robots/r1.r; run 3 qzl -q one
+  rob zero.rob 5 0 robots/r1.r robots/r2.r robots/r3.r robots/r4.r robots/r5.r; run 4 qzl -q zero
+  rob word.rob tre 2 robots/r1.r; run 5 qzl -q word
+  rob lim.rob 5 1 $(robots 5) -- L=9; run 6 qzl -q lim
+}
+def err_results;  case_err_results() {
+  rob torneo.rob 5 1 $(robots 5)
+  mkdir torneo.sco; run 1 qzl -q
+  rmdir torneo.sco; run 2 qzl -q -d=torneo.rob/x
+  rob d.rob 5 1 $(robots 5) -- D=nowhere/r.sco; run 3 qzl -q d
+  run 4 qzl -q -a=torneo.rob/a.csv
+  run 5 qzl -q -g=torneo.rob/p.html
+}
+def err_files;    case_err_files() {
+  run 1 qzl -q
+  run 2 qzl -q nessuno
+  rob torneo.rob 5 1 $(robots 5)
+  mkdir torneo; echo keep > torneo/keep.txt; run 3 qzl -q
+}
+def sender;       case_sender() {
+  run 1 qzl save; rm -f cmnd
+  run 2 qzl quit; rm -f cmnd
+  mkdir -p torneo; run 3 qzl agg torneo; run 4 qzl save torneo/
+  run 5 qzl quit altro
+}
+# Saves and resumes.
+def save_remote;  case_save_remote() {
+  hook save 4
+  rob torneo.rob 6 2 $(robots 6) -- T
+  run 1 qzl -q -a=t.csv
+  cp torneo.dat saved.dat
+  run 2 qzl -q -a=t.csv
+}
+def save_screen;  case_save_screen() {
+  hook save 3
+  rob torneo.rob 6 2 $(robots 6) -- M=2
+  run 1 qzl
+  cp torneo.dat saved.dat
+  run 2 qzl
+}
+def save_x;       case_save_x() {
+  hook save 5
+  rob torneo.rob 5 3 $(robots 5) -- T
+  run 1 qzl -q -x
+  cp torneo.dat saved.dat
+  run 2 qzl -q
+}
+def save_f2f;     case_save_f2f() {
+  hook save 6
+  rob torneo.rob 6 2 $(robots 6) -- T G=p.html
+  run 1 qzl -q -f -b
+  cp torneo.dat saved.dat
+  run 2 qzl -q -b          # not Face2Face: refused
+  run 3 qzl -q -f -b
+}
+def save_rounds;  case_save_rounds() {
+  hook save 8
+  rob torneo.rob 5 2 $(robots 5)
+  run 1 qzl -q -s=95 -n=3 -b
+  cp torneo.dat saved.dat
+  run 2 qzl -q -b
+}
+def save_signal;  case_save_signal() {
+  hook term 3
+  rob torneo.rob 6 2 $(robots 6) -- T
+  run 1 qzl -q
+  cp torneo.dat saved.dat
+  run 2 qzl -q
+}
+# stop_at_refresh KIND AT M SWITCH...: 8 robots at -j=4, the counting
+# program asking for KIND (save, term, kill) at its refresh AT, a refresh
+# every M entries; the save file the stop leaves, then a plain restart.
+stop_at_refresh() {
+  local kind=$1 at=$2 m=$3
+  shift 3
+  stopped_in_parallel
+  counter "$C/tools/cnt" "$kind" "$at"
+  export PATH="$C/tools:$PATH"
+  rob torneo.rob 8 2 $(robots 8) -- T M="$m" C=cnt
+  run 1 qzl -q -j=4 "$@"
+  [ "$kind" = kill ] || cp torneo.dat saved.dat
+  run 2 qzl -q -j=4 "$@"
+}
+def save_jobs4;   case_save_jobs4() { stop_at_refresh save 3 5 -a=t.csv; }
+def signal_jobs4; case_signal_jobs4() { stop_at_refresh term 2 6; }
+def quit_remote;  case_quit_remote() { hook quit 5; rob torneo.rob 6 2 $(robots 6) -- T; run 1 qzl -q; run 2 qzl -q; }
+def agg_remote;   case_agg_remote() { hook agg 4; rob torneo.rob 6 2 $(robots 6) -- M=50; run 1 qzl; }
+# Kills at a known point, then a plain restart.
+def kill9;        case_kill9() {
+  hook kill 6
+  rob torneo.rob 6 2 $(robots 6) -- T M=1
+  run 1 qzl -q -a=t.csv
+  run 2 qzl -q -a=t.csv
+}
+def kill9_k;      case_kill9_k() {
+  hook kill 9
+  rob torneo.rob 7 2 $(robots 7) -- T M=3 K=3600
+  run 1 qzl -q -g=p.html
+  run 2 qzl -q -g=p.html
+}
+def kill9_x;      case_kill9_x() {
+  hook kill 7
+  rob torneo.rob 5 2 $(robots 5) -- T M=1
+  run 1 qzl -q -x
+  run 2 qzl -q
+}
+def kill9_jobs4;  case_kill9_jobs4() { stop_at_refresh kill 3 4 -a=t.csv; }
+def kill9_compile; case_kill9_compile() {
+  # The engine is killed in its compile pass: the restart finds the directory.
+  mkdir -p "$C/tools/hook"
+  printf '#!/bin/sh\ncase " $* " in *" -c "*) exec %s KILL qzl ;; esac\nexec %s "$@"\n' \
+    "$C/tools/signal_above" "$SI/crobots" > "$C/tools/hook/crobots"
+  chmod +x "$C/tools/hook/crobots"
+  rob torneo.rob 5 1 $(robots 5)
+  PATH="$C/tools/hook:$PATH" run 1 qzl -q
+  run 2 qzl -q
+}
+# The DOS build.
+dos_env() { export COMSPEC="$SI/command"; }
+def dos_plain;    case_dos_plain() {
+  dos_env; dos_engine
+  counter "$C/tools/cnt"; export PATH="$C/tools:$PATH"
+  rob torneo.rob 5 3 $(dos_robots 5) -- T M=2 'C=cnt crlf /a'
+  crlf torneo.rob
+  run 1 Quarzel
+}
+def dos_patched;  case_dos_patched() { dos_env; dos_patched; rob torneo.rob 6 2 $(dos_robots 6); run 1 Quarzel -t; }
+def dos_modes;    case_dos_modes() {
+  dos_env; dos_engine
+  rob torneo.rob 6 2 $(dos_robots 6) -- M=3
+  run 1 Quarzel -f -w=65543
+  run 2 Quarzel -x -d=x -q
+  run 3 Quarzel -a=t.csv -g=t.html -m=3
+}
+def dos_save;     case_dos_save() {
+  dos_env; hook save 4 Quarzel; dos_engine hook
+  rob torneo.rob 6 2 $(dos_robots 6) -- T
+  run 1 Quarzel
+  cp torneo.dat saved.dat
+  run 2 Quarzel
+}
+def dos_kill9;    case_dos_kill9() {
+  dos_env; hook kill 5 Quarzel; dos_engine hook
+  rob torneo.rob 6 2 $(dos_robots 6) -- T M=1
+  run 1 Quarzel
+  run 2 Quarzel
+}
+def dos_errors;   case_dos_errors() {
+  dos_env; dos_engine
+  rob torneo.rob 5 1 $(dos_robots 4) 'robots\none.r'
+  run 1 Quarzel
+  rm -rf torneo
+  mkdir -p robots
+  long=robots/$(printf 'n%.0s' $(seq 1 40))
+  for i in 1 2 3 4; do printf 'main() { }\n' > "${long}$i.r"; done
+  rob long.rob 4 1 $(for i in 1 2 3 4; do echo "${long}$i.r" | sed 's|/|\\|g'; done)
+  run 2 Quarzel long
+  rm -f crobots.exe; rob torneo.rob 4 1 $(dos_robots 4)
+  run 3 Quarzel
+}
+
+if [ $LIST_ONLY = 1 ]; then printf '%s\n' "${CASES[@]}"; exit 0; fi
+[ $# -gt 0 ] && CASES=("$@")
+
+# --- playing and comparing ------------------------------------------------------
+W=$(mktemp -d "${TMPDIR:-/tmp}/behaviour-compare.XXXXXX")
+[ "${KEEP:-0}" = 1 ] || trap 'chmod -R u+rwX "$W" 2>/dev/null; rm -rf "$W"' EXIT
+mkdir -p "$W/play" "$W/before" "$W/after" "$W/results"
+BASE_PATH="$SI:$PATH"
+
+# play_side SIDE BUILD CASE: the case with that build, at the shared path.
+play_side() {
+  local side=$1 build=$2 name=$3
+  C="$W/play/$name"
+  rm -rf "$C"
+  mkdir -p "$C/start" "$C/streams" "$C/tools"
+  ln -s "$build/qzl" "$C/tools/qzl"
+  ln -s "$build/Quarzel" "$C/tools/Quarzel"
+  # signal_above SIGNAL PROGRAM: SIGNAL to the nearest process above named PROGRAM.
+  cat > "$C/tools/signal_above" <<'SH'
+#!/bin/sh
+p=$PPID
+while [ "$p" -gt 1 ] && [ "$(cat /proc/$p/comm)" != "$2" ]; do p=$(cut -d' ' -f4 /proc/$p/stat); done
+[ "$p" -gt 1 ] && exec kill -"$1" "$p"
+SH
+  chmod +x "$C/tools/signal_above"
+  (
+    cd "$C/start" || exit 1
+    unset $(env | sed -n 's/^\(ENGINE_[A-Z_]*\|SLURM_[A-Z_]*\|QZL[A-Z_]*\)=.*/\1/p') COMSPEC LD_PRELOAD FIXED_TIME
+    export PATH="$C/tools:$BASE_PATH" ENGINE_SEED=7 ENGINE_ARGV_LOG="$C/streams/engine.argv"
+    "case_$name"
+  )
+  C="$W/play/$name"
+  wait_orphans
+  mv "$C" "$W/$side/$name"
+}
+
+# listing DIR: every entry but tools/, with its type and mode (and a link's
+# target), sorted.
+listing() {
+  (cd "$1" && find . -mindepth 1 -path ./tools -prune -o \( -type l -printf '%y %m %P -> %l\n' \) -o -printf '%y %m %P\n' | sort)
+}
+
+# compare_case CASE: the two sides' trees and files; the report in results/.
+compare_case() {
+  local name=$1 a=$W/before/$1 b=$W/after/$1 out=$W/results/$1 f n=0 bad=0
+  : > "$out.diff"
+  if ! diff <(listing "$a") <(listing "$b") > "$out.tmp"; then
+    { echo "  files differ (type mode path):"; head -8 "$out.tmp" | sed 's/^/    /'; } >> "$out.diff"
+    bad=1
+  fi
+  while IFS= read -r f; do
+    [ -f "$a/$f" ] && [ -f "$b/$f" ] || continue
+    n=$((n + 1))
+    if ! cmp -s <(filtered "$a/$f") <(filtered "$b/$f"); then
+      bad=1
+      { echo "  $f differs:"; diff -a <(filtered "$a/$f") <(filtered "$b/$f") | head -10 | sed 's/^/    /'; } >> "$out.diff"
+    fi
+  done < <(cd "$a" && find . -path ./tools -prune -o -type f -printf '%P\n' | sort)
+  rm -f "$out.tmp"
+  echo "$bad $n" > "$out.status"
+}
+
+play_case() {
+  local name=$1 t0=$SECONDS
+  play_side before "$BEFORE" "$name"
+  play_side after "$AFTER" "$name"
+  compare_case "$name"
+  echo $((SECONDS - t0)) > "$W/results/$name.secs"
+}
+
+echo "before: $BEFORE"
+echo "after:  $AFTER"
+echo "engine: $SI"
+echo "filters:"
+printf '%s\n' "$FILTERS" | sed 's/^/  /'
+start=$SECONDS
+for name in "${CASES[@]}"; do
+  declare -F "case_$name" >/dev/null || { echo "no case $name" >&2; exit 2; }
+  while [ "$(jobs -rp | wc -l)" -ge "$JOBS" ]; do wait -n; done
+  play_case "$name" &
+done
+wait
+fails=0
+for name in "${CASES[@]}"; do
+  read -r bad n < "$W/results/$name.status" || { bad=1; n=0; }
+  secs=$(cat "$W/results/$name.secs" 2>/dev/null || echo '?')
+  if [ "$bad" = 0 ]; then
+    printf 'ok    %-16s %3d files  %3s s\n' "$name" "$n" "$secs"
+  else
+    fails=$((fails + 1))
+    printf 'FAIL  %-16s %3d files  %3s s\n' "$name" "$n" "$secs"
+    cat "$W/results/$name.diff"
+  fi
+done
+echo "cases=${#CASES[@]} time=$((SECONDS - start))s"
+[ "${KEEP:-0}" = 1 ] && echo "kept: $W"
+echo "fails=$fails"
+[ "$fails" = 0 ]
