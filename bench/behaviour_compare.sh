@@ -47,7 +47,9 @@ round_seconds: the seconds played in a save file'"'"'s I= line (rounds) made #
 start_order: the engine'"'"'s argument log of a case at -j>1 (streams/engine.argv.unordered)
     less its first field (the work directory) and sorted: runs in parallel start in any order
     and place; their commits, in table order, are compared through every other output
-in_flight: a case at -j>1 that stops (save_jobs4, signal_jobs4, kill9_jobs4) keeps no
+temporary_name: the random six characters of a temporary'"'"'s name in a message
+    ("torneo.dat.XXXXXX") made XXXXXX
+in_flight: a case at -j>1 that stops (save_, signal_, quit_, kill9_jobs4) keeps no
     argument log: how many runs past the stop had started is the timing of the machine'
 pace_text() {
   sed -E 's/Trascorso [0-9]+:[0-9]{2}:[0-9]{2}/Trascorso #:##:##/g
@@ -55,12 +57,14 @@ pace_text() {
     s/mancano circa [0-9]+:[0-9]{2}:[0-9]{2}/mancano circa #:##:##/g'
 }
 round_seconds() { sed -E 's/^(I=[0-9]+ )[0-9]+ /\1# /'; }
+temporary_name() { sed -E 's/(\.[a-z]+)\.[A-Za-z0-9]{6}(: |$)/\1.XXXXXX\2/g'; }
+start_order() { cut -f2- | sort; }
 # filtered FILE: the file as compared.
 filtered() {
   case $1 in
     *.dat) pace_text < "$1" | round_seconds ;;
-    *.unordered) cut -f2- "$1" | sort ;;
-    *) pace_text < "$1" ;;
+    *.unordered) start_order < "$1" ;;
+    *) pace_text < "$1" | temporary_name ;;
   esac
 }
 
@@ -99,16 +103,23 @@ parallel() { export ENGINE_ARGV_LOG="$C/streams/engine.argv.unordered"; }
 # runs are not logged.
 stopped_in_parallel() { unset ENGINE_ARGV_LOG; }
 
+# sub NAME: a start directory of its own inside the case (start/NAME),
+# with the robots and torneo.rob of the case's, made current.
+sub() {
+  mkdir -p "$C/start/$1" && cp -r "$C/start/robots" "$C/start/torneo.rob" "$C/start/$1/" && cd "$C/start/$1" || exit 1
+}
+
 # crlf FILE: the file with CR LF line ends.
 crlf() { sed 's/$/\r/' "$1" > "$1.crlf" && mv "$1.crlf" "$1"; }
 
 # run LABEL PROGRAM ARG...: PROGRAM (qzl, Quarzel or a tool) at the pinned
-# time $FIXED (default 1000); streams/LABEL.out, .err and .rc.
+# time $FIXED (default 1000), with the library $PRELOAD too when set;
+# streams/LABEL.out, .err and .rc.
 run() {
   local label=$1
   shift
   # (The braces keep the shell's own word on a killed step out of the way.)
-  { FIXED_TIME=${FIXED:-1000} LD_PRELOAD="$SI/libfixed_time.so" timeout -k 5 120 "$@" \
+  { FIXED_TIME=${FIXED:-1000} LD_PRELOAD="$SI/libfixed_time.so${PRELOAD:+:$PRELOAD}" timeout -k 5 120 "$@" \
       </dev/null >"$C/streams/$label.out" 2>"$C/streams/$label.err"; } 2>/dev/null
   echo $? > "$C/streams/$label.rc"
   wait_orphans
@@ -134,24 +145,30 @@ wait_orphans() {
 # hook KIND AT [PROGRAM]: an engine put first on PATH that does KIND at its
 # match run number AT (compile-only runs go through untouched): save, quit or
 # agg (the remote sender PROGRAM, default qzl, run from the start directory
-# before the run), term (SIGTERM to the PROGRAM process above it, then the
-# run), kill (SIGKILL to it, and no run). For the DOS build the hook becomes
-# crobots.exe (dos_engine hook).
+# before the run), term, int or hup (that signal to the PROGRAM process above
+# it, then the run), twice (two SIGINTs, then a run that hangs until it is
+# stopped), kill (SIGKILL to it, and no run). For the DOS build the hook
+# becomes crobots.exe (dos_engine hook).
 hook() {
   local kind=$1 at=$2 prog=${3:-qzl}
   mkdir -p "$C/tools/hook"
   cat > "$C/tools/hook/crobots" <<SH
 #!/bin/sh
 case " \$* " in *" -c "*) exec '$SI/crobots' "\$@" ;; esac
+# Counted under a lock, for runs at once.
+until mkdir '$C/streams/hook.lock' 2>/dev/null; do sleep 0.01; done
 n=\$(cat '$C/streams/hook.runs' 2>/dev/null || echo 0)
 n=\$((n + 1))
 echo \$n > '$C/streams/hook.runs'
+rmdir '$C/streams/hook.lock'
 if [ \$n -eq $at ]; then
   case $kind in
     save|quit|agg)
       (cd '$C/start' && '$C/tools/$prog' $kind >'$C/streams/sender.out' 2>'$C/streams/sender.err'
        echo \$? > '$C/streams/sender.rc') ;;
-    term) '$C/tools/signal_above' TERM '$prog' ;;
+    term|int|hup) '$C/tools/signal_above' $(echo "$kind" | tr a-z A-Z) '$prog' ;;
+    twice) '$C/tools/signal_above' INT '$prog'; '$C/tools/signal_above' INT '$prog'
+      ENGINE_MODE=hang exec '$SI/crobots' "\$@" ;;
     kill) exec '$C/tools/signal_above' KILL '$prog' ;;
   esac
 fi
@@ -376,6 +393,23 @@ def save_signal;  case_save_signal() {
   cp torneo.dat saved.dat
   run 2 qzl -q
 }
+def save_int_hup; case_save_int_hup() {
+  hook int 2
+  rob torneo.rob 6 2 $(robots 6) -- T M=4
+  run 1 qzl
+  cp torneo.dat saved-int.dat
+  rm -f "$C/streams/hook.runs"
+  hook hup 3
+  run 2 qzl -q
+  cp torneo.dat saved-hup.dat
+  run 3 qzl -q
+}
+def abort_signals; case_abort_signals() {
+  hook twice 4
+  rob torneo.rob 6 2 $(robots 6) -- T
+  run 1 qzl -q
+  run 2 qzl -q
+}
 # stop_at_refresh KIND AT M SWITCH...: 8 robots at -j=4, the counting
 # program asking for KIND (save, term, kill) at its refresh AT, a refresh
 # every M entries; the save file the stop leaves, then a plain restart.
@@ -424,6 +458,102 @@ def kill9_compile; case_kill9_compile() {
   PATH="$C/tools/hook:$PATH" run 1 qzl -q
   run 2 qzl -q
 }
+# The engine misbehaving, each in a start directory of its own.
+def engine_faults; case_engine_faults() {
+  rob torneo.rob 5 1 $(robots 5) -- T
+  local mode
+  for mode in exit signal empty noblock long bigword; do
+    sub "$mode"
+    ENGINE_MODE=$mode ENGINE_FAIL_AT=3 ENGINE_COUNTER="$C/streams/$mode.count" ENGINE_LINES=50 ENGINE_BYTES=100000 \
+      run "$mode" qzl -q
+  done
+}
+def engine_banner; case_engine_banner() {
+  rob torneo.rob 5 2 $(robots 5) -- T
+  sub b11; ENGINE_BANNER=1.1 run b11 qzl -q
+  sub b12; ENGINE_BANNER=1.2 run b12 qzl -q -f
+}
+def disqualify;   case_disqualify() {
+  rob torneo.rob 5 2 $(robots 5) -- T
+  sub one; ENGINE_DISQUALIFY=r2.r run one qzl -q
+  sub duel; ENGINE_DISQUALIFY=r2.r run duel qzl -q -f
+  sub match; printf '#!/bin/sh\ncase " $* " in *" -c "*) unset ENGINE_DISQUALIFY ;; esac\nexec %s "$@"\n' "$SI/crobots" \
+    > "$C/tools/hook-dq"; mkdir -p "$C/tools/dq"; mv "$C/tools/hook-dq" "$C/tools/dq/crobots"; chmod +x "$C/tools/dq/crobots"
+  PATH="$C/tools/dq:$PATH" ENGINE_DISQUALIFY=r2.r,r3.r run match qzl -q
+  sub all; PATH="$C/tools/dq:$PATH" ENGINE_DISQUALIFY=r1.r,r2.r,r3.r,r4.r,r5.r run all qzl -q
+}
+def compile_errors; case_compile_errors() {
+  robots 4 >/dev/null
+  printf 'main() { while (1) { drive(0, 50); }\n' > robots/open.r
+  : > robots/empty.r
+  rob braces.rob 5 1 $(robots 4) robots/open.r; run 1 qzl -q braces
+  rob empty.rob 5 1 $(robots 4) robots/empty.r; run 2 qzl -q empty
+  ENGINE_COMPILE_MODE=exit run 3 qzl -q braces
+  ENGINE_COMPILE_MODE=signal run 4 qzl -q empty
+}
+def run_limit;    case_run_limit() {
+  rob torneo.rob 5 1 $(robots 5) -- T
+  ENGINE_MODE=hang ENGINE_FAIL_AT=2 ENGINE_COUNTER="$C/streams/engine.count" run 1 qzl -q -u=1
+  run 2 qzl -q
+  rob torneo.rob 5 1 $(robots 5) -- U=1
+  ENGINE_MODE=hang ENGINE_FAIL_AT=7 ENGINE_COUNTER="$C/streams/engine.count" run 3 qzl -q
+}
+def launcher;     case_launcher() {
+  rob torneo.rob 5 2 $(robots 5) -- 'E=env QZL_LAUNCHED=1'
+  run 1 qzl -q
+  run 2 qzl -q '-e=env -u HOME' -j=1
+  run 3 qzl -q -e= -t
+}
+def resume_switches; case_resume_switches() { parallel;
+  hook save 3
+  rob torneo.rob 6 2 $(robots 6) -- T
+  run 1 qzl -q -a=t.csv
+  cp torneo.dat saved.dat
+  run 2 qzl -q -x
+  run 3 qzl -q -m=5 -w=1 -d=altro -j=2 -b
+}
+def savefile_bad; case_savefile_bad() {
+  hook save 3
+  rob torneo.rob 6 2 $(robots 6)
+  run 1 qzl -q
+  cp torneo.dat saved.dat
+  head -n 5 saved.dat > torneo.dat; run 2 qzl -q
+  { head -n 12 saved.dat; echo junk; tail -n +14 saved.dat; } > torneo.dat; run 3 qzl -q
+  : > torneo.dat; run 4 qzl -q
+  cp saved.dat torneo.dat; rm -f robots/r4.r; run 5 qzl -q
+}
+def save_unwritable; case_save_unwritable() {
+  hook save 2
+  rob torneo.rob 5 2 $(robots 5)
+  FAIL_TEMPORARY=make FAIL_TEMPORARY_OF=torneo.dat PRELOAD="$SI/libfail_temporary.so" run 1 qzl -q -k=0
+  rm -rf torneo
+  rm -f "$C/streams/hook.runs"
+  FAIL_TEMPORARY=sync FAIL_TEMPORARY_OF=torneo.dat PRELOAD="$SI/libfail_temporary.so" run 2 qzl -q
+}
+def names;        case_names() {
+  mkdir -p a b
+  printf 'main() { drive(1, 1); } /* a */\n' > a/same.r
+  printf 'main() { drive(2, 2); } /* b */\n' > b/same.r
+  printf 'main() { drive(3, 3); }\n' > averyveryverylongname.r
+  printf 'main() { drive(4, 4); }\n' > thirteen_4.r
+  printf 'main() { drive(5, 5); }\n' > a/Mixed.R
+  rob long.rob 5 2 averyveryverylongname.r $(robots 4); run 1 qzl -q long
+  rob same.rob 5 2 a/same.r b/same.r $(robots 3); run 2 qzl -q same
+  rob dup.rob 5 1 $(robots 4) robots/r1.r; run 3 qzl -q dup
+  rob ok.rob 6 2 thirteen_4.r a/same.r a/Mixed.R $(robots 3); run 4 qzl -q -t ok
+}
+def help;         case_help() { run 1 qzl '?'; run 2 qzl -?; run 3 qzl save uno due; run 4 Quarzel '?'; }
+def rounds_nopage; case_rounds_nopage() { rob torneo.rob 6 2 $(robots 6); run 1 qzl -q -f -s=90 -n=3 -g=t.html -t; }
+def archive_spoiled; case_archive_spoiled() {
+  rob torneo.rob 5 2 $(robots 5)
+  run 1 qzl -q -a=t.csv
+  printf 'not,a,row\n' >> t.csv
+  run 2 qzl -q -a=t.csv -g=t.html
+  head -c -20 t.csv > cut.csv
+  run 3 qzl -q -a=cut.csv -m=3
+}
+def quit_jobs4;   case_quit_jobs4() { stopped_in_parallel; counter "$C/tools/cnt" quit 2; export PATH="$C/tools:$PATH"
+  rob torneo.rob 8 2 $(robots 8) -- T M=6 C=cnt; run 1 qzl -q -j=4 -g=p.html; }
 # The DOS build.
 dos_env() { export COMSPEC="$SI/command"; }
 def dos_plain;    case_dos_plain() {
@@ -447,6 +577,16 @@ def dos_save;     case_dos_save() {
   run 1 Quarzel
   cp torneo.dat saved.dat
   run 2 Quarzel
+}
+def dos_quit;     case_dos_quit() {
+  dos_env; hook quit 3 Quarzel; dos_engine hook
+  rob torneo.rob 5 2 $(dos_robots 5) -- T M=2
+  run 1 Quarzel
+}
+def dos_rounds;   case_dos_rounds() {
+  dos_env; dos_engine
+  rob torneo.rob 5 2 $(dos_robots 5)
+  run 1 Quarzel -s=95 -n=2 -b
 }
 def dos_kill9;    case_dos_kill9() {
   dos_env; hook kill 5 Quarzel; dos_engine hook
