@@ -168,7 +168,8 @@ if [ \$n -eq $at ]; then
        echo \$? > '$C/streams/sender.rc') ;;
     term|int|hup) '$C/tools/signal_above' $(echo "$kind" | tr a-z A-Z) '$prog' ;;
     twice) '$C/tools/signal_above' INT '$prog'; '$C/tools/signal_above' INT '$prog'
-      ENGINE_MODE=hang exec '$SI/crobots' "\$@" ;;
+      # Unlogged: the abort may stop the run before or after the engine logs it.
+      unset ENGINE_ARGV_LOG; ENGINE_MODE=hang exec '$SI/crobots' "\$@" ;;
     kill) exec '$C/tools/signal_above' KILL '$prog' ;;
   esac
 fi
