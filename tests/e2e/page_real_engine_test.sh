@@ -12,6 +12,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/real_engine_lib.sh"
 
 . "$HERE/lib.sh"
+PIECE=${1:-}
 . "$HERE/page_lib.sh"
 
 [ -f "$SAMPLES/rook.r" ] || { echo "FAIL: no sample robots in $SAMPLES" >&2; exit 1; }
@@ -19,7 +20,10 @@ mkdir -p "$SCRATCH/engine"
 ln -s "$REAL" "$SCRATCH/engine/crobots"
 export PATH="$SCRATCH/engine:$PATH"
 
+# Parts 1 and 2: plain and X mode; part 3: in rounds.
+part=0
 for mode in plain x; do
+  part_of $((part += 1)) || continue
   in_case "real-$mode"
   mkdir robots
   for s in counter.r ksnipper.r rabbit.r rook.r sniper.r target.r; do cp "$SAMPLES/$s" robots/; done
@@ -40,6 +44,7 @@ for mode in plain x; do
   screenshot "$PWD/t.html" "real-engine-$mode" 1100
 done
 
+part_of 3 || finish
 # In rounds: the six samples in Face2Face, rounds of 10 matches, at most
 # 20; it has settled after 9 to 19 rounds (rabbit.r and target.r, which lose
 # nearly every duel, stand closest), or it says that the limit came first.

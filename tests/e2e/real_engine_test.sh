@@ -11,6 +11,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/real_engine_lib.sh"
 
 . "$HERE/lib.sh"
+PIECE=${1:-}
 
 case $("$REAL" -v </dev/null 2>/dev/null) in
   CROBOTS*) ;;
@@ -61,6 +62,37 @@ tournament() {
   expect_standings "$what" torneo.sco torneo.log "$reports" $robots
 }
 
+# --- X mode: no run replays another run's match of its combination -------------
+# The engine seeds itself from the clock's second, so runs of one combination
+# in one second with one robot order would print the same report.
+# Each run's seed is logged as the engine takes it (its first time()): no
+# two runs of one combination may share the second and the order. Identical
+# reports are counted too; two matches from different seeds may still end
+# alike (the same survivors with the same damage at the cycle limit), so a
+# copy fails the case only when its seed was shared as well.
+mkdir -p "$SCRATCH/seeded"
+{ printf '#!/bin/sh\n'; pass_compile_runs "$REAL"
+  printf 'LD_PRELOAD=%s exec %s "$@"\n' "$STANDINS/libseed_log.so" "$REAL"; } > "$SCRATCH/seeded/crobots"
+chmod +x "$SCRATCH/seeded/crobots"
+for jobs in 1 8; do
+  # At -j=1 the case is part 1 of 2, which waits for the most seconds.
+  part_of $((jobs == 1 ? 1 : 2)) || continue
+  in_case "x-pace-j$jobs"
+  robots=$(samples | head -n 5)
+  # shellcheck disable=SC2086
+  command_file torneo.rob 5 20 $robots -- X T
+  PATH="$SCRATCH/seeded:$PATH" SEED_LOG="$PWD/seeds" tournament "X mode, 20 matches, -j=$jobs" 100 -j=$jobs
+  expect_eq "$(grep -c . seeds)" 100 "X mode, -j=$jobs: seeds logged"
+  shared=$(awk '{ key = ($1 % 65536); for (i = 2; i <= NF; i++) key = key " " $i; if (seen[key]++) print }' seeds)
+  expect_eq "$shared" "" "X mode, -j=$jobs: runs of one combination and order that shared a second"
+  read -r reports copies < <(python3 "$HERE/report_copies.py" torneo.log)
+  expect_eq "$reports" 100 "X mode, -j=$jobs: reports"
+  [ "$copies" = 0 ] || echo "X mode, -j=$jobs: $copies report(s) alike from different seeds" >&2
+done
+
+# The rest is part 2.
+part_of 2 || finish
+
 # --- whole tournaments of every kind -------------------------------------------
 # Each row: case | robots | matches | switches | engine runs
 while IFS='|' read -r what count matches switches reports; do
@@ -76,32 +108,6 @@ face2face|6|3|-f|15
 x-mode|5|2|-x|10
 parallel|8|2|-j=8|70
 EOF
-
-# --- X mode: no run replays another run's match of its combination -------------
-# The engine seeds itself from the clock's second, so runs of one combination
-# in one second with one robot order would print the same report.
-# Each run's seed is logged as the engine takes it (its first time()): no
-# two runs of one combination may share the second and the order. Identical
-# reports are counted too; two matches from different seeds may still end
-# alike (the same survivors with the same damage at the cycle limit), so a
-# copy fails the case only when its seed was shared as well.
-mkdir -p "$SCRATCH/seeded"
-{ printf '#!/bin/sh\n'; pass_compile_runs "$REAL"
-  printf 'LD_PRELOAD=%s exec %s "$@"\n' "$STANDINS/libseed_log.so" "$REAL"; } > "$SCRATCH/seeded/crobots"
-chmod +x "$SCRATCH/seeded/crobots"
-for jobs in 1 8; do
-  in_case "x-pace-j$jobs"
-  robots=$(samples | head -n 5)
-  # shellcheck disable=SC2086
-  command_file torneo.rob 5 20 $robots -- X T
-  PATH="$SCRATCH/seeded:$PATH" SEED_LOG="$PWD/seeds" tournament "X mode, 20 matches, -j=$jobs" 100 -j=$jobs
-  expect_eq "$(grep -c . seeds)" 100 "X mode, -j=$jobs: seeds logged"
-  shared=$(awk '{ key = ($1 % 65536); for (i = 2; i <= NF; i++) key = key " " $i; if (seen[key]++) print }' seeds)
-  expect_eq "$shared" "" "X mode, -j=$jobs: runs of one combination and order that shared a second"
-  read -r reports copies < <(python3 "$HERE/report_copies.py" torneo.log)
-  expect_eq "$reports" 100 "X mode, -j=$jobs: reports"
-  [ "$copies" = 0 ] || echo "X mode, -j=$jobs: $copies report(s) alike from different seeds" >&2
-done
 
 # Robots alike: twin.r is sniper.r's copy, which the engine plays as
 # sniper.r whatever the name. No two runs may share the second and the
