@@ -95,9 +95,9 @@ bool remove_tournament_dir() {
   return true;
 }
 
-bool take_down_tournament_dir() {
+bool take_down_tournament_dir(std::span<const std::string> robots) {
   remove_tournament_files();
   engine::discard();
-  for (int i = 0; i < ts.numrob; ++i) platform::remove_robot_entry(tournament_dir(), ts.srob[i]);
+  for (const std::string& robot : robots) platform::remove_robot_entry(tournament_dir(), robot);
   return remove_tournament_dir();
 }

@@ -8,6 +8,7 @@
 #pragma once
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "core/failure.h"
@@ -50,7 +51,7 @@ std::optional<Failure> check_tournament_dir();
 // no longer reaches it. False, said on standard error, when the directory
 // stays.
 bool remove_tournament_dir();
-// From the start directory: everything the tournament made in its
-// directory (robots, engine copy, report, commands), then the directory and
-// its lock file, as remove_tournament_dir.
-bool take_down_tournament_dir();
+// Everything the tournament made in its directory (the robots, by their
+// engine names, engine copy, report, commands), then the directory and its
+// lock file, as remove_tournament_dir.
+bool take_down_tournament_dir(std::span<const std::string> robots);

@@ -145,7 +145,7 @@ class Pass {
 
 // Nothing was played: the directory goes, and the reason is told.
 [[noreturn]] void refuse_start(const Pass& pass, int robot) {
-  take_down_tournament_dir();
+  take_down_tournament_dir(std::span(ts.srob.data(), static_cast<std::size_t>(ts.numrob)));
   const Compiled& done = pass.outcome(robot);
   if (!done.status.ok())
     stop(run_failure(engine::compile_command(ts.launcher, ts.srob[robot]).text, done.status, ts.launcher, run_limit()));

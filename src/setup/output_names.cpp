@@ -22,7 +22,7 @@ std::optional<Failure> check_output_names(const TournamentState& s) {
     for (std::size_t j = i + 1; j < files.size(); ++j)
       if (platform::same_file(files[i].first, files[j].first)) {
         // Nothing was played: the directory just made goes again.
-        take_down_tournament_dir();
+        take_down_tournament_dir(std::span(s.srob.data(), static_cast<std::size_t>(s.numrob)));
         return Failure{"\nDue file del torneo hanno lo stesso nome\n",
                        files[j].first + ": e' sia " + files[j].second + " sia " + files[i].second};
       }

@@ -102,6 +102,36 @@ TEST(DosTextFiles, CrLfOnDiskPlainLineEndsInTheProgram) {
   fs::remove_all(dir);
 }
 
+// DOS names inside a held directory reach its files, the parent's too,
+// and a text file read there loses its CR LF, as one named alone does.
+TEST(DosHeldDir, DosNamesReachTheHeldDirectory) {
+  char pattern[] = "/tmp/qzl-dos-held.XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::string top = pattern;
+  fs::create_directories(top + "/torneo/sub");
+  std::ofstream(top + "/cmnd") << "quit\r\n";
+  std::ofstream(top + "/torneo/sub/L") << "riga\r\n";
+  const int fd = platform::open_dir(top + "\\torneo");
+  ASSERT_GE(fd, 0);
+  fs::rename(top + "/torneo", top + "/torneo.old");
+  {
+    platform::FilePtr fp(platform::open_command_file(platform::At{fd, "..\\cmnd"}));
+    ASSERT_TRUE(fp);
+  }
+  {
+    platform::FilePtr fp(platform::open_file(platform::At{fd, "sub\\L"}, "rt"));
+    ASSERT_TRUE(fp);
+    char line[16] = {};
+    ASSERT_TRUE(std::fgets(line, sizeof line, fp.get()));
+    EXPECT_STREQ(line, "riga\n");
+  }
+  EXPECT_TRUE(platform::remove_file(platform::At{fd, "sub\\L"}));
+  EXPECT_TRUE(platform::remove_dir(platform::At{fd, "sub"}));
+  EXPECT_TRUE(fs::is_empty(top + "/torneo.old"));
+  ::close(fd);
+  fs::remove_all(top);
+}
+
 TEST(DosRandom, ReferenceGeneratorFromItsInitialSeed) {
   // The C standard's reference generator, from its initial seed 1.
   EXPECT_EQ(platform::next_random(), 16838);
