@@ -8,7 +8,8 @@
 namespace platform {
 // The host's: in the child, between vfork and exec: it dies with the manager, so that
 // a manager killed outright leaves no engine running. Only system calls.
-void die_with_parent();
+// False with errno set when the host refuses.
+bool die_with_parent();
 // The host's: a child of spawn_async is watched from its start until it is reaped.
 void watch_child(int pid);
 void forget_child(int pid);

@@ -47,7 +47,7 @@ std::optional<Reaped> first_ended(const std::vector<pollfd>& fds) {
 }
 }  // namespace
 
-void die_with_parent() { ::prctl(PR_SET_PDEATHSIG, SIGKILL); }
+bool die_with_parent() { return ::prctl(PR_SET_PDEATHSIG, SIGKILL) == 0; }
 
 void watch_child(int pid) {
   const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));

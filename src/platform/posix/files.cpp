@@ -283,8 +283,8 @@ bool list_dir(const At& place, std::vector<std::string>& names) {
     const std::string name = entry->d_name;
     if (name != "." && name != "..") names.push_back(name);
   }
-  const int error = errno;
-  ::closedir(dir);
+  int error = errno;
+  if (::closedir(dir) != 0 && error == 0) error = errno;
   errno = error;
   return error == 0;
 }

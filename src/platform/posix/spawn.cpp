@@ -142,18 +142,20 @@ bool enter(const Entry& where) {
 // manager's life nor bounds its files.
 [[noreturn]] void become(char* const* args, const Redirect& redirect, Entry dir, pid_t parent,
                          volatile int* exec_error) {
-  ::setpgid(0, 0);
-  die_with_parent();
+  if (::setpgid(0, 0) != 0 || !die_with_parent()) {
+    *exec_error = errno;
+    ::_exit(127);
+  }
   if (::getppid() != parent) ::_exit(127);
   struct sigaction defaults;
   std::memset(&defaults, 0, sizeof defaults);
   defaults.sa_handler = SIG_DFL;
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &defaults, nullptr);
+  bool ready = true;
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) ready = ready && ::sigaction(sig, &defaults, nullptr) == 0;
   sigset_t none;
   sigemptyset(&none);
-  ::sigprocmask(SIG_SETMASK, &none, nullptr);
-  if (enter(dir) && redirect_to(0, redirect.in, O_RDONLY) &&
-      redirect_to(1, redirect.out, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW) &&
+  if (ready && ::sigprocmask(SIG_SETMASK, &none, nullptr) == 0 && enter(dir) &&
+      redirect_to(0, redirect.in, O_RDONLY) && redirect_to(1, redirect.out, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW) &&
       redirect_to(2, redirect.err, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW) &&
       (!redirect.err_to_out || ::dup2(1, 2) == 2) && bound_files(redirect.file_bytes))
     ::execvp(args[0], args);
