@@ -118,7 +118,8 @@ void close_tournament(Count k, bool complete) {
   finale(complete ? 0 : k);
   // After the final results: a failure there keeps the archive in the save file.
   if (const auto failed = held.archive.close()) stop(*failed);
-  if (take_down_tournament_dir(std::span(ts.srob.data(), static_cast<std::size_t>(ts.numrob))) && exitmode != ExitMode::save) drop_checkpoint();
+  const std::span<const std::string> robots(ts.srob.data(), static_cast<std::size_t>(ts.numrob));
+  if (take_down_tournament_dir(robots) && exitmode != ExitMode::save) drop_checkpoint();
   platform::quit_process(0);
 }
 
