@@ -113,6 +113,28 @@ TEST_F(OptionTable, EverySavedRowRoundTrips) {
   }
 }
 
+// A row's letters each come with what reads them, and no two rows share a
+// letter in the same place: the readers find a letter's row by it alone.
+TEST_F(OptionTable, EveryLetterHasItsReaderAndOneRow) {
+  std::set<char> switches, commands, saved;
+  for (const Option& option : option_table()) {
+    SCOPED_TRACE(option.name);
+    if (option.switch_letter) {
+      EXPECT_TRUE(option.from_switch || option.shows_version);
+      EXPECT_TRUE(switches.insert(option.switch_letter).second);
+    }
+    if (option.command_letter) {
+      EXPECT_TRUE(option.from_command);
+      EXPECT_TRUE(commands.insert(option.command_letter).second);
+    }
+    if (option.saved_letter) {
+      EXPECT_TRUE(option.from_saved && option.write);
+      EXPECT_TRUE(saved.insert(option.saved_letter).second);
+    }
+    EXPECT_EQ(option.write != nullptr, option.saved_letter != '\0');
+  }
+}
+
 // All of them in one save file: the lines in the format's order, and each
 // read back as written.
 TEST_F(OptionTable, TheWholeSaveFileRoundTrips) {
