@@ -40,10 +40,11 @@ namespace {
   platform::quit_process(shown.status);
 }
 
-// A new tournament: the command file, the directory and the schedule.
-Count start_new() {
+// A new tournament: the command file, the directory and the schedule. A
+// command file that cannot be opened shows the help (help_asked: "?" named it).
+Count start_new(bool help_asked) {
   platform::FilePtr fp(platform::open_file(ts.robstring, "rb"));
-  if (!fp) end_with(show_help(ts, "file di comando " + ts.robstring + ": " + std::strerror(errno)));
+  if (!fp) end_with(show_help(ts, help_asked, "file di comando " + ts.robstring + ": " + std::strerror(errno)));
   if (std::optional<Failure> failure = init(ts, fp.get())) exit_on_failure(*failure);
   fp.reset();
   for (int i = 0; i < ts.numrob; ++i) ts.data[i] = {0, 0, 0};
@@ -74,7 +75,8 @@ long long total_matches(Count k) {
 int main(int argc, char** argv) {
   platform::install_signal_handlers();
   if (const char* word = command_word(argc, argv)) comando(word, argc, argv);
-  if (const std::optional<Shown> shown = apply_arguments(ts, argc, argv)) end_with(*shown);
+  const Arguments arguments = apply_arguments(ts, argc, argv);
+  if (arguments.shown) end_with(*arguments.shown);
 
   remove_stale_command();
   if (!ts.quiet) console_banner(ts.versio);
@@ -90,7 +92,7 @@ int main(int argc, char** argv) {
   if (!chosen) exit_on_failure(chosen.failure());
   const bool nuovo = *chosen;
   if (!ts.quiet) show_start_messages(nuovo);
-  const Count entries = nuovo ? start_new() : resume(savefile);
+  const Count entries = nuovo ? start_new(arguments.help_asked) : resume(savefile);
   if (const std::optional<Failure> failure = check_output_names(ts)) exit_on_failure(*failure);
   // The robots as the engine will read them, new or resumed: their files
   // may have changed since the save.

@@ -22,7 +22,7 @@ TEST(DosHelp, LinuxSwitchesAreKnownAndIgnored) {
   std::string args[] = {"Quarzel", "-q", "-b", "-j=4"};
   char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(), nullptr};
   ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(apply_arguments(ts, 4, argv));
+  EXPECT_FALSE(apply_arguments(ts, 4, argv).shown);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_FALSE(ts.quiet);
   EXPECT_FALSE(ts.progress);

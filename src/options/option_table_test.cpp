@@ -256,7 +256,7 @@ TEST_F(OptionTable, BadValuesAreSaidAndIgnored) {
     unit::Argv argv({c.given});
     const auto r = unit::run_to_exit([&] {
       if (c.where == BadValue::switch_arg) {
-        EXPECT_FALSE(apply_arguments(ts, argv.argc(), argv.argv()));
+        EXPECT_FALSE(apply_arguments(ts, argv.argc(), argv.argv()).shown);
       }
       if (c.where == BadValue::command_line) apply_command_option(ts, c.given);
       if (c.where == BadValue::saved_line) apply_saved_option(ts, c.given);

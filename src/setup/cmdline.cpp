@@ -50,24 +50,24 @@ std::optional<Shown> apply_switch(TournamentState& s, std::string_view arg) {
 }
 }  // namespace
 
-CommandLineState command_line_state;
-
-std::optional<Shown> apply_arguments(TournamentState& s, int argc, char** argv) {
+Arguments apply_arguments(TournamentState& s, int argc, char** argv) {
+  Arguments arguments;
   std::string_view refused;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (!arg.starts_with('-')) {
       s.robstring = std::string(arg);
-      command_line_state.help_asked = arg == "?";
+      arguments.help_asked = arg == "?";
     } else {
       if (refused.empty() && splits_a_line(arg)) refused = arg;
-      if (std::optional<Shown> shown = apply_switch(s, arg)) return shown;
+      if ((arguments.shown = apply_switch(s, arg))) return arguments;
     }
   }
   // Refused once every switch is known, so that -q counts wherever it is.
-  if (refused.empty()) return std::nullopt;
+  if (refused.empty()) return arguments;
   platform::explain("%.2s: un valore con un a capo non e' ammesso", refused.data());
-  return show_help(s);
+  arguments.shown = show_help(s, arguments.help_asked);
+  return arguments;
 }
 
 namespace {
@@ -82,8 +82,7 @@ void screen_page(HelpPage page) {
 }
 }  // namespace
 
-Shown show_help(const TournamentState& s, const std::string& cause) {
-  const bool help_asked = command_line_state.help_asked;
+Shown show_help(const TournamentState& s, bool help_asked, const std::string& cause) {
   if (s.quiet && !help_asked) return {-1, Failure{"Errore - digitare qzl ? per ottenere l'aiuto\n", cause}};
   // Asked for with "?": nothing went wrong.
   const bool said = !help_asked && !cause.empty();

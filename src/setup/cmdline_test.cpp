@@ -198,7 +198,7 @@ TEST_F(Fatal, ErroreMessageByStatus) {
 TEST_F(Fatal, HelpInQuietModeIsOneLineAndExits) {
   ts.quiet = 1;
   auto r = unit::run_to_exit([] {
-    const Shown shown = show_help(ts);
+    const Shown shown = show_help(ts, false);
     if (shown.failure) stop(*shown.failure);
     platform::quit_process(shown.status);
   });

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // -v and --version end the start with status 0, the help with -1.
   bool applied = false;
   fuzz::expect_done_or_fatal([&] {
-    if (const std::optional<Shown> shown = apply_arguments(ts, argc, argv.data())) {
+    if (const std::optional<Shown> shown = apply_arguments(ts, argc, argv.data()).shown) {
       if (shown->status != 0 && shown->status != -1) std::abort();
       return;
     }

@@ -32,7 +32,6 @@ inline void reset_state() {
   reset_time_row();
   reset_held_outputs();
   save_file_state = SaveFileState{};
-  command_line_state = CommandLineState{};
   startup_state = StartupState{};
 }
 
