@@ -111,8 +111,8 @@ int main(int argc, char** argv) {
   ts.log = *log;
   // With checkpoints the save file stays until a newer one replaces it.
   if (!nuovo && checkpoint_interval() == 0) {
-    platform::remove_file(journal_file_name());
-    platform::remove_file(save_file_name());
+    platform::remove_file(journal_file_name(ts.dirstring));
+    platform::remove_file(save_file_name(ts.dirstring));
   }
   check_results_file();
   if (const auto page = check_page_file(ts.pagefile)) exit_on_failure(*page);

@@ -7,7 +7,6 @@
 #include "platform/explain.h"
 #include "platform/process.h"
 #include "platform/screen.h"
-#include "qzl/state.h"
 
 namespace {
 void (*keep_played)() = nullptr;

@@ -41,7 +41,7 @@ Checkpoints cp;
 bool on() { return checkpoint_interval() > 0; }
 
 [[noreturn]] void journal_failed() {
-  fatal("Errore nel salvataggio!\n", journal_file_name() + ": " + std::strerror(errno));
+  fatal("Errore nel salvataggio!\n", journal_file_name(ts.dirstring) + ": " + std::strerror(errno));
 }
 
 // Called by the abort exit, from the start directory.
@@ -50,7 +50,7 @@ void keep_on_abort() {
   if (const std::string cause = write_save_file(ts, cp.entries, cp.last); !cause.empty())
     platform::explain("%s", cause.c_str());
   else
-    platform::explain("gli incontri completati sono salvati nel file %s", save_file_name().c_str());
+    platform::explain("gli incontri completati sono salvati nel file %s", save_file_name(ts.dirstring).c_str());
 }
 
 // The save file of everything completed, and an empty journal after it.
@@ -90,12 +90,12 @@ void start_checkpoints(Count k) {
   if (!on()) return;
   on_abort(keep_on_abort);
   // The user's alone, as the save file it continues: a resume counts its lines.
-  cp.journal = platform::open_records(journal_file_name(), true, platform::Readers::owner);
+  cp.journal = platform::open_records(journal_file_name(ts.dirstring), true, platform::Readers::owner);
   if (cp.journal < 0) journal_failed();
   if (const std::string why = platform::distrust_records(cp.journal); !why.empty())
-    fatal("Errore nel salvataggio!\n", journal_file_name() + ": " + why);
+    fatal("Errore nel salvataggio!\n", journal_file_name(ts.dirstring) + ": " + why);
   // A new tournament: whatever journal is left belongs to no save file.
-  if (!platform::readable(save_file_name()) && !platform::cut_records(cp.journal, 0)) journal_failed();
+  if (!platform::readable(save_file_name(ts.dirstring)) && !platform::cut_records(cp.journal, 0)) journal_failed();
 }
 
 void entry_completed(Count k, bool refresh) {
@@ -142,12 +142,12 @@ void save_requested(Count k) {
   if (const std::optional<Failure> failure = save(ts, k)) stop(*failure);
   if (cp.journal < 0) return;
   // The save file holds everything now.
-  platform::remove_file(journal_file_name());
+  platform::remove_file(journal_file_name(ts.dirstring));
 }
 
 void drop_checkpoint() {
   if (!on()) return;
   on_abort(nullptr);
-  platform::remove_file(journal_file_name());
-  platform::remove_file(save_file_name());
+  platform::remove_file(journal_file_name(ts.dirstring));
+  platform::remove_file(save_file_name(ts.dirstring));
 }

@@ -132,8 +132,6 @@ void take_first(TournamentState& s, RoundSums& rounds, const Line& line, Count k
 
 std::string journal_file_name(const std::string& dir) { return dir + ".jnl"; }
 
-std::string journal_file_name() { return journal_file_name(ts.dirstring); }
-
 std::string save_file_fingerprint(const std::string& dir, long long& bytes) {
   platform::FilePtr fp(platform::open_file(save_file_name(dir), "rb"));
   bytes = fp ? platform::file_size(fp.get()) : 0;

@@ -17,8 +17,6 @@ struct RoundSums;
 
 // Beside the save file: the tournament directory's name followed by ".jnl".
 std::string journal_file_name(const std::string& dir);
-// The same for this tournament's directory.
-std::string journal_file_name();
 // The fingerprint of the save file of the directory dir as it is on the
 // disk, and its length; empty when it cannot be read.
 std::string save_file_fingerprint(const std::string& dir, long long& bytes);

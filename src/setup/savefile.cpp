@@ -30,7 +30,7 @@ SaveFileState save_file_state;
 namespace {
 const char* const kSaveFault = "\nErrore nel file .dat\n";
 
-Failure fault(long line, const std::string& what) { return {kSaveFault, at_place(save_file_name(), line, what)}; }
+Failure fault(long line, const std::string& what) { return {kSaveFault, at_place(save_file_name(ts.dirstring), line, what)}; }
 
 // The value of the word just read from the save file, within low and high;
 // what names it. Its line is counted only for a fault: counting reads the
@@ -152,7 +152,7 @@ std::optional<Failure> start_resume(TournamentState& s, std::FILE* fp) {
   };
   if (*type != s.f2f)
     return Failure{"Il torneo in corso e' di tipo diverso!\n",
-                   at_place(save_file_name(), 1,
+                   at_place(save_file_name(s.dirstring), 1,
                             "il torneo salvato e' " + kind(*type) + ", quello chiesto " + kind(s.f2f))};
   return std::nullopt;
 }
@@ -231,7 +231,7 @@ void write_fields(const TournamentState& s, std::FILE* fp, Count k, const Played
 std::string write_save_file(const TournamentState& s, Count k, const Played& played) {
   // A new file beside the old one, renamed over it only once it is on disk:
   // a failed save never costs the previous one.
-  const std::string path = save_file_name();
+  const std::string path = save_file_name(s.dirstring);
   // The archive is on the disk up to the length the save file records.
   const HeldOutputs& held = held_outputs();
   if (!held.archive.sync()) return s.archive + ": " + std::strerror(errno);

@@ -113,8 +113,6 @@ void banner_screen(const std::string& version, bool f2f) {
 
 std::string save_file_name(const std::string& dir) { return dir + ".dat"; }
 
-std::string save_file_name() { return save_file_name(ts.dirstring); }
-
 namespace {
 // The save file, when there is one: a resume runs what its lines name (the
 // launcher, the counting command) and writes where they point, so only the

@@ -44,8 +44,6 @@ TournamentNames derive_names(const std::string& command_file, const std::string&
 void banner_screen(const std::string& version, bool f2f);
 // The save file's name: the tournament directory's followed by ".dat".
 std::string save_file_name(const std::string& dir);
-// The same for this tournament's directory.
-std::string save_file_name();
 // Looks for the save file of s's directory and, unless s is quiet, asks
 // about it; true for a new tournament. When resuming, savefile is left open
 // at its first line. A save file that may not be taken fails as a fault of
