@@ -41,9 +41,11 @@ checked_part() { awk -v part="$1" '/^== / { on = $2 == part } on' <<<"$checked";
 # r1.r..r6.r) ends with the standings REFERENCE, the log holding the counted
 # reports once, every archive row pointing at its own report, the archive
 # totalling to the standings with each of the 15 combinations once, and
-# nothing of the tournament left. False when the start fails.
+# nothing of the tournament left. False when the start fails. The checker
+# runs after every trial: without the site's modules (-S), which it does
+# not use, it starts sooner.
 restart_agrees() {
-  local what=$1 reference=$2 check="python3 $E2E_DIR/archive_check.py" names="r1.r r2.r r3.r r4.r r5.r r6.r" sets left checked
+  local what=$1 reference=$2 check="python3 -S $E2E_DIR/archive_check.py" names="r1.r r2.r r3.r r4.r r5.r r6.r" sets left checked
   shift 2
   run_qzl_split "$@"
   [ "$RC" = 0 ] || { fail "$what: restart status $RC"; cat "$STDOUT_FILE" "$STDERR_FILE" >&2; return 1; }
