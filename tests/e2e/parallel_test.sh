@@ -17,7 +17,8 @@ play() {
 }
 
 
-# Tournaments of every kind: -j=8 against -j=1 (part 1 of 2).
+# Tournaments of every kind: -j=8 against -j=1 (part 1 of 2, with a long
+# run at the front of the window below).
 cat > count.sh <<'SH'
 #!/bin/sh
 echo "$(wc -c < torneo.log)" >> counted
@@ -48,6 +49,39 @@ if part_of 1; then
     expect_absent par/torneo "$what: tournament directory"
   done
 fi
+
+# --- a long run at the front of the window ------------------------------------
+# lineup N: the robots of engine run N of the last play logged in $SCRATCH/argv
+# (ENGINE_ARGV_LOG), sorted and comma-separated.
+lineup() { sed -n "${1}p" "$SCRATCH/argv" | cut -f 2- | tr '\t' '\n' | grep -v '^-' | sort | paste -sd, -; }
+
+# logged NAME ARGS...: play, with the engine runs listed in $SCRATCH/argv.
+logged() {
+  rm -f "$SCRATCH/argv"
+  ENGINE_ARGV_LOG="$SCRATCH/argv" play "$@"
+}
+
+# Also part 1.
+if part_of 1; then
+  # While the run at the front is slow, the runs behind it end first and wait
+  # for their turn; the files are still those of -j=1.
+  cases=(
+    "4 robots shuffled|2||"
+    "Face2Face|3||-f"
+    "X mode with log|3|T|-x"
+  )
+  for c in "${cases[@]}"; do
+    IFS='|' read -r what matches options switches <<<"$c"
+    command_file torneo.rob 8 "$matches" $ROBOTS -- $options
+    # shellcheck disable=SC2086
+    logged seq $switches -j=1
+    # shellcheck disable=SC2086
+    ENGINE_DELAY_ROBOTS=$(lineup 1) ENGINE_DELAY_MS=800 play par $switches -j=4
+    expect_eq "$(cat par/rc)" 0 "$what, slow first run: status"
+    same seq par "$what, slow first run"
+  done
+fi
+
 # The rest is part 2.
 part_of 2 || finish
 
@@ -87,35 +121,6 @@ expect_eq "$(cat par/rc)" 255 "failed run: status"
 expect_contains par/out.txt "Programma interrotto" "failed run: message"
 same seq par "failed run"
 expect_eq "$(grep -c 'Cumulative score:' par/torneo.log)" 4 "failed run: the four entries before it are in the log"
-
-# --- a long run at the front of the window ------------------------------------
-# lineup N: the robots of engine run N of the last play logged in $SCRATCH/argv
-# (ENGINE_ARGV_LOG), sorted and comma-separated.
-lineup() { sed -n "${1}p" "$SCRATCH/argv" | cut -f 2- | tr '\t' '\n' | grep -v '^-' | sort | paste -sd, -; }
-
-# logged NAME ARGS...: play, with the engine runs listed in $SCRATCH/argv.
-logged() {
-  rm -f "$SCRATCH/argv"
-  ENGINE_ARGV_LOG="$SCRATCH/argv" play "$@"
-}
-
-# While the run at the front is slow, the runs behind it end first and wait
-# for their turn; the files are still those of -j=1.
-cases=(
-  "4 robots shuffled|2||"
-  "Face2Face|3||-f"
-  "X mode with log|3|T|-x"
-)
-for c in "${cases[@]}"; do
-  IFS='|' read -r what matches options switches <<<"$c"
-  command_file torneo.rob 8 "$matches" $ROBOTS -- $options
-  # shellcheck disable=SC2086
-  logged seq $switches -j=1
-  # shellcheck disable=SC2086
-  ENGINE_DELAY_ROBOTS=$(lineup 1) ENGINE_DELAY_MS=800 play par $switches -j=4
-  expect_eq "$(cat par/rc)" 0 "$what, slow first run: status"
-  same seq par "$what, slow first run"
-done
 
 # A save comes at the entry whose run was slow: the runs that ended behind it
 # are dropped, and the save file is that of -j=1.
