@@ -29,6 +29,7 @@
 #include "qzl/state.h"
 #include "results/analisi.h"
 #include "results/held_outputs.h"
+#include "results/outputs.h"
 #include "results/match_log.h"
 
 extern char** environ;
@@ -310,12 +311,10 @@ double time_fread_loop() {
 double time_analisi(std::FILE* log) {
   ts.log = log ? LogMode::fresh : LogMode::none;
   held_outputs().log.hold(log);
+  Sinks outputs;
+  outputs.add(archive_sink());
   const auto start = Clock::now();
-  try {
-    analisi("L", ts.in.data());
-  } catch (const platform::ProcessExit&) {
-    die("analisi rejected the report");
-  }
+  if (analisi(outputs, 0, "L", ts.in.data())) die("analisi rejected the report");
   const double t = seconds_since(start);
   held_outputs().log.release();
   return t;

@@ -19,6 +19,7 @@
 #include "results/page_stats.h"
 #include "results/refresh.h"
 #include "results/standings.h"
+#include "run/player.h"
 #include "run/schedule.h"
 #include "setup/savefile.h"
 
@@ -80,7 +81,8 @@ void BM_aggiorna(benchmark::State& state) {
     state.SkipWithError("the directories cannot be held");
     return;
   }
-  for (auto _ : state) aggiorna(10626);
+  Sinks outputs = tournament_outputs();
+  for (auto _ : state) aggiorna(outputs, 10626);
   if (chdir("/") != 0) state.SkipWithError("cannot leave the scratch directory");
   std::remove((std::string(top) + "/torneo.sco").c_str());
   rmdir(inner.c_str());

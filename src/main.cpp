@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "core/failure.h"
 #include "core/fatal.h"
 #include "core/places.h"
 #include "platform/exit.h"
@@ -20,8 +21,7 @@
 #include "run/checkpoint.h"
 #include "run/compile_pass.h"
 #include "run/engine.h"
-#include "run/loop.h"
-#include "run/parallel.h"
+#include "run/player.h"
 #include "run/remote.h"
 #include "run/schedule.h"
 #include "setup/cmdline.h"
@@ -70,11 +70,22 @@ Count resume(platform::FilePtr& savefile) {
 long long total_matches(Count k) {
   return static_cast<long long>(k) * ts.numinc * (ts.rep == 0 ? 1 : ts.rep);
 }
+
+// The one way out of a tournament that has been played: a failure through
+// the abort exit with its message, any other end with status 0.
+[[noreturn]] void leave(const Ending& end) {
+  if (end.failure) exit_on_failure(*end.failure);
+  platform::quit_process(0);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
   platform::install_signal_handlers();
-  if (const char* word = command_word(argc, argv)) comando(word, argc, argv);
+  // A sender writes its command and is done.
+  if (const char* word = command_word(argc, argv)) {
+    if (const std::optional<Failure> failure = comando(word, argc, argv)) exit_on_failure(*failure);
+    platform::quit_process(0);
+  }
   const Arguments arguments = apply_arguments(ts, argc, argv);
   if (arguments.shown) end_with(*arguments.shown);
 
@@ -96,7 +107,7 @@ int main(int argc, char** argv) {
   if (const std::optional<Failure> failure = check_output_names(ts)) exit_on_failure(*failure);
   // The robots as the engine will read them, new or resumed: their files
   // may have changed since the save.
-  compile_robots(process_runner());
+  if (const std::optional<Ending> refused = compile_robots(process_runner())) leave(*refused);
   HeldOutputs& held = held_outputs();
   std::optional<ArchiveRead> read;
   Found<Count> credited = setup_archive(held.archive, archive_opening(ts, nuovo, entries), in_rounds(), ts.quiet,
@@ -114,14 +125,13 @@ int main(int argc, char** argv) {
     platform::remove_file(journal_file_name(ts.dirstring));
     platform::remove_file(save_file_name(ts.dirstring));
   }
-  check_results_file();
+  if (const std::optional<Failure> failure = check_results_file()) exit_on_failure(*failure);
   if (const auto page = check_page_file(ts.pagefile)) exit_on_failure(*page);
   convert_x_mode(ts.rep, ts.numinc);
   ts.extcount = counter_command(ts.extcount, ts.log);
-  start_checkpoints(k);
+  if (const std::optional<Failure> failure = start_checkpoints(k)) exit_on_failure(*failure);
   if (!ts.quiet) console::keys_nonblocking();
   platform::enter_tournament_loop();
-  // Several runs at once only when asked for (the DOS build never is).
-  if (ts.jobs > 1) play_parallel(process_runner(), k);
-  play(process_runner(), k);
+  Sinks outputs = tournament_outputs();
+  leave(play_tournament(process_runner(), k, outputs));
 }

@@ -1,10 +1,19 @@
 // What follows each engine run: its report read into the score table.
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 
+#include "core/failure.h"
+#include "results/sink.h"
+
 // Reads the report at path (inside the tournament directory) of a run of
-// entry, width robots of it, archives the run and counts it for the
-// entry's robots. A report that is refused does not return.
-void analisi(const std::string& report, const signed char* entry, int width = 4);
+// entry `index`, the robots of `entry` (width of them) in the run's order,
+// tells the outputs of the run and counts it for the entry's robots. A
+// report that is refused is the failure returned, and nothing of it is
+// counted.
+std::optional<Failure> analisi(Sinks& outputs, std::int32_t index, const std::string& report, const signed char* entry,
+                               int width = 4);
 // The same for a duel.
-void analisif2f(const std::string& report, const signed char* entry);
+std::optional<Failure> analisif2f(Sinks& outputs, std::int32_t index, const std::string& report,
+                                  const signed char* entry);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/fatal.h"
+#include "core/failure.h"
 #include "core/places.h"
 #include "platform/explain.h"
 #include "platform/files.h"
@@ -40,9 +41,7 @@ Checkpoints cp;
 
 bool on() { return checkpoint_interval() > 0; }
 
-[[noreturn]] void journal_failed() {
-  fatal("Errore nel salvataggio!\n", journal_file_name(ts.dirstring) + ": " + std::strerror(errno));
-}
+Failure journal_failed() { return Failure{"Errore nel salvataggio!\n", journal_file_name(ts.dirstring) + ": " + std::strerror(errno)}; }
 
 // Called by the abort exit, from the start directory.
 void keep_on_abort() {
@@ -56,27 +55,31 @@ void keep_on_abort() {
 // The save file of everything completed, and an empty journal after it.
 // Until the journal is emptied it names the save file before, so a kill
 // in between costs nothing.
-void write_base(Count k) {
-  if (const std::string cause = write_save_file(ts, k, cp.last); !cause.empty()) fatal("Errore nel salvataggio!\n", cause);
+std::optional<Failure> write_base(Count k) {
+  if (const std::string cause = write_save_file(ts, k, cp.last); !cause.empty()) return Failure{"Errore nel salvataggio!\n", cause};
   const std::string head = journal_head(save_file_fingerprint(ts.dirstring, cp.base_bytes));
-  if (!platform::cut_records(cp.journal, 0) || !platform::append_record(cp.journal, head)) journal_failed();
+  if (!platform::cut_records(cp.journal, 0) || !platform::append_record(cp.journal, head)) return journal_failed();
   cp.journal_bytes = static_cast<long long>(head.size());
   cp.pending.clear();
+  return std::nullopt;
 }
 
 // The archive and the log first: the journal's lines count what they hold.
-void sync_all() {
+std::optional<Failure> sync_all() {
   HeldOutputs& held = held_outputs();
-  if (!held.archive.sync()) fatal("Errore nel salvataggio!\n", ts.archive + ": " + std::strerror(errno));
+  if (!held.archive.sync()) return Failure{"Errore nel salvataggio!\n", ts.archive + ": " + std::strerror(errno)};
   held.log.sync();
+  return std::nullopt;
 }
 
-void append_pending(bool sync) {
-  if (sync) sync_all();
-  if (!platform::append_record(cp.journal, cp.pending)) journal_failed();
+std::optional<Failure> append_pending(bool sync) {
+  if (sync)
+    if (std::optional<Failure> failure = sync_all()) return failure;
+  if (!platform::append_record(cp.journal, cp.pending)) return journal_failed();
   cp.journal_bytes += static_cast<long long>(cp.pending.size());
   cp.pending.clear();
-  if (sync && !platform::sync_records(cp.journal)) journal_failed();
+  if (sync && !platform::sync_records(cp.journal)) return journal_failed();
+  return std::nullopt;
 }
 }  // namespace
 
@@ -85,22 +88,23 @@ void reset_checkpoints() {
   cp = Checkpoints{};
 }
 
-void start_checkpoints(Count k) {
+std::optional<Failure> start_checkpoints(Count k) {
   cp.entries = k;
-  if (!on()) return;
+  if (!on()) return std::nullopt;
   on_abort(keep_on_abort);
   // The user's alone, as the save file it continues: a resume counts its lines.
   cp.journal = platform::open_records(journal_file_name(ts.dirstring), true, platform::Readers::owner);
-  if (cp.journal < 0) journal_failed();
+  if (cp.journal < 0) return journal_failed();
   if (const std::string why = platform::distrust_records(cp.journal); !why.empty())
-    fatal("Errore nel salvataggio!\n", journal_file_name(ts.dirstring) + ": " + why);
+    return Failure{"Errore nel salvataggio!\n", journal_file_name(ts.dirstring) + ": " + why};
   // A new tournament: whatever journal is left belongs to no save file.
-  if (!platform::readable(save_file_name(ts.dirstring)) && !platform::cut_records(cp.journal, 0)) journal_failed();
+  if (!platform::readable(save_file_name(ts.dirstring)) && !platform::cut_records(cp.journal, 0)) return journal_failed();
+  return std::nullopt;
 }
 
-void entry_completed(Count k, bool refresh) {
-  if (const std::optional<Failure> failure = check_tournament_dir()) stop(*failure);
-  if (!on()) return;
+std::optional<Failure> entry_completed(Count k, bool refresh) {
+  if (std::optional<Failure> failure = check_tournament_dir()) return failure;
+  if (!on()) return std::nullopt;
   const Played now_played = played_now(ts);
   if (cp.completed) cp.pending += journal_line(ts, cp.last, now_played);
   cp.last = now_played;
@@ -108,41 +112,45 @@ void entry_completed(Count k, bool refresh) {
   cp.completed = true;
   const Clock::time_point now = Clock::now();
   const bool due = now - cp.synced >= std::chrono::seconds(checkpoint_interval());
-  if (!first && !refresh && !due) return;
+  if (!first && !refresh && !due) return std::nullopt;
   cp.saved_done = cp.last.done;
   if (first || cp.journal_bytes + static_cast<long long>(cp.pending.size()) > cp.base_bytes) {
-    write_base(k);
+    if (std::optional<Failure> failure = write_base(k)) return failure;
     cp.synced = now;
-    return;
+    return std::nullopt;
   }
-  append_pending(due);
+  if (std::optional<Failure> failure = append_pending(due)) return failure;
   if (due) cp.synced = now;
+  return std::nullopt;
 }
 
-void round_checkpoint(Count k) {
+std::optional<Failure> round_checkpoint(Count k) {
   cp.entries = k;
-  if (!on()) return;
+  if (!on()) return std::nullopt;
   // The new round's whole table, before any of its entries: the journal
   // never spans two rounds.
   cp.last = played_at(ts, 0);
   cp.completed = true;
   cp.saved_done = 0;
-  write_base(k);
+  if (std::optional<Failure> failure = write_base(k)) return failure;
   cp.synced = Clock::now();
+  return std::nullopt;
 }
 
-void finish_checkpoints(Count k) {
-  if (!on() || !cp.completed || cp.last.done != k || cp.saved_done == k) return;
-  write_base(k);
+std::optional<Failure> finish_checkpoints(Count k) {
+  if (!on() || !cp.completed || cp.last.done != k || cp.saved_done == k) return std::nullopt;
+  if (std::optional<Failure> failure = write_base(k)) return failure;
   cp.saved_done = k;
+  return std::nullopt;
 }
 
-void save_requested(Count k) {
+std::optional<Failure> save_requested(Count k) {
   on_abort(nullptr);
-  if (const std::optional<Failure> failure = save(ts, k)) stop(*failure);
-  if (cp.journal < 0) return;
+  if (std::optional<Failure> failure = save(ts, k)) return failure;
+  if (cp.journal < 0) return std::nullopt;
   // The save file holds everything now.
   platform::remove_file(journal_file_name(ts.dirstring));
+  return std::nullopt;
 }
 
 void drop_checkpoint() {
@@ -151,3 +159,20 @@ void drop_checkpoint() {
   platform::remove_file(journal_file_name(ts.dirstring));
   platform::remove_file(save_file_name(ts.dirstring));
 }
+
+namespace {
+class CheckpointSink final : public Sink {
+ public:
+  std::optional<Failure> entry_ended(const EntryEnded& entry) override {
+    if (entry.save) return save_requested(entry.entries);
+    if (entry.requested) return std::nullopt;
+    return entry_completed(entry.entries, entry.refresh);
+  }
+  std::optional<Failure> round_started(const RoundStarted& round) override { return round_checkpoint(round.entries); }
+  std::optional<Failure> ending(const TournamentEnd& end) override {
+    return end.complete ? finish_checkpoints(end.entries) : std::nullopt;
+  }
+};
+}  // namespace
+
+std::unique_ptr<Sink> checkpoint_sink() { return std::make_unique<CheckpointSink>(); }

@@ -2,20 +2,23 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "core/fatal.h"
 #include "core/places.h"
 #include "platform/files.h"
 #include "platform/reading.h"
 #include "platform/robots.h"
 #include "qzl/state.h"
+#include "engine/engine.h"
 #include "engine/listing.h"
 #include "results/report.h"
 #include "run/engine.h"
+#include "run/run_window.h"
 #include "run/work_dirs.h"
 
 namespace {
@@ -26,23 +29,6 @@ struct Compiled {
   std::string unread;                  // why its listing could not be read
   std::optional<std::string> refusal;  // the engine's words, when it refused the robot
   bool bad() const { return ended && (!status.ok() || !unread.empty() || refusal); }
-};
-
-// A compile run in flight.
-struct InFlight {
-  int robot = 0;
-  std::size_t place = 0;
-  int id = -1;
-};
-
-// One at a time the runs play in the tournament directory itself; with
-// -j each in a work directory of its own.
-struct Places {
-  std::size_t count = 0;  // work directories; 0: the tournament directory
-  std::string dir(std::size_t place) const { return count == 0 ? "." : work_dir_name(place); }
-  std::string listing(std::size_t place) const {
-    return count == 0 ? engine::kReportFile : in_work_dir(place, engine::kReportFile);
-  }
 };
 
 // Reads the listing a run left, whole (the runner bounds it), into the
@@ -69,100 +55,69 @@ std::string robot_named(int robot) {
   return listed + " (" + compiled + " dal preprocessore)";
 }
 
-class Pass {
- public:
-  Pass(Runner& runner, Places places, int jobs)
-      : runner_(runner), places_(places), jobs_(jobs), done_(static_cast<std::size_t>(ts.numrob)) {
-    for (std::size_t p = jobs_; p-- > 0;) free_.push_back(p);
-  }
+// The window of the compile runs: robot r is entry r, one run each, in
+// the list's order; before the tournament loop no time row is drawn and a
+// signal ends the program at once (platform/signals.h).
+WindowPlan compile_plan(int jobs, RunPlaces places) {
+  WindowPlan plan;
+  plan.entries = static_cast<Count>(ts.numrob);
+  plan.jobs = jobs;
+  plan.width = 1;
+  plan.places = places;
+  plan.table_order = [](std::int32_t robot, signed char* order) { order[0] = static_cast<signed char>(robot); };
+  plan.shuffle = [](signed char*) {};
+  plan.command = [](const signed char* order) { return engine::compile_command(ts.launcher, ts.srob[order[0]]); };
+  plan.await = [](Runner& runner, int limit_ms) { return runner.wait(limit_ms, false); };
+  plan.second = [] { return std::int64_t{0}; };
+  plan.to_next_second = [] { return -1; };
+  return plan;
+}
 
-  // Plays every run; stops starting new ones at the first bad one.
-  void play() {
-    for (;;) {
-      while (!stopping_ && next_ < ts.numrob && static_cast<int>(flight_.size()) < jobs_) start_next();
-      if (flight_.empty()) return;
-      // Before the loop a signal ends the program at once (platform/signals.h).
-      if (const std::optional<RunEnd> end = runner_.wait(-1, false)) ended(*end);
+// The first robot, in the list's order, whose run went wrong, and how; none
+// when every robot compiled. Once one has, no robot after it starts, and the
+// runs in flight end as they would.
+std::optional<std::pair<int, Compiled>> first_bad(Runner& runner, int jobs, const RunPlaces& places) {
+  RunWindow window(runner, compile_plan(jobs, places));
+  std::int32_t last = static_cast<std::int32_t>(ts.numrob) - 1;
+  std::optional<std::pair<int, Compiled>> bad;
+  window.fill(last);
+  while (window.size() > 0) {
+    const WindowRun run = window.take_front(last).run;
+    if (!bad) {
+      Compiled done;
+      done.ended = true;
+      done.status = run.status;
+      // Its place is not taken again before the next fill.
+      if (done.status.ok()) judge_listing(places.report(run.place), done);
+      if (done.bad()) {
+        bad.emplace(run.entry, std::move(done));
+        last = run.entry;
+      }
     }
+    window.fill(last);
   }
-
-  // The first robot, in the list's order, whose run went wrong; -1 for none.
-  int first_bad() const {
-    for (int i = 0; i < next_; ++i)
-      if (done_[i].bad()) return i;
-    return -1;
-  }
-  const Compiled& outcome(int robot) const { return done_[robot]; }
-
- private:
-  void start_next() {
-    const int robot = next_++;
-    const std::size_t place = free_.back();
-    const platform::Started started = runner_.start(engine::compile_command(ts.launcher, ts.srob[robot]), places_.dir(place));
-    if (started.pid > 0) {
-      free_.pop_back();
-      flight_.push_back({robot, place, started.pid});
-      return;
-    }
-    done_[robot].ended = true;
-    done_[robot].status.error = started.error;
-    stopping_ = true;
-  }
-
-  void ended(const RunEnd& end) {
-    // None in flight that the runner knows: they are lost.
-    if (end.id < 0) {
-      for (const InFlight& run : flight_) lost(run.robot);
-      flight_.clear();
-      return;
-    }
-    const auto run = std::find_if(flight_.begin(), flight_.end(), [&](const InFlight& r) { return r.id == end.id; });
-    if (run == flight_.end()) return;
-    Compiled& done = done_[run->robot];
-    done.ended = true;
-    done.status = end.status;
-    if (done.status.ok()) judge_listing(places_.listing(run->place), done);
-    stopping_ = stopping_ || done.bad();
-    free_.push_back(run->place);
-    flight_.erase(run);
-  }
-
-  void lost(int robot) {
-    done_[robot].ended = true;
-    done_[robot].status = platform::ProcStatus{};
-    done_[robot].status.error = ECHILD;
-  }
-
-  Runner& runner_;
-  Places places_;
-  int jobs_;
-  std::vector<Compiled> done_;
-  std::vector<InFlight> flight_;
-  std::vector<std::size_t> free_;
-  int next_ = 0;
-  bool stopping_ = false;
-};
+  return bad;
+}
 
 // Nothing was played: the directory goes, and the reason is told.
-[[noreturn]] void refuse_start(const Pass& pass, int robot) {
+Ending refuse_start(int robot, const Compiled& done) {
   take_down_tournament_dir(std::span(ts.srob.data(), static_cast<std::size_t>(ts.numrob)));
-  const Compiled& done = pass.outcome(robot);
   if (!done.status.ok())
-    stop(run_failure(engine::compile_command(ts.launcher, ts.srob[robot]).text, done.status, ts.launcher, run_limit()));
-  if (!done.unread.empty()) fatal(kLoadFailed, done.unread);
-  fatal(kCompileFailed, robot_named(robot) + ": " + *done.refusal);
+    return failed_with(
+        run_failure(engine::compile_command(ts.launcher, ts.srob[robot]).text, done.status, ts.launcher, run_limit()));
+  if (!done.unread.empty()) return failed_with(Failure{kLoadFailed, done.unread});
+  return failed_with(Failure{kCompileFailed, robot_named(robot) + ": " + *done.refusal});
 }
 }  // namespace
 
-void compile_robots(Runner& runner) {
-  if (ts.numrob <= 0) return;
+std::optional<Ending> compile_robots(Runner& runner) {
+  if (ts.numrob <= 0) return std::nullopt;
   const int jobs = std::clamp(ts.jobs, 1, static_cast<int>(ts.numrob));
-  Places places;
-  places.count = jobs > 1 ? static_cast<std::size_t>(jobs) : 0;
-  make_work_dirs(places.count);
-  Pass pass(runner, places, jobs);
-  pass.play();
-  remove_work_dirs(places.count);
-  if (places.count == 0) platform::remove_file(in_place(Place::tournament, engine::kReportFile));
-  if (const int robot = pass.first_bad(); robot >= 0) refuse_start(pass, robot);
+  const RunPlaces places{jobs > 1 ? static_cast<std::size_t>(jobs) : 0};
+  if (std::optional<Failure> failure = make_work_dirs(places.dirs)) return failed_with(std::move(*failure));
+  const std::optional<std::pair<int, Compiled>> bad = first_bad(runner, jobs, places);
+  remove_work_dirs(places.dirs);
+  if (places.dirs == 0) platform::remove_file(in_place(Place::tournament, engine::kReportFile));
+  if (bad) return refuse_start(bad->first, bad->second);
+  return std::nullopt;
 }

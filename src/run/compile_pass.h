@@ -2,11 +2,15 @@
 // (its compile-only switch), so that a robot it would disqualify stops the
 // start before anything is played rather than the tournament hours in.
 #pragma once
+#include <optional>
+
+#include "run/ending.h"
 #include "run/runner.h"
 
 // Compiles each robot of the tournament directory, up to ts.jobs runs at
 // once (one at a time without -j). A robot the engine refuses, or a run
 // that fails, takes the tournament directory down (nothing was played, and
-// a save file stays as it was) and stops with the message a refused robot
-// or a failed run has: the first such robot in the list's order is named.
-void compile_robots(Runner& runner);
+// a save file stays as it was) and is the failure returned, with the
+// message a refused robot or a failed run has: the first such robot in the
+// list's order is named.
+std::optional<Ending> compile_robots(Runner& runner);

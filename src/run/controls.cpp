@@ -4,13 +4,10 @@
 
 #include "core/places.h"
 #include "platform/explain.h"
-#include "platform/exit.h"
 #include "platform/files.h"
 #include "platform/robots.h"
 #include "platform/screen.h"
 #include "platform/signals.h"
-#include "results/archive.h"
-#include "results/match_log.h"
 #include "results/refresh.h"
 #include "results/held_outputs.h"
 #include "results/round_sums.h"
@@ -33,11 +30,11 @@ void act_on(ExitMode request) {
 }
 
 // A remote command file: the standings are refreshed, then "save" or
-// "quit" act. Returns whether there was one to act on.
-bool remote_command(const std::string& path, bool remove_after, Count k) {
+// "quit" act. Whether there was one to act on, or the refresh's failure.
+Found<bool> remote_command(Sinks& outputs, const std::string& path, bool remove_after, Count k) {
   const std::optional<std::string> word = command_word_at(path);
   if (!word) return false;
-  aggiorna(k);
+  if (std::optional<Failure> failure = aggiorna(outputs, k)) return *failure;
   if (remove_after) platform::remove_file(in_place(Place::tournament, path));
   act_on(word_request(*word));
   return true;
@@ -51,11 +48,12 @@ void tell_foreign(const std::string& path, const std::string& why, const std::st
   platform::explain_at_exit("%s: %s: lasciato com'e'", path.c_str(), why.c_str());
 }
 
-void look_at_keys(Count k) {
+std::optional<Failure> look_at_keys(Sinks& outputs, Count k) {
   int key = console::poll_key();
-  if (key < 0) return;
-  aggiorna(k);
+  if (key < 0) return std::nullopt;
+  if (std::optional<Failure> failure = aggiorna(outputs, k)) return failure;
   act_on(key_request(key));
+  return std::nullopt;
 }
 
 }  // namespace
@@ -77,29 +75,32 @@ ExitMode word_request(const std::string& word) {
   return ExitMode::playing;
 }
 
-void poll(Count k) {
+std::optional<Failure> poll(Sinks& outputs, Count k) {
   // Ctrl-C, kill or a closed terminal: a save, as the S key asks for.
   if (platform::stop_requested()) {
-    aggiorna(k);
+    if (std::optional<Failure> failure = aggiorna(outputs, k)) return failure;
     exitmode = ExitMode::save;
-    return;
+    return std::nullopt;
   }
-  bool found = remote_command(kCommandFiles[0], true, k) || remote_command(kCommandFiles[1], false, k);
+  Found<bool> found = remote_command(outputs, kCommandFiles[0], true, k);
+  if (found && !*found) found = remote_command(outputs, kCommandFiles[1], false, k);
+  if (!found) return found.failure();
   // The DOS build looks at the keyboard in every poll, unless told to quit;
   // the Linux one when no command file was there and a screen is on.
-  if (build::dos ? exitmode != ExitMode::quit : !found && !ts.quiet) look_at_keys(k);
+  if (build::dos ? exitmode != ExitMode::quit : !*found && !ts.quiet) return look_at_keys(outputs, k);
+  return std::nullopt;
 }
 
-bool entry_ended(Count k) {
+Found<bool> entry_ended(Sinks& outputs, Count k) {
   // Before a checkpoint or a save counts it.
   if (in_rounds()) fold_round_entry(held_outputs().rounds, entry_width());
-  if (exitmode != ExitMode::playing) {
-    if (exitmode == ExitMode::save) save_requested(k);
-    return false;
-  }
-  const bool refresh = (ts.c + 1) % ts.matches == 0;
-  entry_completed(k, refresh);
-  if (refresh) aggiorna(k);
+  const bool requested = exitmode != ExitMode::playing;
+  const bool refresh = !requested && (ts.c + 1) % ts.matches == 0;
+  const EntryEnded ended{k, ts.c, requested, exitmode == ExitMode::save, refresh};
+  if (std::optional<Failure> failure = outputs.entry_ended(ended)) return *failure;
+  if (requested) return false;
+  if (refresh)
+    if (std::optional<Failure> failure = aggiorna(outputs, k)) return *failure;
   return true;
 }
 
@@ -111,16 +112,17 @@ void show_progress(Count k) {
 // The end is ordered so that a kill at any instant leaves the finished
 // tournament or its last checkpoint: the save file goes last, once the
 // directory and its lock are gone.
-void close_tournament(Count k, bool complete) {
-  if (complete) finish_checkpoints(k);
-  HeldOutputs& held = held_outputs();
-  held.log.close();
-  finale(complete ? 0 : k);
+Ending close_tournament(Sinks& outputs, Count k, bool complete) {
+  const TournamentEnd end{k, complete, exitmode == ExitMode::save};
+  if (std::optional<Failure> failure = outputs.ending(end)) return failed_with(std::move(*failure));
+  if (std::optional<Failure> failure = finale(outputs, complete ? 0 : k)) return failed_with(std::move(*failure));
   // After the final results: a failure there keeps the archive in the save file.
-  if (const auto failed = held.archive.close()) stop(*failed);
+  if (std::optional<Failure> failure = outputs.ended(end)) return failed_with(std::move(*failure));
   const std::span<const std::string> robots(ts.srob.data(), static_cast<std::size_t>(ts.numrob));
   if (take_down_tournament_dir(robots) && exitmode != ExitMode::save) drop_checkpoint();
-  platform::quit_process(0);
+  if (exitmode == ExitMode::save) return Ending{End::saved, std::nullopt};
+  if (exitmode == ExitMode::quit) return Ending{End::quit, std::nullopt};
+  return Ending{};
 }
 
 std::optional<std::string> command_word_at(const std::string& path) {

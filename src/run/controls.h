@@ -5,7 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "core/failure.h"
 #include "qzl/state.h"
+#include "results/sink.h"
+#include "run/ending.h"
 
 // How the tournament is to end, once a request has come in.
 enum class ExitMode { playing, quit, save };
@@ -29,15 +32,18 @@ std::string read_command_word(const std::string& path);
 ExitMode key_request(int key);
 ExitMode word_request(const std::string& word);
 // Looks for a request after an engine run: signal, command file, key
-// (the player then shows the time row with what it found).
-void poll(Count k);
-// After each entry, played whole or cut short by a request: false when a
-// request ends the tournament, after the save file of a save request;
+// (the player then shows the time row with what it found). A refresh that
+// fails is returned.
+std::optional<Failure> poll(Sinks& outputs, Count k);
+// After each entry, played whole or cut short by a request, told to the
+// outputs: false when a request ends the tournament, after the save file
+// of a save request;
 // otherwise the entry is completed (checkpoint, and the refresh after every
-// ts.matches entries), true.
-bool entry_ended(Count k);
+// ts.matches entries), true; or the failure of its refresh.
+Found<bool> entry_ended(Sinks& outputs, Count k);
 // The progress line of entry c (and the round, in rounds).
 void show_progress(Count k);
 // The closing sequence after the loop, however it ended: the final
 // standings carry the running title of the k entries unless complete.
-[[noreturn]] void close_tournament(Count k, bool complete);
+// How the tournament ended, for main to leave by.
+Ending close_tournament(Sinks& outputs, Count k, bool complete);

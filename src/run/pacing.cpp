@@ -8,7 +8,6 @@
 #include "platform/explain.h"
 #include "platform/files.h"
 #include "platform/robots.h"
-#include "platform/seconds.h"
 
 namespace {
 bool read_source(const std::string& path, std::string& text) {
@@ -52,7 +51,7 @@ std::uint32_t EntryPace::key(const RunOrder& order) const {
   return packed;
 }
 
-EntryPace start_pace() { return EntryPace(source_classes(), platform::clock_seconds()); }
+EntryPace start_pace(std::int64_t now) { return EntryPace(source_classes(), now); }
 
 bool EntryPace::may_start(std::int32_t, const RunOrder& order, std::int64_t now) const {
   if (now <= begun_) return false;

@@ -53,8 +53,9 @@ class EntryPace {
   std::map<std::uint32_t, Seen> seen_;
 };
 
-// The pace of this run of the program, from its tournament directory.
-EntryPace start_pace();
+// The pace of this run of the program, from its tournament directory,
+// begun in the clock's second now.
+EntryPace start_pace(std::int64_t now);
 
 // Tells once on standard error, when an entry has more runs than robot
 // orders, what the pace costs and that plain mode needs none.

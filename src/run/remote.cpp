@@ -7,8 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "core/fatal.h"
-#include "platform/exit.h"
 #include "platform/explain.h"
 #include "platform/files.h"
 #include "platform/signals.h"
@@ -49,17 +47,17 @@ void tell_if_idle(bool named, const std::string& path) {
 }
 }  // namespace
 
-void comando(const char* cm, int argc, char** argv) {
+std::optional<Failure> comando(const char* cm, int argc, char** argv) {
   console_banner(ts.versio);
   std::string path;
   if (argc > 2) {
     path = argv[2];
     // No directory to write into: never the root's "/cmnd".
-    if (path.empty()) fatal("Errore\nFile /cmnd non creato\n");
+    if (path.empty()) return Failure{"Errore\nFile /cmnd non creato\n", ""};
     if (path.back() != kNameSeparator) path += kNameSeparator;
     path += "cmnd";
   } else if (std::string(cm) == "aggiorna") {
-    fatal("Errore\nSpecificare il nome del torneo\n");
+    return Failure{"Errore\nSpecificare il nome del torneo\n", ""};
   } else {
     path = "cmnd";
   }
@@ -70,8 +68,8 @@ void comando(const char* cm, int argc, char** argv) {
   const int error = errno;
   platform::release_signals();
   if (!sent)
-    fatal("Errore\nFile " + path + " non creato\n", why_not_sent(argc > 2 ? argv[2] : "", path, error));
+    return Failure{"Errore\nFile " + path + " non creato\n", why_not_sent(argc > 2 ? argv[2] : "", path, error)};
   std::printf("Inviato comando %s\n", cm);
   tell_if_idle(argc > 2, path);
-  platform::quit_process(0);
+  return std::nullopt;
 }

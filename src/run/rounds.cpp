@@ -6,7 +6,6 @@
 #include "results/held_outputs.h"
 #include "results/pace.h"
 #include "results/round_sums.h"
-#include "run/checkpoint.h"
 #include "run/controls.h"
 #include "run/schedule.h"
 
@@ -57,7 +56,6 @@ bool next_round(Count& k) {
     return false;
   }
   held.session.next_round(k, ts.rep);
-  round_checkpoint(k);
   return true;
 }
 

@@ -16,9 +16,9 @@ enum class RoundVerdict { settled, limit, another };
 // all the rounds played, seconds of play in all sessions.
 RoundVerdict round_verdict(const PageStats& stats, const std::vector<int>& order, int round, double seconds);
 // After the k entries of a round have all been completed: whether another
-// round follows. If so its table is built, k becomes its entries and its
-// checkpoint written; if not, why the tournament ends is said on standard
-// error at the end.
+// round follows. If so its table is built and k becomes its entries (the
+// player tells its outputs of the new round before it plays it); if not,
+// why the tournament ends is said on standard error at the end.
 bool next_round(Count& k);
 // The rounds of a tournament: play_round plays the k entries of the table
 // and says whether it played them all; after each round played whole, and

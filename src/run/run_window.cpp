@@ -3,11 +3,10 @@
 #include <cerrno>
 #include <utility>
 
-#include "core/places.h"
 #include "platform/signals.h"
 
 RunWindow::RunWindow(Runner& runner, WindowPlan plan, EntryPace pace)
-    : runner_(runner), plan_(std::move(plan)), busy_(plan_.places, false), pace_(std::move(pace)) {}
+    : runner_(runner), plan_(std::move(plan)), busy_(plan_.places.count(), false), pace_(std::move(pace)) {}
 
 bool RunWindow::may_plan(std::int32_t last_entry) const {
   return static_cast<Count>(next_entry_) < plan_.entries && next_entry_ <= last_entry && running_ < plan_.jobs &&
@@ -22,6 +21,7 @@ void RunWindow::plan_one() {
   run.entry = next_entry_;
   run.order = carry_;
   run.cmd = plan_.command(carry_.data());
+  if (plan_.drawn) plan_.drawn(run.entry);
   while (busy_[run.place]) ++run.place;
   busy_[run.place] = true;
   runs_.push_back(std::move(run));
@@ -33,7 +33,7 @@ void RunWindow::plan_one() {
 
 void RunWindow::start(WindowRun& run) {
   run.started = true;
-  const platform::Started started = runner_.start(run.cmd, work_dir_name(run.place));
+  const platform::Started started = runner_.start(run.cmd, plan_.places.dir(run.place));
   run.id = started.pid;
   run.status.error = started.error;
   if (run.id < 0) {
@@ -46,6 +46,7 @@ void RunWindow::start(WindowRun& run) {
 
 // Starts the runs not started yet, in table order, that may start now.
 void RunWindow::start_ready() {
+  if (platform::abort_requested()) return;
   const std::int64_t now = plan_.paced ? plan_.second() : 0;
   for (WindowRun& run : runs_) {
     if (running_ >= plan_.jobs) return;
@@ -81,6 +82,7 @@ void RunWindow::note_end(const RunEnd& end) {
 
 TakenRun RunWindow::take_front(std::int32_t last_entry) {
   while (!runs_.front().done) {
+    if (platform::abort_requested()) return TakenRun{runs_.front(), true};
     // A run that waits for its second is started as soon as the second comes.
     const std::optional<RunEnd> end = plan_.await(runner_, waiting() ? plan_.to_next_second() : -1);
     if (end && end->id < 0 && platform::abort_requested()) return TakenRun{runs_.front(), true};

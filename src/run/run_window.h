@@ -4,7 +4,8 @@
 // on the order the entry's last dispatched run left, and handed back
 // strictly in that order however they end. Up to jobs runs go at once;
 // every run of the window, running or waiting, has a place (a work
-// directory) of its own. A paced run (run/pacing.h) waits in the window,
+// directory, or the tournament directory for a window of one place) of its
+// own. No run starts once an abort has been asked for. A paced run (run/pacing.h) waits in the window,
 // its order drawn, for a second in which it may start, while the runs
 // after it take the jobs.
 #pragma once
@@ -21,6 +22,7 @@
 #include "qzl/state.h"
 #include "run/pacing.h"
 #include "run/runner.h"
+#include "run/work_dirs.h"
 
 struct WindowRun {
   std::int32_t entry = 0;
@@ -39,13 +41,16 @@ struct WindowPlan {
   Int rep = 1;
   int jobs = 1;
   int width = 4;
-  std::size_t places = 1;
+  RunPlaces places;
   // The entry's order in the table, which its first run starts from.
   std::function<void(std::int32_t entry, signed char* order)> table_order;
   // The in-entry shuffle, drawn at dispatch.
   std::function<void(signed char* order)> shuffle;
   // The command of a run of the robots in the order given.
   std::function<engine::Command(const signed char* order)> command;
+  // Told of each run of entry once its order is drawn (the DOS build's
+  // progress line); may be empty.
+  std::function<void(std::int32_t entry)> drawn;
   // Waits for the runner as the player does (the time row goes on), at
   // most limit_ms (-1: no limit): the run that ended, id -1 when none runs
   // or for an abort; nothing when the time is up.

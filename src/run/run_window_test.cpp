@@ -97,7 +97,7 @@ class RunWindowTest : public ::testing::Test {
     plan.entries = entries;
     plan.rep = rep;
     plan.jobs = jobs;
-    plan.places = places;
+    plan.places = RunPlaces{places};
     plan.table_order = [this](std::int32_t entry, signed char* order) {
       std::copy_n(&table[static_cast<std::size_t>(entry) * 4], 4, order);
     };

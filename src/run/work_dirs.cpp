@@ -4,7 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "core/fatal.h"
 #include "core/places.h"
 #include "engine/engine.h"
 #include "platform/files.h"
@@ -15,15 +14,16 @@ std::string in_work_dir(std::size_t place, const std::string& name) {
   return work_dir_name(place) + build::separator + name;
 }
 
-void make_work_dirs(std::size_t places) {
+std::optional<Failure> make_work_dirs(std::size_t places) {
   const std::vector<std::string> names(ts.srob.begin(), ts.srob.begin() + ts.numrob);
   for (std::size_t s = 0; s < places; ++s) {
     const std::string dir = work_dir_name(s);
     if (!platform::make_work_dir(in_place(Place::tournament, dir), names)) {
       const int error = errno;
-      fatal("Errore nell'apertura dei files\n", ts.dirstring + build::separator + dir + ": " + std::strerror(error));
+      return Failure{"Errore nell'apertura dei files\n", ts.dirstring + build::separator + dir + ": " + std::strerror(error)};
     }
   }
+  return std::nullopt;
 }
 
 void remove_work_dirs(std::size_t places) {
@@ -33,4 +33,10 @@ void remove_work_dirs(std::size_t places) {
     for (int i = 0; i < ts.numrob; ++i) platform::remove_robot_entry(in_place(Place::tournament, dir), ts.srob[i]);
     platform::remove_dir(in_place(Place::tournament, dir));
   }
+}
+
+std::string RunPlaces::dir(std::size_t place) const { return dirs == 0 ? "." : work_dir_name(place); }
+
+std::string RunPlaces::report(std::size_t place) const {
+  return dirs == 0 ? engine::kReportFile : in_work_dir(place, engine::kReportFile);
 }
