@@ -103,7 +103,12 @@ class ScreenSink final : public Sink {
     std::printf("\n\n I risultati sono stati salvati nel file %s\n", ts.fileout.c_str());
     return std::nullopt;
   }
-  std::optional<Failure> ending(const TournamentEnd&) override {
+};
+
+class ScreenLeavingSink final : public Sink {
+ public:
+  std::optional<Failure> refreshed(const Snapshot& snapshot) override {
+    if (!snapshot.final) return std::nullopt;
     console::clear();
     console::refresh();
     console::leave();
@@ -119,3 +124,4 @@ std::unique_ptr<Sink> results_file_sink() { return std::make_unique<ResultsFileS
 std::unique_ptr<Sink> page_sink() { return std::make_unique<PageSink>(); }
 std::unique_ptr<Sink> progress_line_sink() { return std::make_unique<ProgressLineSink>(); }
 std::unique_ptr<Sink> screen_sink() { return std::make_unique<ScreenSink>(); }
+std::unique_ptr<Sink> screen_leaving_sink() { return std::make_unique<ScreenLeavingSink>(); }

@@ -19,6 +19,10 @@ std::unique_ptr<Sink> results_file_sink();
 std::unique_ptr<Sink> page_sink();
 // -b: the progress line on standard error at every refresh.
 std::unique_ptr<Sink> progress_line_sink();
-// The screen: the standings at every refresh, the terminal given back
-// before the final results, which it then prints.
+// The screen: the standings at every refresh, and the final results.
 std::unique_ptr<Sink> screen_sink();
+// The screen cleared and the terminal given back at the final results:
+// after the counting program's last run, whose output the DOS console
+// shows, and before anything of the end is written, so that a failure
+// there is told on the plain terminal.
+std::unique_ptr<Sink> screen_leaving_sink();

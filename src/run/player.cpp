@@ -191,6 +191,7 @@ Sinks tournament_outputs() {
   outputs.add(log_sink());
   outputs.add(archive_sink());
   outputs.add(counter_sink());
+  outputs.add(screen_leaving_sink());
   outputs.add(results_file_sink());
   outputs.add(page_sink());
   outputs.add(progress_line_sink());

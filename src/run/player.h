@@ -28,5 +28,5 @@ SecondClock platform_clock();
 Ending play_tournament(Runner& runner, Count k, Sinks& outputs, const SecondClock& clock = platform_clock());
 // The outputs of a tournament, each told the player's events in this
 // order: the checkpoints, the log, the archive, the counting program, the
-// results file, the page, the -b line and the screen.
+// screen's leaving, the results file, the page, the -b line and the screen.
 Sinks tournament_outputs();
