@@ -129,28 +129,28 @@ run() {
 # (engine runs of a killed qzl), so that nothing writes once a step is over.
 HARNESS=$(readlink -f "$BASH")
 wait_orphans() {
-  local i p busy
+  local i busy
   for ((i = 0; i < 400; i++)); do
-    busy=
-    for p in /proc/[0-9]*; do
-      case $(readlink "$p/cwd" 2>/dev/null) in
-        "$C"/*) [ "$(readlink "$p/exe" 2>/dev/null)" = "$HARNESS" ] || { busy=1; break; } ;;
-      esac
-    done
+    # The look itself works from /, so that it never finds itself.
+    busy=$(cd / && find /proc/[0-9]*/cwd -maxdepth 0 -lname "$C/*" -printf '%h\n' 2>/dev/null |
+      while IFS= read -r p; do
+        [ "$(readlink "$p/exe" 2>/dev/null)" = "$HARNESS" ] || { echo busy; break; }
+      done)
     [ -z "$busy" ] && return
     sleep 0.05
   done
 }
 
 # hook KIND AT [PROGRAM]: an engine put first on PATH that does KIND at its
-# match run number AT (compile-only runs go through untouched): save, quit or
-# agg (the remote sender PROGRAM, default qzl, run from the start directory
-# before the run), term, int or hup (that signal to the PROGRAM process above
+# match run number AT (compile-only runs go through untouched): save, quit,
+# agg or save_named (the remote sender PROGRAM, default qzl, run from the
+# start directory before the run, the last two naming the tournament), term, int or hup (that signal to the PROGRAM process above
 # it, then the run), twice (two SIGINTs, then a run that hangs until it is
 # stopped), kill (SIGKILL to it, and no run). For the DOS build the hook
 # becomes crobots.exe (dos_engine hook).
 hook() {
-  local kind=$1 at=$2 prog=${3:-qzl}
+  local kind=$1 at=$2 prog=${3:-qzl} words=$1
+  case $kind in agg) words="agg torneo" ;; save_named) words="save torneo/" ;; esac
   mkdir -p "$C/tools/hook"
   cat > "$C/tools/hook/crobots" <<SH
 #!/bin/sh
@@ -163,8 +163,8 @@ echo \$n > '$C/streams/hook.runs'
 rmdir '$C/streams/hook.lock'
 if [ \$n -eq $at ]; then
   case $kind in
-    save|quit|agg)
-      (cd '$C/start' && '$C/tools/$prog' $kind >'$C/streams/sender.out' 2>'$C/streams/sender.err'
+    save|quit|agg|save_named)
+      (cd '$C/start' && '$C/tools/$prog' $words >'$C/streams/sender.out' 2>'$C/streams/sender.err'
        echo \$? > '$C/streams/sender.rc') ;;
     term|int|hup) '$C/tools/signal_above' $(echo "$kind" | tr a-z A-Z) '$prog' ;;
     twice) '$C/tools/signal_above' INT '$prog'; '$C/tools/signal_above' INT '$prog'
@@ -181,7 +181,7 @@ SH
 
 # counter FILE [KIND AT [PROGRAM]]: a counting program that appends its
 # directory, arguments and the log's size to streams/counter.rec and writes a
-# line to each stream; at its run number AT it does KIND: save or quit
+# line to each stream; at its run number AT it does KIND: save, quit or agg
 # (writes the start directory's cmnd), term or kill (to the PROGRAM above it).
 counter() {
   local kind=${2:-none} at=${3:-0} prog=${4:-qzl}
@@ -196,6 +196,7 @@ echo COUNTER-ERR \$n >&2
 if [ \$n -eq $at ]; then
   case $kind in
     save|quit) echo $kind > '$C/start/cmnd' ;;
+    agg) echo aggiorna > '$C/start/cmnd' ;;
     term) '$C/tools/signal_above' TERM '$prog' ;;
     kill) exec '$C/tools/signal_above' KILL '$prog' ;;
   esac
@@ -428,7 +429,14 @@ stop_at_refresh() {
 def save_jobs4;   case_save_jobs4() { stop_at_refresh save 3 5 -a=t.csv; }
 def signal_jobs4; case_signal_jobs4() { stop_at_refresh term 2 6; }
 def quit_remote;  case_quit_remote() { hook quit 5; rob torneo.rob 6 2 $(robots 6) -- T; run 1 qzl -q; run 2 qzl -q; }
-def agg_remote;   case_agg_remote() { hook agg 4; rob torneo.rob 6 2 $(robots 6) -- M=50; run 1 qzl; }
+def agg_remote;   case_agg_remote() { hook agg 4; rob torneo.rob 6 2 $(robots 6) -- M=50; run 1 qzl -b; run 2 qzl -q -b; }
+def save_named;   case_save_named() {
+  hook save_named 5
+  rob torneo.rob 6 2 $(robots 6) -- T M=2
+  run 1 qzl
+  cp torneo.dat saved.dat
+  run 2 qzl -b
+}
 # Kills at a known point, then a plain restart.
 def kill9;        case_kill9() {
   hook kill 6
@@ -449,16 +457,40 @@ def kill9_x;      case_kill9_x() {
   run 2 qzl -q
 }
 def kill9_jobs4;  case_kill9_jobs4() { stop_at_refresh kill 3 4 -a=t.csv; }
+# compile_hook SIGNAL: the engine's compile pass sends SIGNAL to qzl (and,
+# for KILL, compiles nothing).
+compile_hook() {
+  mkdir -p "$C/tools/compile"
+  printf '#!/bin/sh\ncase " $* " in *" -c "*) %s %s %s qzl ;; esac\nexec %s "$@"\n' \
+    "$([ "$1" = KILL ] && echo exec)" "$C/tools/signal_above" "$1" "$SI/crobots" > "$C/tools/compile/crobots"
+  chmod +x "$C/tools/compile/crobots"
+}
 def kill9_compile; case_kill9_compile() {
-  # The engine is killed in its compile pass: the restart finds the directory.
-  mkdir -p "$C/tools/hook"
-  printf '#!/bin/sh\ncase " $* " in *" -c "*) exec %s KILL qzl ;; esac\nexec %s "$@"\n' \
-    "$C/tools/signal_above" "$SI/crobots" > "$C/tools/hook/crobots"
-  chmod +x "$C/tools/hook/crobots"
+  # Killed in the compile pass: the restart finds the directory.
+  compile_hook KILL
   rob torneo.rob 5 1 $(robots 5)
-  PATH="$C/tools/hook:$PATH" run 1 qzl -q
+  PATH="$C/tools/compile:$PATH" run 1 qzl -q
   run 2 qzl -q
 }
+def signal_compile; case_signal_compile() {
+  # A signal before the loop ends the program.
+  rob torneo.rob 5 1 $(robots 5) -- T
+  compile_hook TERM
+  PATH="$C/tools/compile:$PATH" run 1 qzl -q
+  compile_hook INT
+  PATH="$C/tools/compile:$PATH" run 2 qzl -q
+  run 3 qzl -q
+}
+def kill9_rounds; case_kill9_rounds() {
+  hook kill 12
+  rob torneo.rob 5 2 $(robots 5) -- T M=1
+  run 1 qzl -q -s=95 -n=3 -a=t.csv
+  run 2 qzl -q -a=t.csv
+}
+def save_x_jobs4; case_save_x_jobs4() { stopped_in_parallel; counter "$C/tools/cnt" save 3; export PATH="$C/tools:$PATH"
+  rob torneo.rob 6 3 $(robots 6) -- T M=4 C=cnt; run 1 qzl -q -x -j=4; cp torneo.dat saved.dat; run 2 qzl -q -x -j=4; }
+def agg_jobs4;    case_agg_jobs4() { parallel; counter "$C/tools/cnt" agg 2; export PATH="$C/tools:$PATH"
+  rob torneo.rob 8 2 $(robots 8) -- T M=20 C=cnt; run 1 qzl -j=4 -b; }
 # The engine misbehaving, each in a start directory of its own.
 def engine_faults; case_engine_faults() {
   rob torneo.rob 5 1 $(robots 5) -- T
@@ -588,6 +620,14 @@ def dos_rounds;   case_dos_rounds() {
   dos_env; dos_engine
   rob torneo.rob 5 2 $(dos_robots 5)
   run 1 Quarzel -s=95 -n=2 -b
+}
+def dos_drive;    case_dos_drive() {
+  dos_env; dos_engine
+  mkdir -p "$C/drive/ROBOTS"
+  printf 'main() { int x; x = 1; } /* alfa */\n' > "$C/drive/ROBOTS/ALFA.R"
+  printf '#define V 3\nmain() { drive(0, V); }\n' > robots.pr 2>/dev/null; mkdir -p robots; mv robots.pr robots/pre.pr
+  rob torneo.rob 6 2 'C:\ROBOTS\ALFA.R' 'robots\pre.pr' $(dos_robots 4) -- T
+  DOS_DRIVE_C="$C/drive" run 1 Quarzel -f
 }
 def dos_kill9;    case_dos_kill9() {
   dos_env; hook kill 5 Quarzel; dos_engine hook
