@@ -88,16 +88,6 @@ struct TournamentState {
 // The one instance, for the whole process.
 inline TournamentState ts;
 
-// Seconds between checkpoints; 0 when they are off.
-inline Int run_limit() { return ts.run_secs < 0 ? 0 : ts.run_secs; }
-inline Int checkpoint_interval() { return ts.checkpoint_secs < 0 ? 1 : ts.checkpoint_secs; }
-
-// The rounds at most when -s gives none (-n, N=).
-inline constexpr Int kDefaultRounds = 10;
-// Whether the tournament plays in rounds until its ranking is settled.
-inline bool in_rounds() { return ts.settle > 0; }
-// The rounds it may play at most; 0 when its limit is in hours.
-inline Int most_rounds() { return ts.hour_limit > 0 ? 0 : ts.round_limit > 0 ? ts.round_limit : kDefaultRounds; }
-
-// Bytes per match-table entry in the current mode.
-inline int entry_width() { return ts.f2f ? 2 : 4; }
+// What the settings say (matches per run, limits, rounds): one place,
+// taking the record; included here for the callers of the one instance.
+#include "model/settings.h"

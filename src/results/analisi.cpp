@@ -15,12 +15,12 @@ std::optional<Failure> analisi(Sinks& outputs, std::int32_t index, const std::st
   // archive lacks.
   HeldOutputs& held = held_outputs();
   Found<ReportRead> read = read_report(report, ts.dirstring + build::separator + report,
-                                       engine::in_order(ts.srob, entry, width), ts.numinc,
+                                       engine::in_order(ts.srob, entry, width), matches_per_run(ts),
                                        report_log(ts.log, held.log, held.archive));
   if (!read) return read.failure();
   if (std::optional<Failure> failure = outputs.run_committed(RunCommitted{index, entry, width, *read})) return failure;
-  count_results(ts.data, ts.numinc, read->results, entry, width);
-  if (in_rounds()) tally_round_run(held.rounds, entry, read->results, width, ts.numinc, {ts.win, ts.pari});
+  count_results(ts.data, matches_per_run(ts), read->results, entry, width);
+  if (in_rounds()) tally_round_run(held.rounds, entry, read->results, width, matches_per_run(ts), {ts.win, ts.pari});
   return std::nullopt;
 }
 

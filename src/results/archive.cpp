@@ -362,9 +362,9 @@ std::optional<Failure> Archive::run(const CommittedRun& committed, std::string* 
   last_entry_ = number;
   std::string row = now_text();
   row += committed.robots == 2 ? ",2," : ",4,";
-  put_number(row, committed.numinc);
+  put_number(row, matches_per_run(committed.numinc, committed.rep));
   row += ',';
-  put_number(row, static_cast<long long>(committed.numinc) * committed.rep);
+  put_number(row, matches_per_combination(committed.numinc, committed.rep));
   row += ',';
   put_number(row, number);
   row += ',';
@@ -386,13 +386,14 @@ std::optional<Failure> Archive::run(const CommittedRun& committed, std::string* 
   row += ',';
   if (committed.place.length >= 0) put_number(row, committed.place.length);
   row += csv::kLineEnd;
-  if (committed.rep <= 1) {
+  const Int runs = runs_per_combination(committed.numinc, committed.rep);
+  if (runs <= 1) {
     std::optional<Failure> failed = append(row);
     if (!failed && written) *written = std::move(row);
     return failed;
   }
   held_ += row;
-  if (last_run_ < committed.rep) return std::nullopt;
+  if (last_run_ < runs) return std::nullopt;
   std::optional<Failure> failed = append(held_);
   if (!failed && written) *written = held_;
   held_.clear();

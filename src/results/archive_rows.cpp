@@ -324,9 +324,7 @@ ArchiveTerms tournament_terms(int width, Int numinc, Int rep, Scoring scoring, c
                               std::vector<std::string> sources) {
   ArchiveTerms terms;
   terms.robots = width;
-  // X mode asks for numinc single-match runs; once they are set up, for
-  // rep runs of numinc (one) match each.
-  terms.per_combination = rep == 0 ? numinc : static_cast<long long>(numinc) * rep;
+  terms.per_combination = matches_per_combination(numinc, rep);
   terms.x = rep != 1;
   for (const std::string& name : names) terms.names.push_back(platform::file_name_key(name));
   terms.sources = std::move(sources);

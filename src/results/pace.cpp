@@ -23,18 +23,18 @@ std::string decimal(double value) {
 }
 }  // namespace
 
-void SessionClock::start(Count k, Int rep) {
+void SessionClock::start(Count k, Int runs_per_entry) {
   started_ = true;
   started_at_ = Clock::now();
   pace_ = SessionPace{};
   pace_.entries = k;
-  pace_.runs_total = static_cast<long long>(k) * rep;
+  pace_.runs_total = static_cast<long long>(k) * runs_per_entry;
 }
 
-void SessionClock::next_round(Count k, Int rep) {
+void SessionClock::next_round(Count k, Int runs_per_entry) {
   // The entries of the current round: those before it are in the bias.
   pace_.entries = k;
-  pace_.runs_total += static_cast<long long>(k) * rep;
+  pace_.runs_total += static_cast<long long>(k) * runs_per_entry;
 }
 
 SessionPace SessionClock::pace() const {
@@ -43,10 +43,10 @@ SessionPace SessionClock::pace() const {
   return now;
 }
 
-std::string pace_text(double seconds, long long done, long long total, Int rep, bool in_rounds) {
+std::string pace_text(double seconds, long long done, long long total, Int runs_per_entry, bool in_rounds) {
   std::string text = "Trascorso " + hms(static_cast<long long>(seconds));
-  if (rep < 1 || done < rep || seconds <= 0) return text;
-  const double per_minute = static_cast<double>(done) / rep * 60.0 / seconds;
+  if (runs_per_entry < 1 || done < runs_per_entry || seconds <= 0) return text;
+  const double per_minute = static_cast<double>(done) / runs_per_entry * 60.0 / seconds;
   const std::string rate =
       per_minute >= 1.0 ? decimal(per_minute) + " incontri/min" : decimal(per_minute * 60.0) + " incontri/ora";
   const double left = static_cast<double>(total - done) * seconds / static_cast<double>(done);

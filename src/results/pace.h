@@ -19,10 +19,10 @@ struct SessionPace {
 // engine runs and gives the figures of its pace.
 class SessionClock {
  public:
-  // The session's clock starts with its loop: k entries of rep runs each.
-  void start(Count k, Int rep);
+  // The session's clock starts with its loop: k entries of runs_per_entry runs each.
+  void start(Count k, Int runs_per_entry);
   // A tournament in rounds goes on to another round of k entries.
-  void next_round(Count k, Int rep);
+  void next_round(Count k, Int runs_per_entry);
   // One more engine run of this session is in the score table.
   void count_run() { ++pace_.runs_done; }
   // The figures now.
@@ -38,5 +38,5 @@ class SessionClock {
 // The pace as the time row shows it with no request waiting: the time
 // played, and once an entry is done the entries a minute (an hour when
 // fewer) and the time left, from runs_done of runs_total engine runs of
-// rep to an entry (in rounds, to the end of the current round).
-std::string pace_text(double seconds, long long runs_done, long long runs_total, Int rep, bool in_rounds);
+// runs_per_entry to an entry (in rounds, to the end of the current round).
+std::string pace_text(double seconds, long long runs_done, long long runs_total, Int runs_per_entry, bool in_rounds);

@@ -46,11 +46,6 @@ std::string name_of(const Shown& shown, int robot) {
   return html_escape(srob.substr(0, srob.find(' ')));
 }
 
-// The rounds it may play at most; 0 when its limit is in hours.
-Int most_rounds_of(const TournamentState& t) {
-  return t.hour_limit > 0 ? 0 : t.round_limit > 0 ? t.round_limit : kDefaultRounds;
-}
-
 // The length of the UTF-8 sequence at s[i] that HTML text may hold, or 0.
 std::size_t text_sequence(const std::string& s, std::size_t i) {
   const auto byte = [&s](std::size_t at) { return static_cast<unsigned char>(s[at]); };
@@ -109,7 +104,7 @@ Progress progress_of(const PageView& view, const Shown& shown) {
   long long played = 0;
   for (int r = 0; r < t.numrob; ++r) played += shown.standings.data[r][kPlayed];
   p.matches_done = played / entry_width(t);
-  p.matches_total = p.entries_total * t.numinc * t.rep;
+  p.matches_total = p.entries_total * matches_per_combination(t);
   return p;
 }
 
@@ -120,7 +115,7 @@ std::string percent(long long done, long long total) {
 // A tournament in rounds: the round, and how far its ranking is settled.
 std::string rounds_rows(const PageView& view, const Shown& shown) {
   const TournamentState& t = shown.t;
-  const long long most = most_rounds_of(t);
+  const long long most = most_rounds(t);
   std::string html = "<dt>Giro</dt><dd>" + std::to_string(t.round) +
                      (most > 0 ? " di " + std::to_string(most) + " al massimo"
                                : ", per " + std::to_string(t.hour_limit) + (t.hour_limit == 1 ? " ora" : " ore") +
@@ -131,7 +126,7 @@ std::string rounds_rows(const PageView& view, const Shown& shown) {
   const double least = least_separation(*view.stats, standings_order(shown.standings));
   return html + "<dt>Coppia vicina meno separata</dt><dd>al " + reached_text(least) +
          " %; alla fine di questo giro ogni coppia vicina deve esserlo al " +
-         needed_text(static_cast<int>(t.round), t.settle, most_rounds_of(t)) + " % (la parte del " +
+         needed_text(static_cast<int>(t.round), t.settle, most_rounds(t)) + " % (la parte del " +
          std::to_string(100 - t.settle) + " % di errore che tocca a questo giro)</dd>";
 }
 
@@ -139,8 +134,8 @@ std::string progress_section(const PageView& view, const Shown& shown) {
   const TournamentState& t = shown.t;
   const Progress p = progress_of(view, shown);
   std::string mode = t.f2f ? "Face2Face: due robot per incontro" : "quattro robot per incontro";
-  mode += ", " + std::to_string(static_cast<long long>(t.numinc) * t.rep) + " partite per incontro";
-  if (t.rep > 1) mode += ", una esecuzione del motore per partita";
+  mode += ", " + std::to_string(matches_per_combination(t)) + " partite per incontro";
+  if (runs_per_combination(t) > 1) mode += ", una esecuzione del motore per partita";
   std::string html = "<section id=\"avanzamento\"><h2>Avanzamento</h2><dl>";
   html += "<dt>Modalit&agrave;</dt><dd>" + mode + "</dd>";
   html += "<dt>Punti</dt><dd>" + std::to_string(t.win) + " per una vittoria, " + std::to_string(t.pari) + " per un pareggio</dd>";
@@ -151,7 +146,7 @@ std::string progress_section(const PageView& view, const Shown& shown) {
   if (in_rounds(t)) html += rounds_rows(view, shown);
   if (!view.ended)
     html += "<dt>Tempo</dt><dd>" +
-            html_escape(pace_text(view.pace.seconds, view.pace.runs_done, view.pace.runs_total, t.rep, in_rounds(t))) +
+            html_escape(pace_text(view.pace.seconds, view.pace.runs_done, view.pace.runs_total, runs_per_combination(t), in_rounds(t))) +
             "</dd>";
   return html + "</dl></section>\n";
 }

@@ -18,14 +18,14 @@ std::uint32_t combination_of(const signed char* entry, int width) {
 }
 
 void tally_round_run(RoundSums& round_sums, const signed char* entry, const std::array<RunResult, 4>& results,
-                     int width, Int numinc, Scoring scoring) {
+                     int width, Int matches, Scoring scoring) {
   const std::uint32_t set = combination_of(entry, width);
   if (set != round_sums.entry_set) {
     round_sums.entry = SetSums{};
     round_sums.entry_set = set;
   }
   ArchivedRun run;
-  run.matches = numinc;
+  run.matches = matches;
   for (int p = 0; p < width; ++p) {
     run.robot[p] = entry[p];
     run.wins[p] = results[p].wins;

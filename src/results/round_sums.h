@@ -25,9 +25,9 @@ struct RoundSums {
 // The robots of an entry of width robots, a bit each.
 std::uint32_t combination_of(const signed char* entry, int width);
 // Adds a counted run of entry (width robots, in command-line order) of
-// numinc matches, scored as the tournament scores.
+// `matches` matches (the matches per run), scored as the tournament scores.
 void tally_round_run(RoundSums& sums, const signed char* entry, const std::array<RunResult, 4>& results, int width,
-                     Int numinc, Scoring scoring);
+                     Int matches, Scoring scoring);
 // The entry's runs join the combinations; they stay as the last entry.
 void fold_round_entry(RoundSums& sums, int width);
 // The stopping rule's figures of every run counted in completed entries,
