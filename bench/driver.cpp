@@ -310,7 +310,7 @@ double time_fread_loop() {
 
 double time_analisi(std::FILE* log) {
   ts.log = log ? LogMode::fresh : LogMode::none;
-  held_outputs().log.hold(log);
+  held_outputs().log.hold(ts.dirstring + ".log", log);
   Sinks outputs;
   outputs.add(archive_sink());
   const auto start = Clock::now();

@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
   const Count k = *credited;
   held.page.start(ts.pagefile, ts.archive, std::move(read), in_rounds(), ts.limrob);
 
-  Found<LogMode> log = held.log.open({log_file_name(), ts.log, ts.quiet, ts.versio, total_matches(k),
+  Found<LogMode> log = held.log.open({log_file_name(ts.dirstring), ts.log, ts.quiet, ts.versio, total_matches(k),
                                       ts.saved_log_bytes, ts.archive, held.archive.reports()});
   if (!log) exit_on_failure(log.failure());
   ts.log = *log;

@@ -76,9 +76,9 @@ void remove_tournament_files() {
     if (tournament_file(name) && !is_engine_copy(name)) platform::remove_file(in_place(Place::tournament, name));
 }
 
-std::string lock_file_name() { return ts.dirstring + ".lck"; }
+std::string lock_file_name(const std::string& dir) { return dir + ".lck"; }
 
-std::string log_file_name() { return ts.dirstring + ".log"; }
+std::string log_file_name(const std::string& dir) { return dir + ".log"; }
 
 bool remove_tournament_dir() {
   if (!platform::same_dir(held.start, held.name, held.tournament)) return true;
@@ -91,7 +91,7 @@ bool remove_tournament_dir() {
     }
     remove_tournament_files();
   }
-  platform::remove_file(lock_file_name());
+  platform::remove_file(lock_file_name(held.name));
   return true;
 }
 

@@ -24,10 +24,10 @@ platform::At in_place(Place place, const std::string& name);
 // that plays it, so that a directory left by a run that died can be told
 // apart. Beside, not inside: the directory is made after the lock and
 // removed before it, so that no kill at any instant leaves a directory of
-// the program's without its lock file.
-std::string lock_file_name();
-// The log of every engine report, beside the directory too (with -t).
-std::string log_file_name();
+// the program's without its lock file. dir: the tournament directory.
+std::string lock_file_name(const std::string& dir);
+// The log of every engine report, beside the directory dir too (with -t).
+std::string log_file_name(const std::string& dir);
 
 // What a tournament makes in its directory besides its robots: the
 // engine's report, the command file and what a sender that died left of

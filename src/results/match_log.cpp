@@ -122,6 +122,7 @@ Found<LogMode> MatchLog::open(const LogOpening& how) {
     mode = *checked;
   }
   if (mode == LogMode::none) return mode;
+  name_ = how.name;
   const bool keep = mode == LogMode::fresh && how.archived.rows && platform::readable(how.name);
   fp_ = platform::open_file(how.name, mode == LogMode::continued || keep ? "abo" : "wbo");
   if (!fp_) return cannot_create(how.name);
@@ -153,6 +154,12 @@ LogCopy MatchLog::append(int fd, long long* bytes) { return append_report(fd, fp
 long long MatchLog::size() const { return fp_ ? platform::file_size(fp_) : -1; }
 
 bool MatchLog::sync() const { return !fp_ || platform::sync_records(fileno(fp_)); }
+
+void MatchLog::sync_for_save() {
+  if (!fp_ || sync() || unsynced_told_) return;
+  unsynced_told_ = true;
+  platform::explain_at_exit("%s: non scritto sul disco: %s", name_.c_str(), std::strerror(errno));
+}
 
 void MatchLog::close() {
   if (!fp_) return;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/failure.h"
@@ -54,9 +55,10 @@ class MatchLog {
   // the mode the tournament goes on with: none when a continued log is
   // gone and the user goes on without it.
   Found<LogMode> open(const LogOpening& how);
-  // Holds a log already open, as open leaves it.
-  void hold(std::FILE* fp) {
+  // Holds the log name already open, as open leaves it.
+  void hold(std::string name, std::FILE* fp) {
     close();
+    name_ = std::move(name);
     fp_ = fp;
   }
   // Lets go of the log without closing it.
@@ -66,6 +68,8 @@ class MatchLog {
     return fp;
   }
   bool is_open() const { return fp_ != nullptr; }
+  // The log's file, as it was opened.
+  const std::string& name() const { return name_; }
   // Appends every byte of the report at fd and flushes the log; bytes
   // (when given) takes the count copied.
   LogCopy append(int fd, long long* bytes = nullptr);
@@ -73,11 +77,18 @@ class MatchLog {
   long long size() const;
   // The log on the disk; false with errno set (true without a log).
   bool sync() const;
+  // The log on the disk before a save file records its length. One that
+  // cannot be synced (the disk is failing) costs the save file nothing, as
+  // the resume refuses a log shorter than it records: it is said once, when
+  // the program ends, off the screen.
+  void sync_for_save();
   void close();
 
  private:
   std::optional<Failure> continue_for_archive(const LogOpening& how);
   std::FILE* fp_ = nullptr;
+  std::string name_;
+  bool unsynced_told_ = false;  // that the log could not be put on the disk
   std::vector<char> block_;  // the copy block, aligned to a page inside
 };
 

@@ -38,7 +38,7 @@ ReportLog report_log(LogMode mode, MatchLog& log, const Archive& archive) {
   if (mode == LogMode::none || !log.is_open()) return copy;
   copy.log = &log;
   copy.place_wanted = archive.is_open();
-  copy.name = log_file_name();
+  copy.name = log.name();
   return copy;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/places.h"
 #include "engine/engine.h"
 #include "results/held_outputs.h"
 #include "unit_support.h"
@@ -341,7 +342,7 @@ TEST_F(Reports, EveryReportGoesToTheLogWhole) {
   ASSERT_TRUE(held.archive.is_open());
   std::FILE* log = std::fopen(log_path.c_str(), "ab");
   ASSERT_NE(log, nullptr);
-  held.log.hold(log);
+  held.log.hold(log_file_name(ts.dirstring), log);
   four_robots(5);
   report(good);
   Found<ReportRead> r = read();

@@ -177,7 +177,7 @@ Found<Count> apply_journal(TournamentState& s, RoundSums& rounds, Count k) {
   if (!read || head_end == std::string::npos ||
       content.substr(0, head_end + 1) != journal_head(save_file_fingerprint(s.dirstring, base)))
     return k;
-  const long long log_length = s.log != LogMode::none ? length_of(log_file_name()) : -1;
+  const long long log_length = s.log != LogMode::none ? length_of(log_file_name(s.dirstring)) : -1;
   const long long archive_length = s.archive.empty() ? -1 : length_of(s.archive);
   for (std::size_t at = head_end + 1; at < content.size();) {
     const std::size_t end = content.find('\n', at);

@@ -13,11 +13,11 @@
 std::optional<Failure> check_output_names(const TournamentState& s) {
   std::vector<std::pair<std::string, const char*>> files = {
       {s.fileout, "il file dei risultati"},      {save_file_name(s.dirstring), "il file di salvataggio"},
-      {lock_file_name(), "il file di blocco"},   {s.dirstring, "la directory del torneo"},
+      {lock_file_name(s.dirstring), "il file di blocco"},   {s.dirstring, "la directory del torneo"},
       {s.robstring, "il file dei comandi"},      {journal_file_name(s.dirstring), "il diario dei salvataggi"}};
   if (!s.pagefile.empty()) files.emplace_back(s.pagefile, "la pagina dei risultati");
   if (!s.archive.empty()) files.emplace_back(s.archive, "l'archivio dei risultati");
-  if (s.log != LogMode::none) files.emplace_back(log_file_name(), "il log");
+  if (s.log != LogMode::none) files.emplace_back(log_file_name(s.dirstring), "il log");
   for (std::size_t i = 0; i < files.size(); ++i)
     for (std::size_t j = i + 1; j < files.size(); ++j)
       if (platform::same_file(files[i].first, files[j].first)) {

@@ -25,30 +25,31 @@
 #include "setup/startup.h"
 #include "text/words.h"
 
-SaveFileState save_file_state;
-
 namespace {
 const char* const kSaveFault = "\nErrore nel file .dat\n";
 
-Failure fault(long line, const std::string& what) { return {kSaveFault, at_place(save_file_name(ts.dirstring), line, what)}; }
+// A fault of the save file of the tournament directory dir, at its line.
+Failure fault(const std::string& dir, long line, const std::string& what) {
+  return {kSaveFault, at_place(save_file_name(dir), line, what)};
+}
 
 // The value of the word just read from the save file, within low and high;
 // what names it. Its line is counted only for a fault: counting reads the
 // file again from its start.
-Found<long long> value_of(std::FILE* fp, const std::string& word, long long low, long long high,
+Found<long long> value_of(const std::string& dir, std::FILE* fp, const std::string& word, long long low, long long high,
                           const std::string& what) {
   auto value = parse_number(word);
   if (value && *value >= low && *value <= high) return *value;
-  if (!value) return fault(line_of_word(fp, word), "\"" + word + "\" non e' " + what);
-  return fault(line_of_word(fp, word), word + " non va bene per " + what + " (da " + std::to_string(low) + " a " +
+  if (!value) return fault(dir, line_of_word(fp, word), "\"" + word + "\" non e' " + what);
+  return fault(dir, line_of_word(fp, word), word + " non va bene per " + what + " (da " + std::to_string(low) + " a " +
                                            std::to_string(high) + ")");
 }
 
 // The next value of the save file.
-Found<long long> saved_number(std::FILE* fp, long long low, long long high, const std::string& what) {
+Found<long long> saved_number(const std::string& dir, std::FILE* fp, long long low, long long high, const std::string& what) {
   std::string word;
-  if (!read_word(fp, word)) return fault(line_at(fp, std::ftell(fp)), "manca " + what);
-  return value_of(fp, word, low, high, what);
+  if (!read_word(fp, word)) return fault(dir, line_at(fp, std::ftell(fp)), "manca " + what);
+  return value_of(dir, fp, word, low, high, what);
 }
 
 // Every combination of the saved robots: no saved schedule can be longer.
@@ -63,12 +64,12 @@ std::optional<Failure> read_entries(TournamentState& s, std::FILE* fp, long long
   for (long long e = 0; e < k; ++e) {
     signed char* entry = &s.in[e * width];
     for (int p = 0; p < width; ++p) {
-      Found<long long> robot = saved_number(fp, 0, s.numrob - 1, "un robot di un incontro");
+      Found<long long> robot = saved_number(s.dirstring, fp, 0, s.numrob - 1, "un robot di un incontro");
       if (!robot) return robot.failure();
       entry[p] = static_cast<signed char>(*robot);
       for (int q = 0; q < p; ++q)
         if (entry[q] == entry[p])
-          return fault(line_at(fp, std::ftell(fp)), "il robot " + std::to_string(*robot) +
+          return fault(s.dirstring, line_at(fp, std::ftell(fp)), "il robot " + std::to_string(*robot) +
                                                         " e' due volte nello stesso incontro");
     }
   }
@@ -80,12 +81,12 @@ std::optional<Failure> read_entries(TournamentState& s, std::FILE* fp, long long
 std::optional<Failure> read_score_table(TournamentState& s, std::FILE* fp) {
   for (int r = 0; r < s.numrob; ++r)
     for (auto& counter : s.data[r]) {
-      Found<long long> value = saved_number(fp, INT32_MIN, INT32_MAX, "un contatore dei risultati");
+      Found<long long> value = saved_number(s.dirstring, fp, INT32_MIN, INT32_MAX, "un contatore dei risultati");
       if (!value) return value.failure();
       counter = static_cast<std::int32_t>(*value);
     }
   const int after = std::getc(fp);
-  if (after == EOF) return fault(line_at(fp, std::ftell(fp)), "l'ultimo contatore dei risultati e' troncato");
+  if (after == EOF) return fault(s.dirstring, line_at(fp, std::ftell(fp)), "l'ultimo contatore dei risultati e' troncato");
   std::ungetc(after, fp);
   return std::nullopt;
 }
@@ -112,7 +113,7 @@ std::optional<Failure> read_round_line(TournamentState& s, std::FILE* fp, const 
     RoundSums& round_sums = held_outputs().rounds;
     const auto sums = sums_of_word(value, entry_width(s), s.numrob);
     if (!sums || round_sums.combinations.count(sums->first))
-      return fault(line_at(fp, std::ftell(fp) - 1), "\"" + value + "\" non sono le somme di una combinazione");
+      return fault(s.dirstring, line_at(fp, std::ftell(fp) - 1), "\"" + value + "\" non sono le somme di una combinazione");
     round_sums.combinations[sums->first] = sums->second;
     return std::nullopt;
   }
@@ -122,7 +123,7 @@ std::optional<Failure> read_round_line(TournamentState& s, std::FILE* fp, const 
     if (const auto number = parse_number(word); number && *number >= 0) numbers.push_back(*number);
   if (words.size() != 4 || numbers.size() != 4 || numbers[0] < 1 || numbers[0] > INT32_MAX || numbers[2] < 1 ||
       numbers[2] > s.numrob || numbers[3] > 1)
-    return fault(line_at(fp, std::ftell(fp) - 1),
+    return fault(s.dirstring, line_at(fp, std::ftell(fp) - 1),
                  "\"" + value + "\" non e' il giro, i secondi giocati, il limite dei robot e l'ordine");
   s.round = static_cast<Int>(numbers[0]);
   s.played_secs = numbers[1];
@@ -145,7 +146,7 @@ std::optional<Failure> start_resume(TournamentState& s, std::FILE* fp) {
   s.rep = 1;
   s.log = LogMode::none;
   s.archive.clear();
-  Found<long long> type = saved_number(fp, INT64_MIN / 2, INT64_MAX / 2, "il tipo del torneo");
+  Found<long long> type = saved_number(s.dirstring, fp, INT64_MIN / 2, INT64_MAX / 2, "il tipo del torneo");
   if (!type) return type.failure();
   auto kind = [](long long f2f) {
     return f2f == 0 ? std::string("a quattro robot") : f2f == 1 ? "Face2Face" : "di tipo " + std::to_string(f2f);
@@ -158,19 +159,19 @@ std::optional<Failure> start_resume(TournamentState& s, std::FILE* fp) {
 }
 
 Found<Count> read_saved_rest(TournamentState& s, std::FILE* fp) {
-  Found<long long> k = saved_number(fp, 0, full_schedule(s, s.numrob), "il numero degli incontri rimasti");
+  Found<long long> k = saved_number(s.dirstring, fp, 0, full_schedule(s, s.numrob), "il numero degli incontri rimasti");
   if (!k) return k.failure();
   if (std::optional<Failure> failure = read_entries(s, fp, *k)) return *failure;
   if (std::optional<Failure> failure = read_score_table(s, fp)) return *failure;
   std::string word;
   if (!read_word(fp, word)) return static_cast<Count>(*k);
-  Found<long long> done = value_of(fp, word, 0, INT32_MAX, "il numero degli incontri giocati");
+  Found<long long> done = value_of(s.dirstring, fp, word, 0, INT32_MAX, "il numero degli incontri giocati");
   if (!done) return done.failure();
   s.bias = static_cast<std::int32_t>(*done);
   for (std::string line; read_option_line(fp, line);)
     if (std::optional<Failure> failure = read_round_line(s, fp, line)) return *failure;
   if (!in_rounds(s) && !held_outputs().rounds.combinations.empty())
-    return fault(line_at(fp, std::ftell(fp)), "le somme di un torneo a giri (J=) senza la sua confidenza (S=)");
+    return fault(s.dirstring, line_at(fp, std::ftell(fp)), "le somme di un torneo a giri (J=) senza la sua confidenza (S=)");
   return static_cast<Count>(*k);
 }
 
@@ -233,18 +234,12 @@ std::string write_save_file(const TournamentState& s, Count k, const Played& pla
   // a failed save never costs the previous one.
   const std::string path = save_file_name(s.dirstring);
   // The archive is on the disk up to the length the save file records.
-  const HeldOutputs& held = held_outputs();
+  HeldOutputs& held = held_outputs();
   if (!held.archive.sync()) return s.archive + ": " + std::strerror(errno);
   // So is the log, whose L= bytes were handed to the system when they were
-  // counted: after a power cut the resume finds them. A log that cannot be
-  // synced (the disk is failing) costs the save file nothing, as the resume
-  // refuses a log shorter than L= and keeps the save file. Said once, when
-  // the program ends, off the screen.
-  bool& told = save_file_state.log_unsynced_told;
-  if (played.log_bytes >= 0 && held.log.is_open() && !held.log.sync() && !told) {
-    told = true;
-    platform::explain_at_exit("%s: non scritto sul disco: %s", log_file_name().c_str(), std::strerror(errno));
-  }
+  // counted: after a power cut the resume finds them (or, when it cannot
+  // be synced, refuses a log shorter than L= and keeps the save file).
+  if (played.log_bytes >= 0) held.log.sync_for_save();
   std::string failed;
   // The user's alone: a resume obeys what it says.
   if (platform::write_whole(path, [&](std::FILE* fp) { write_fields(s, fp, k, played); }, &failed,

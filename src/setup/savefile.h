@@ -10,13 +10,6 @@
 #include "qzl/state.h"
 #include "results/page_stats.h"
 
-// What the save file keeps between its calls in a tournament; a test
-// starts from a fresh one.
-struct SaveFileState {
-  bool log_unsynced_told = false;  // that the log could not be put on the disk, said once
-};
-extern SaveFileState save_file_state;
-
 // The first steps of a resume: discard -m, -r, -x, -t and check the type;
 // nothing, or why the save file cannot be resumed.
 std::optional<Failure> start_resume(TournamentState& s, std::FILE* fp);

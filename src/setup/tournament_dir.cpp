@@ -229,7 +229,7 @@ Found<platform::Lock> take_dir_lock(const Site& site, const std::string& lock) {
 Fault make_tournament_dir(const Site& site) {
   const std::string& dir = site.dir;
   if (dir.empty()) return directory_taken(site);
-  const std::string lock = lock_file_name();
+  const std::string lock = lock_file_name(dir);
   Found<platform::Lock> taken = take_dir_lock(site, lock);
   if (!taken) return taken.failure();
   const platform::Lock held = *taken;

@@ -7,6 +7,7 @@
 
 #include <cctype>
 
+#include "core/places.h"
 #include "fuzz_support.h"
 #include "engine/engine.h"
 #include "engine/report_words.h"
@@ -61,7 +62,7 @@ void parse_whole(int robots, std::size_t size) {
   std::FILE* log = std::fopen("log", "wb");
   if (!log) std::abort();
   HeldOutputs& held = held_outputs();
-  held.log.hold(log);
+  held.log.hold(log_file_name(ts.dirstring), log);
   Found<ReportRead> read = read_report("L", "L", engine::in_order(ts.srob, ts.in.data(), robots), ts.numinc,
                                        report_log(ts.log, held.log, held.archive));
   if (read)

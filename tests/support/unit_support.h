@@ -31,7 +31,6 @@ inline void reset_state() {
   reset_controls();
   reset_time_row();
   reset_held_outputs();
-  save_file_state = SaveFileState{};
   startup_state = StartupState{};
 }
 
