@@ -50,7 +50,10 @@ start_order: the engine'"'"'s argument log of a case at -j>1 (streams/engine.arg
 temporary_name: the random six characters of a temporary'"'"'s name in a message
     ("torneo.dat.XXXXXX") made XXXXXX
 in_flight: a case at -j>1 that stops (save_, signal_, quit_, kill9_jobs4) keeps no
-    argument log: how many runs past the stop had started is the timing of the machine'
+    argument log, and its snapshots no tournament directory: how many runs past the stop
+    had started is the timing of the machine
+page_mid_run: a snapshot (snap/STEP, the start directory after each step) keeps no page of
+    a step that did not end with status 0: a page is rewritten at most once a second'
 pace_text() {
   sed -E 's/Trascorso [0-9]+:[0-9]{2}:[0-9]{2}/Trascorso #:##:##/g
     s/[0-9]+,[0-9] incontri\/(min|ora)/#,# incontri\/#/g
@@ -71,8 +74,8 @@ filtered() {
 # --- helpers the cases use (run in the case's start directory) ---------------
 # A case's folder $C: start/ (the start directory, current), streams/ (each
 # step's stdout, stderr and status, the engine's argument log and run count,
-# the remote sender's streams), tools/ (the builds' programs and the engine
-# hooks; not compared).
+# the remote sender's streams), snap/ (the start directory after each step),
+# tools/ (the builds' programs and the engine hooks; not compared).
 
 # robots N [PREFIX]: robots/PREFIXr1.r .. PREFIXrN.r, their paths printed.
 robots() {
@@ -101,7 +104,7 @@ parallel() { export ENGINE_ARGV_LOG="$C/streams/engine.argv.unordered"; }
 # stopped_in_parallel: a case at -j>1 that stops (save, signal, kill): how
 # many runs past the stop had started is the machine's timing, so its engine
 # runs are not logged.
-stopped_in_parallel() { unset ENGINE_ARGV_LOG; }
+stopped_in_parallel() { unset ENGINE_ARGV_LOG; export STOPPED_IN_PARALLEL=1; }
 
 # sub NAME: a start directory of its own inside the case (start/NAME),
 # with the robots and torneo.rob of the case's, made current.
@@ -121,8 +124,22 @@ run() {
   # (The braces keep the shell's own word on a killed step out of the way.)
   { FIXED_TIME=${FIXED:-1000} LD_PRELOAD="$SI/libfixed_time.so${PRELOAD:+:$PRELOAD}" timeout -k 5 120 "$@" \
       </dev/null >"$C/streams/$label.out" 2>"$C/streams/$label.err"; } 2>/dev/null
-  echo $? > "$C/streams/$label.rc"
+  local rc=$?
+  echo $rc > "$C/streams/$label.rc"
   wait_orphans
+  snapshot "$label" "$rc"
+}
+
+# snapshot LABEL STATUS: the start directory as the step left it, in
+# snap/LABEL, less what the clock or the machine's timing decides there: a
+# page left by a step that did not end well (page_mid_run), the tournament
+# directory of a case stopped at -j>1 (in_flight).
+snapshot() {
+  mkdir -p "$C/snap"
+  cp -a "$C/start" "$C/snap/$1"
+  [ "$2" = 0 ] || find "$C/snap/$1" -name '*.html' -delete
+  [ -n "${STOPPED_IN_PARALLEL:-}" ] && find "$C/snap/$1" -depth -type d -name torneo -exec rm -rf {} +
+  return 0
 }
 
 # wait_orphans: until no process but this script's works inside the case
