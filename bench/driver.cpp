@@ -314,7 +314,7 @@ double time_analisi(std::FILE* log) {
   Sinks outputs;
   outputs.add(archive_sink());
   const auto start = Clock::now();
-  if (analisi(outputs, 0, "L", ts.in.data())) die("analisi rejected the report");
+  if (analisi(ts, ts.data, outputs, 0, "L", ts.in.data())) die("analisi rejected the report");
   const double t = seconds_since(start);
   held_outputs().log.release();
   return t;

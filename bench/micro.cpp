@@ -41,7 +41,7 @@ void twenty_four_robots() {
 void BM_build_schedule(benchmark::State& state) {
   twenty_four_robots();
   for (auto _ : state) {
-    Count k = build_schedule();
+    Count k = build_schedule(ts.in, ts);
     benchmark::DoNotOptimize(k);
     benchmark::DoNotOptimize(ts.in.data());
   }
@@ -82,7 +82,7 @@ void BM_aggiorna(benchmark::State& state) {
     return;
   }
   Sinks outputs = tournament_outputs();
-  for (auto _ : state) aggiorna(outputs, 10626);
+  for (auto _ : state) aggiorna(outputs, ts.data, 10626);
   if (chdir("/") != 0) state.SkipWithError("cannot leave the scratch directory");
   std::remove((std::string(top) + "/torneo.sco").c_str());
   rmdir(inner.c_str());

@@ -48,7 +48,7 @@ Count start_new(bool help_asked) {
   if (std::optional<Failure> failure = init(ts, fp.get())) exit_on_failure(*failure);
   fp.reset();
   for (int i = 0; i < ts.numrob; ++i) ts.data[i] = {0, 0, 0};
-  return build_schedule();
+  return build_schedule(ts.in, ts);
 }
 
 // A saved tournament: the rest of the save file and what its journal
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
   if (const std::optional<Failure> failure = check_output_names(ts)) exit_on_failure(*failure);
   // The robots as the engine will read them, new or resumed: their files
   // may have changed since the save.
-  if (const std::optional<Ending> refused = compile_robots(process_runner())) leave(*refused);
+  if (const std::optional<Ending> refused = compile_robots(process_runner(), ts)) leave(*refused);
   HeldOutputs& held = held_outputs();
   std::optional<ArchiveRead> read;
   Found<Count> credited = setup_archive(held.archive, archive_opening(ts, nuovo, entries), in_rounds(), ts.quiet,
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
     platform::remove_file(journal_file_name(ts.dirstring));
     platform::remove_file(save_file_name(ts.dirstring));
   }
-  if (const std::optional<Failure> failure = check_results_file()) exit_on_failure(*failure);
+  if (const std::optional<Failure> failure = check_results_file(ts.fileout)) exit_on_failure(*failure);
   if (const auto page = check_page_file(ts.pagefile)) exit_on_failure(*page);
   convert_x_mode(ts.rep, ts.numinc);
   ts.extcount = counter_command(ts.extcount, ts.log);
@@ -133,5 +133,5 @@ int main(int argc, char** argv) {
   if (!ts.quiet) console::keys_nonblocking();
   platform::enter_tournament_loop();
   Sinks outputs = tournament_outputs();
-  leave(play_tournament(process_runner(), k, outputs));
+  leave(play_tournament(ts, process_runner(), k, outputs));
 }

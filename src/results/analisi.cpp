@@ -3,28 +3,28 @@
 #include "results/analisi.h"
 
 #include "engine/engine.h"
-#include "results/held_outputs.h"
-#include "qzl/state.h"
+#include "model/settings.h"
 #include "results/held_outputs.h"
 #include "results/report.h"
 #include "results/round_sums.h"
 
-std::optional<Failure> analisi(Sinks& outputs, std::int32_t index, const std::string& report, const signed char* entry,
-                               int width) {
+std::optional<Failure> analisi(const TournamentState& settings, ScoreTable& data, Sinks& outputs, std::int32_t index,
+                               const std::string& report, const signed char* entry, int width) {
   // Nothing is counted from a report that fails a check, nor from one the
   // archive lacks.
   HeldOutputs& held = held_outputs();
-  Found<ReportRead> read = read_report(report, ts.dirstring + build::separator + report,
-                                       engine::in_order(ts.srob, entry, width), matches_per_run(ts),
-                                       report_log(ts.log, held.log, held.archive));
+  Found<ReportRead> read = read_report(report, settings.dirstring + build::separator + report,
+                                       engine::in_order(settings.srob, entry, width), matches_per_run(settings),
+                                       report_log(settings.log, held.log, held.archive));
   if (!read) return read.failure();
   if (std::optional<Failure> failure = outputs.run_committed(RunCommitted{index, entry, width, *read})) return failure;
-  count_results(ts.data, matches_per_run(ts), read->results, entry, width);
-  if (in_rounds()) tally_round_run(held.rounds, entry, read->results, width, matches_per_run(ts), {ts.win, ts.pari});
+  count_results(data, matches_per_run(settings), read->results, entry, width);
+  if (in_rounds(settings))
+    tally_round_run(held.rounds, entry, read->results, width, matches_per_run(settings), {settings.win, settings.pari});
   return std::nullopt;
 }
 
-std::optional<Failure> analisif2f(Sinks& outputs, std::int32_t index, const std::string& report,
-                                  const signed char* entry) {
-  return analisi(outputs, index, report, entry, 2);
+std::optional<Failure> analisif2f(const TournamentState& settings, ScoreTable& data, Sinks& outputs,
+                                  std::int32_t index, const std::string& report, const signed char* entry) {
+  return analisi(settings, data, outputs, index, report, entry, 2);
 }

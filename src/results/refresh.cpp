@@ -8,12 +8,16 @@
 
 #include "platform/files.h"
 
-std::optional<Failure> check_results_file() {
-  if (!platform::writable(ts.fileout))
-    return Failure{"Errore nella scrittura dei risultati\n", ts.fileout + ": " + std::strerror(errno)};
+std::optional<Failure> check_results_file(const std::string& fileout) {
+  if (!platform::writable(fileout))
+    return Failure{"Errore nella scrittura dei risultati\n", fileout + ": " + std::strerror(errno)};
   return std::nullopt;
 }
 
-std::optional<Failure> aggiorna(Sinks& outputs, Count nr) { return outputs.refreshed(Snapshot{ts.data, nr, false}); }
+std::optional<Failure> aggiorna(Sinks& outputs, const ScoreTable& data, Count nr) {
+  return outputs.refreshed(Snapshot{data, nr, false});
+}
 
-std::optional<Failure> finale(Sinks& outputs, Count nr) { return outputs.refreshed(Snapshot{ts.data, nr, true}); }
+std::optional<Failure> finale(Sinks& outputs, const ScoreTable& data, Count nr) {
+  return outputs.refreshed(Snapshot{data, nr, true});
+}

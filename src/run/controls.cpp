@@ -34,7 +34,7 @@ void act_on(ExitMode request) {
 Found<bool> remote_command(Sinks& outputs, const std::string& path, bool remove_after, Count k) {
   const std::optional<std::string> word = command_word_at(path);
   if (!word) return false;
-  if (std::optional<Failure> failure = aggiorna(outputs, k)) return *failure;
+  if (std::optional<Failure> failure = aggiorna(outputs, ts.data, k)) return *failure;
   if (remove_after) platform::remove_file(in_place(Place::tournament, path));
   act_on(word_request(*word));
   return true;
@@ -51,7 +51,7 @@ void tell_foreign(const std::string& path, const std::string& why, const std::st
 std::optional<Failure> look_at_keys(Sinks& outputs, Count k) {
   int key = console::poll_key();
   if (key < 0) return std::nullopt;
-  if (std::optional<Failure> failure = aggiorna(outputs, k)) return failure;
+  if (std::optional<Failure> failure = aggiorna(outputs, ts.data, k)) return failure;
   act_on(key_request(key));
   return std::nullopt;
 }
@@ -78,7 +78,7 @@ ExitMode word_request(const std::string& word) {
 std::optional<Failure> poll(Sinks& outputs, Count k) {
   // Ctrl-C, kill or a closed terminal: a save, as the S key asks for.
   if (platform::stop_requested()) {
-    if (std::optional<Failure> failure = aggiorna(outputs, k)) return failure;
+    if (std::optional<Failure> failure = aggiorna(outputs, ts.data, k)) return failure;
     exitmode = ExitMode::save;
     return std::nullopt;
   }
@@ -100,7 +100,7 @@ Found<bool> entry_ended(Sinks& outputs, Count k) {
   if (std::optional<Failure> failure = outputs.entry_ended(ended)) return *failure;
   if (requested) return false;
   if (refresh)
-    if (std::optional<Failure> failure = aggiorna(outputs, k)) return *failure;
+    if (std::optional<Failure> failure = aggiorna(outputs, ts.data, k)) return *failure;
   return true;
 }
 
@@ -115,7 +115,7 @@ void show_progress(Count k) {
 Ending close_tournament(Sinks& outputs, Count k, bool complete) {
   const TournamentEnd end{k, complete, exitmode == ExitMode::save};
   if (std::optional<Failure> failure = outputs.ending(end)) return failed_with(std::move(*failure));
-  if (std::optional<Failure> failure = finale(outputs, complete ? 0 : k)) return failed_with(std::move(*failure));
+  if (std::optional<Failure> failure = finale(outputs, ts.data, complete ? 0 : k)) return failed_with(std::move(*failure));
   // After the final results: a failure there keeps the archive in the save file.
   if (std::optional<Failure> failure = outputs.ended(end)) return failed_with(std::move(*failure));
   const std::span<const std::string> robots(ts.srob.data(), static_cast<std::size_t>(ts.numrob));

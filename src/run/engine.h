@@ -1,5 +1,5 @@
-// Engine runs of the tournament: their commands from its settings, the
-// sequential run of one entry, and how a failed or interrupted run ends it.
+// Engine runs of the tournament: their commands from its settings, and how
+// a failed or interrupted run ends it.
 #pragma once
 #include <array>
 #include <optional>
@@ -20,11 +20,6 @@ engine::MatchLine match_line(const TournamentState& t);
 // given, width of them.
 engine::Command engine_command(const engine::MatchLine& line, const std::array<std::string, kMaxRobots>& srob,
                                const signed char* order, int width);
-// One engine run for entry c: in-entry shuffle, command, run; how it
-// failed, when it did (k gives the DOS build's progress line). With more
-// than one run per entry, a run waits for a second in which it cannot
-// replay an earlier run of the entry (run/pacing.h).
-std::optional<Failure> engine_run(Runner& runner, EntryPace& pace, std::int32_t c, Count k);
 // A failed run: its messages. launcher: the tournament's; limit_seconds:
 // the time limit of a run (-u or U=), 0 for none.
 Failure run_failure(const std::string& text, const platform::ProcStatus& status,

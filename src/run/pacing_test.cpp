@@ -13,7 +13,7 @@ class Pace : public unit::StateTest {};
 TEST_F(Pace, RobotsAlikeShareTheirSecondsAcrossOrdersAndEntries) {
   ts.rep = 1;
   // Robot 4 holds robot 0's source.
-  EntryPace pace({0, 1, 2, 3, 0});
+  EntryPace pace({0, 1, 2, 3, 0}, INT64_MIN, runs_repeat(ts));
   EXPECT_TRUE(pace.needed()) << "robots alike are paced in plain mode too";
   pace.started(0, {0, 4, 1, 2});
   pace.ended(0, {0, 4, 1, 2}, 100);
@@ -29,7 +29,7 @@ TEST_F(Pace, RobotsAlikeShareTheirSecondsAcrossOrdersAndEntries) {
 
 TEST_F(Pace, ARunningRunHoldsItsSourcesBackUntilItEnds) {
   ts.rep = 2;
-  EntryPace pace;
+  EntryPace pace({}, INT64_MIN, runs_repeat(ts));
   EXPECT_TRUE(pace.needed()) << "more than one run per entry";
   pace.started(0, {0, 1, 2, 3});
   EXPECT_FALSE(pace.may_start(1, {0, 1, 2, 3}, 105));
@@ -38,15 +38,15 @@ TEST_F(Pace, ARunningRunHoldsItsSourcesBackUntilItEnds) {
   pace.forget_past();
   EXPECT_TRUE(pace.may_start(0, {0, 1, 2, 3}, 107));
   ts.rep = 1;
-  EXPECT_FALSE(EntryPace({0, 1, 2, 3}).needed()) << "robots all different, one run each";
+  EXPECT_FALSE(EntryPace({0, 1, 2, 3}, INT64_MIN, runs_repeat(ts)).needed()) << "robots all different, one run each";
   ts.settle = 95;
-  EXPECT_TRUE(EntryPace({0, 1, 2, 3}).needed()) << "rounds, which play the entries again";
+  EXPECT_TRUE(EntryPace({0, 1, 2, 3}, INT64_MIN, runs_repeat(ts)).needed()) << "rounds, which play the entries again";
 }
 
 TEST_F(Pace, NoPacedRunStartsInTheSecondTheProgramBeganIn) {
   ts.rep = 2;
   // The run before it (saved, resumed at once) may have started runs up to then.
-  const EntryPace pace({}, 100);
+  const EntryPace pace({}, 100, runs_repeat(ts));
   EXPECT_FALSE(pace.may_start(0, {0, 1, 2, 3}, 100));
   EXPECT_TRUE(pace.may_start(0, {0, 1, 2, 3}, 101));
 }

@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "model/settings.h"
 #include "platform/robots.h"
 #include "platform/screen.h"
 #include "platform/seconds.h"
@@ -16,6 +19,7 @@
 #include "results/held_outputs.h"
 #include "results/outputs.h"
 #include "results/pace.h"
+#include "results/report.h"
 #include "results/standings.h"
 #include "run/checkpoint.h"
 #include "run/controls.h"
@@ -32,33 +36,48 @@ namespace {
 // long one to wait for their turn while others take their processors.
 constexpr int kWindowPerJob = 4;
 
-int jobs() { return std::max(ts.jobs, 1); }
+// What the player reads and moves on of the tournament: its settings
+// (read only), the match table, whose entries take their runs' orders, the
+// score table the reports count into, the entry being played and the rounds.
+struct Play {
+  const TournamentState& settings;
+  std::vector<signed char>& in;
+  ScoreTable& data;
+  std::int32_t& c;
+  RoundsOf rounds;
+};
+
+int jobs(const TournamentState& settings) { return std::max(settings.jobs, 1); }
 
 // One run at a time plays in the tournament directory; several have as
 // many work directories as the window has places, and no more than the
 // runs to play.
-RunPlaces window_places(Count k) {
-  if (jobs() == 1) return RunPlaces{};
-  const Count runs = k * static_cast<Count>(ts.rep);
-  const Count most = static_cast<Count>(kWindowPerJob) * static_cast<Count>(jobs());
+RunPlaces window_places(const TournamentState& settings, Count k) {
+  if (jobs(settings) == 1) return RunPlaces{};
+  const Count runs = k * static_cast<Count>(settings.rep);
+  const Count most = static_cast<Count>(kWindowPerJob) * static_cast<Count>(jobs(settings));
   // In rounds the later rounds play the whole schedule, more than k maybe.
-  return RunPlaces{runs < most && !in_rounds() ? runs : most};
+  return RunPlaces{runs < most && !in_rounds(settings) ? runs : most};
 }
 
-WindowPlan plan_of(Count k, RunPlaces places, const EntryPace& pace, const SecondClock& clock) {
+WindowPlan plan_of(const Play& play, Count k, RunPlaces places, const EntryPace& pace, const SecondClock& clock) {
+  const TournamentState& settings = play.settings;
+  const int width = entry_width(settings);
   WindowPlan plan;
   plan.entries = k;
-  plan.rep = ts.rep;
-  plan.jobs = jobs();
-  plan.width = entry_width();
+  plan.rep = settings.rep;
+  plan.jobs = jobs(settings);
+  plan.width = width;
   plan.places = places;
-  plan.table_order = [](std::int32_t entry, signed char* order) {
-    for (int p = 0; p < entry_width(); ++p) order[p] = ts.in[static_cast<std::size_t>(entry) * entry_width() + p];
+  plan.table_order = [&in = play.in, width](std::int32_t entry, signed char* order) {
+    for (int p = 0; p < width; ++p) order[p] = in[static_cast<std::size_t>(entry) * width + p];
   };
-  plan.shuffle = [](signed char* order) { shuffle_entry(0, order, entry_width()); };
-  plan.command = [](const signed char* order) { return engine_command(match_line(ts), ts.srob, order, entry_width()); };
-  plan.drawn = [k](std::int32_t entry) {
-    console::before_run(ts.bias + entry + 1, ts.bias + static_cast<long>(k), !ts.fake, ts.f2f);
+  plan.shuffle = [width](signed char* order) { shuffle_entry(0, order, width); };
+  plan.command = [&settings, width](const signed char* order) {
+    return engine_command(match_line(settings), settings.srob, order, width);
+  };
+  plan.drawn = [&settings, &bias = play.rounds.bias, k](std::int32_t entry) {
+    console::before_run(bias + entry + 1, bias + static_cast<long>(k), !settings.fake, settings.f2f);
   };
   plan.await = [](Runner& runner, int limit_ms) { return await_run_end(runner, limit_ms); };
   plan.paced = pace.needed();
@@ -68,35 +87,39 @@ WindowPlan plan_of(Count k, RunPlaces places, const EntryPace& pace, const Secon
 }
 
 // After a save request only the current entry's runs are still played.
-std::int32_t last_entry(Count k) {
-  return exitmode == ExitMode::playing ? static_cast<std::int32_t>(k) - 1 : ts.c;
+std::int32_t last_entry(const Play& play, Count k) {
+  return exitmode == ExitMode::playing ? static_cast<std::int32_t>(k) - 1 : play.c;
 }
 
 // The entry takes the run's order, as if the table had been shuffled in
 // place before the run started: a save file written on a failure then
 // holds the same table at any number of runs at once.
-void take_order(const WindowRun& run) {
-  const int width = entry_width();
-  signed char* entry = &ts.in[static_cast<std::size_t>(run.entry) * width];
+void take_order(const Play& play, const WindowRun& run) {
+  const int width = entry_width(play.settings);
+  signed char* entry = &play.in[static_cast<std::size_t>(run.entry) * width];
   for (int p = 0; p < width; ++p) entry[p] = run.order[p];
 }
 
 // The oldest run of the window, once it has ended, read into the score
 // table; an abort, a failed run or a refused report stops every run.
-std::optional<Ending> commit_next(RunWindow& window, const RunPlaces& places, Sinks& outputs, Count k) {
-  TakenRun taken = window.take_front(last_entry(k));
+std::optional<Ending> commit_next(const Play& play, RunWindow& window, const RunPlaces& places, Sinks& outputs,
+                                  Count k) {
+  const TournamentState& settings = play.settings;
+  TakenRun taken = window.take_front(last_entry(play, k));
   const WindowRun& run = taken.run;
-  take_order(run);
+  take_order(play, run);
   if (taken.aborted || platform::abort_requested()) {
     window.stop_all();
     return failed_with(interrupted(run.cmd.text));
   }
   if (!run.status.ok()) {
     window.stop_all();
-    return failed_with(run_failure(run.cmd.text, run.status, ts.launcher, run_limit()));
+    return failed_with(run_failure(run.cmd.text, run.status, settings.launcher, run_limit(settings)));
   }
-  const signed char* entry = &ts.in[static_cast<std::size_t>(run.entry) * entry_width()];
-  if (std::optional<Failure> failure = analisi(outputs, run.entry, places.report(run.place), entry, entry_width()))
+  const int width = entry_width(settings);
+  const signed char* entry = &play.in[static_cast<std::size_t>(run.entry) * width];
+  if (std::optional<Failure> failure =
+          analisi(settings, play.data, outputs, run.entry, places.report(run.place), entry, width))
     return failed_with(std::move(*failure));
   return std::nullopt;
 }
@@ -108,15 +131,17 @@ struct RoundPlayed {
 };
 
 // The k entries of the table through the window.
-RoundPlayed play_entries(RunWindow& window, const RunPlaces& places, Sinks& outputs, Count k) {
+RoundPlayed play_entries(const Play& play, RunWindow& window, const RunPlaces& places, Sinks& outputs, Count k) {
+  const Int rep = play.settings.rep;
+  std::int32_t& c = play.c;
   RoundPlayed played;
   Int rp = 0;
-  for (ts.c = 0; static_cast<Count>(ts.c) < k;) {
+  for (c = 0; static_cast<Count>(c) < k;) {
     if (rp == 0) show_progress(k);
-    window.fill(last_entry(k));
-    if ((played.failed = commit_next(window, places, outputs, k))) return played;
+    window.fill(last_entry(play, k));
+    if ((played.failed = commit_next(play, window, places, outputs, k))) return played;
     // Its report read, its place may take a run: dispatch before writing.
-    window.collect(last_entry(k));
+    window.collect(last_entry(play, k));
     held_outputs().session.count_run();
     bool whole = true;  // every run of the entry played
     if (exitmode == ExitMode::playing) {
@@ -126,23 +151,23 @@ RoundPlayed play_entries(RunWindow& window, const RunPlaces& places, Sinks& outp
       }
       // A signal's save is shown by the next wait.
       if (!platform::stop_requested()) show_time();
-      if (exitmode == ExitMode::save) window.stop_after(ts.c);
+      if (exitmode == ExitMode::save) window.stop_after(c);
       // A quit ends the entry here.
       if (exitmode == ExitMode::quit) {
-        whole = rp + 1 == ts.rep;
-        rp = ts.rep - 1;
+        whole = rp + 1 == rep;
+        rp = rep - 1;
       }
     }
-    if (++rp < ts.rep) continue;
+    if (++rp < rep) continue;
     rp = 0;
-    played.complete = whole && static_cast<Count>(ts.c) + 1 == k;
+    played.complete = whole && static_cast<Count>(c) + 1 == k;
     Found<bool> go_on = entry_ended(outputs, k);
     if (!go_on) {
       played.failed = failed_with(go_on.failure());
       return played;
     }
     if (!*go_on) break;
-    ++ts.c;
+    ++c;
   }
   return played;
 }
@@ -152,26 +177,30 @@ SecondClock platform_clock() {
   return SecondClock{[] { return platform::clock_seconds(); }, [] { return platform::ms_to_next_second(); }};
 }
 
-Ending play_tournament(Runner& runner, Count k, Sinks& outputs, const SecondClock& clock) {
-  announce_pace(k);
-  const RunPlaces places = window_places(k);
-  if (std::optional<Failure> failure = make_work_dirs(places.dirs)) return failed_with(std::move(*failure));
+Ending play_tournament(TournamentState& tournament, Runner& runner, Count k, Sinks& outputs, const SecondClock& clock) {
+  const TournamentState& settings = tournament;
+  const Play play{settings, tournament.in, tournament.data, tournament.c, rounds_of(tournament)};
+  const std::span<const std::string> robots(settings.srob.data(), static_cast<std::size_t>(settings.numrob));
+  announce_pace(settings, k);
+  const RunPlaces places = window_places(settings, k);
+  if (std::optional<Failure> failure = make_work_dirs(places.dirs, robots, settings.dirstring))
+    return failed_with(std::move(*failure));
   start_clock(k);
   // A round's runs are of the same entries as the last's: the pace goes on.
-  EntryPace pace = start_pace(clock.second());
+  EntryPace pace = start_pace(settings, clock.second());
   std::optional<Ending> failed;
   // A round's last run has been committed: the next round's runs start as
   // soon as it is decided.
   bool later_round = false;
-  const bool complete = play_rounds(k, [&](Count entries) {
+  const bool complete = play_rounds(k, play.rounds, [&](Count entries) {
     if (later_round)
       if (std::optional<Failure> failure = outputs.round_started(RoundStarted{entries})) {
         failed = failed_with(std::move(*failure));
         return false;
       }
     later_round = true;
-    RunWindow window(runner, plan_of(entries, places, pace, clock), pace);
-    RoundPlayed played = play_entries(window, places, outputs, entries);
+    RunWindow window(runner, plan_of(play, entries, places, pace, clock), pace);
+    RoundPlayed played = play_entries(play, window, places, outputs, entries);
     if (played.failed) {
       failed = std::move(played.failed);
       return false;
@@ -181,7 +210,7 @@ Ending play_tournament(Runner& runner, Count k, Sinks& outputs, const SecondCloc
     return played.complete;
   });
   if (failed) return std::move(*failed);
-  remove_work_dirs(places.dirs);
+  remove_work_dirs(places.dirs, robots);
   return close_tournament(outputs, k, complete);
 }
 

@@ -21,11 +21,13 @@ struct SecondClock {
 };
 SecondClock platform_clock();
 
-// Plays entries 0 to k-1 (and, in rounds, the rounds after) through runner
-// with up to ts.jobs runs in flight, telling outputs of every run, entry,
-// round, refresh and of the end; closes the tournament and says how it
-// ended. A failure is handed back at once, with nothing closed.
-Ending play_tournament(Runner& runner, Count k, Sinks& outputs, const SecondClock& clock = platform_clock());
+// Plays entries 0 to k-1 of the tournament's match table (and, in rounds,
+// the rounds after) through runner with up to its jobs runs in flight,
+// counting them into its score table and telling outputs of every run,
+// entry, round, refresh and of the end; closes the tournament and says how
+// it ended. A failure is handed back at once, with nothing closed.
+Ending play_tournament(TournamentState& tournament, Runner& runner, Count k, Sinks& outputs,
+                       const SecondClock& clock = platform_clock());
 // The outputs of a tournament, each told the player's events in this
 // order: the checkpoints, the log, the archive, the counting program, the
 // screen's leaving, the results file, the page, the -b line and the screen.

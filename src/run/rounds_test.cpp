@@ -55,7 +55,7 @@ class Rounds : public unit::StateTest {
   }
 
   static RoundVerdict verdict_after(int rounds, double seconds = 0) {
-    return round_verdict(round_stats(held_outputs().rounds, 2, standings_of(ts)), standings_order(standings_of(ts)), rounds,
+    return round_verdict(ts, round_stats(held_outputs().rounds, 2, standings_of(ts)), standings_order(standings_of(ts)), rounds,
                          seconds);
   }
 };
@@ -95,11 +95,11 @@ TEST_F(Rounds, ALimitInHoursCountsTheSecondsOfEverySession) {
 // A tournament that goes on plays the whole schedule again, its entries
 // counted after those of the rounds before.
 TEST_F(Rounds, AnotherRoundTakesTheWholeScheduleAgain) {
-  build_schedule();
+  build_schedule(ts.in, ts);
   round(0);
   Count k = 2;  // say a round whose archive credited one entry
   ts.bias = 1;
-  ASSERT_TRUE(next_round(k));
+  ASSERT_TRUE(next_round(k, rounds_of(ts)));
   EXPECT_EQ(k, 3u);
   EXPECT_EQ(ts.round, 2);
   EXPECT_EQ(ts.bias, 3);
@@ -108,10 +108,10 @@ TEST_F(Rounds, AnotherRoundTakesTheWholeScheduleAgain) {
   EXPECT_EQ(sets, (std::set<std::uint32_t>{3, 5, 6}));
   // The same order whenever round 2 is drawn: a resumed tournament plays it too.
   const std::vector<signed char> first(ts.in.begin(), ts.in.begin() + 6);
-  build_round_schedule(2);
+  build_round_schedule(ts.in, ts, 2);
   EXPECT_EQ(std::vector<signed char>(ts.in.begin(), ts.in.begin() + 6), first);
   for (int r = 0; r < 4; ++r) round(10);
-  EXPECT_FALSE(next_round(k)) << "settled";
+  EXPECT_FALSE(next_round(k, rounds_of(ts))) << "settled";
   EXPECT_EQ(ts.round, 2);
 }
 
@@ -143,8 +143,8 @@ class RoundLoop : public Rounds {
 
 TEST_F(RoundLoop, StopsAfterTheRoundThatSettlesTheRanking) {
   margin = 4;
-  Count k = build_schedule();
-  ASSERT_TRUE(play_rounds(k, player()));
+  Count k = build_schedule(ts.in, ts);
+  ASSERT_TRUE(play_rounds(k, rounds_of(ts), player()));
   EXPECT_GT(rounds_played, 1);
   EXPECT_LT(rounds_played, static_cast<int>(kDefaultRounds));
   EXPECT_EQ(ts.round, rounds_played);
@@ -155,8 +155,8 @@ TEST_F(RoundLoop, StopsAfterTheRoundThatSettlesTheRanking) {
 TEST_F(RoundLoop, EqualRobotsPlayToTheLimitAndAQuitEndsTheRound) {
   margin = 0;
   ts.round_limit = 4;
-  Count k = build_schedule();
-  ASSERT_TRUE(play_rounds(k, player()));
+  Count k = build_schedule(ts.in, ts);
+  ASSERT_TRUE(play_rounds(k, rounds_of(ts), player()));
   EXPECT_EQ(rounds_played, 4);
   EXPECT_EQ(entries_played, 12u);
   EXPECT_EQ(ts.bias, 9) << "the entries of the rounds before the last";
@@ -164,13 +164,13 @@ TEST_F(RoundLoop, EqualRobotsPlayToTheLimitAndAQuitEndsTheRound) {
   rounds_played = 0;
   quit_at_entry = 2;
   ts.round = 1;
-  k = build_schedule();
-  EXPECT_FALSE(play_rounds(k, player()));
+  k = build_schedule(ts.in, ts);
+  EXPECT_FALSE(play_rounds(k, rounds_of(ts), player()));
   EXPECT_EQ(rounds_played, 2);
   EXPECT_EQ(ts.round, 2);
   ts.settle = 0;
   rounds_played = 0;
-  EXPECT_TRUE(play_rounds(k, player())) << "not in rounds: one round";
+  EXPECT_TRUE(play_rounds(k, rounds_of(ts), player())) << "not in rounds: one round";
   EXPECT_EQ(rounds_played, 1);
 }
 
@@ -178,8 +178,8 @@ TEST_F(RoundLoop, EqualRobotsPlayToTheLimitAndAQuitEndsTheRound) {
 // rounds an uninterrupted tournament plays: the same figures at the end.
 TEST_F(RoundLoop, AResumeGoesOnInItsRoundToTheSameEnd) {
   margin = 2;
-  Count k = build_schedule();
-  ASSERT_TRUE(play_rounds(k, player()));
+  Count k = build_schedule(ts.in, ts);
+  ASSERT_TRUE(play_rounds(k, rounds_of(ts), player()));
   const int rounds = rounds_played;
   const auto data = ts.data;
   ASSERT_GT(rounds, 2);
@@ -188,9 +188,9 @@ TEST_F(RoundLoop, AResumeGoesOnInItsRoundToTheSameEnd) {
   SetUp();
   margin = 2;
   rounds_played = 0;
-  k = build_schedule();
+  k = build_schedule(ts.in, ts);
   quit_at_entry = 2;
-  ASSERT_FALSE(play_rounds(k, player()));
+  ASSERT_FALSE(play_rounds(k, rounds_of(ts), player()));
   ts.c = 0;
   fold_round_entry(held_outputs().rounds, entry_width());
   const std::vector<signed char> left(ts.in.begin() + 2, ts.in.begin() + 6);
@@ -200,7 +200,7 @@ TEST_F(RoundLoop, AResumeGoesOnInItsRoundToTheSameEnd) {
   ts.bias = bias;
   k = 2;
   quit_at_entry = -1;
-  ASSERT_TRUE(play_rounds(k, player()));
+  ASSERT_TRUE(play_rounds(k, rounds_of(ts), player()));
   EXPECT_EQ(ts.round, rounds);
   EXPECT_EQ(ts.data, data);
 }

@@ -48,7 +48,7 @@ class Schedule : public unit::StateTest {
   std::vector<Entry> ordered(int numrob, int limrob, bool f2f) {
     reset(numrob, limrob, f2f);
     ts.ordine = 1;
-    return table(build_schedule());
+    return table(build_schedule(ts.in, ts));
   }
 };
 
@@ -158,9 +158,9 @@ TEST_F(Schedule, ShuffleIsAPermutationThatItsSeedRepeats) {
     for (;;) {
       const std::time_t before = std::time(nullptr);
       reset(c.numrob, c.limrob, c.f2f);
-      first = table(build_schedule());
+      first = table(build_schedule(ts.in, ts));
       reset(c.numrob, c.limrob, c.f2f);
-      second = table(build_schedule());
+      second = table(build_schedule(ts.in, ts));
       if (before / 2 == std::time(nullptr) / 2) break;
     }
     EXPECT_EQ(first, second) << "one seed, two schedules";
@@ -177,7 +177,7 @@ TEST_F(Schedule, OrderedScheduleStillSeedsTheGenerator) {
   ts.ordine = 1;
   for (;;) {
     const std::time_t before = std::time(nullptr);
-    build_schedule();
+    build_schedule(ts.in, ts);
     const int next = std::rand();
     if (before / 2 != std::time(nullptr) / 2) continue;
     std::srand(static_cast<unsigned>(before / 2));

@@ -106,18 +106,3 @@ std::optional<RunEnd> await_run_end(Runner& runner, int limit_ms) {
     show_time();
   }
 }
-
-platform::ProcStatus watched_run(Runner& runner, const engine::Command& cmd) {
-  const platform::Started child = runner.start(cmd, ".");
-  platform::ProcStatus lost;
-  lost.error = child.error;
-  if (child.pid < 0) return lost;
-  for (;;) {
-    const RunEnd end = *await_run_end(runner, -1);
-    if (end.id == child.pid) return end.status;
-    if (end.id >= 0) continue;
-    if (platform::abort_requested()) runner.stop({child.pid});
-    lost.error = ECHILD;
-    return lost;
-  }
-}

@@ -26,6 +26,3 @@ void show_time();
 // the run that ended; id -1 when none runs, or when a second signal asks
 // for the abort; nothing once limit_ms have passed (-1: no limit).
 std::optional<RunEnd> await_run_end(Runner& runner, int limit_ms);
-// One engine run of cmd in the tournament directory, waited for in the
-// same way; after an abort it is stopped.
-platform::ProcStatus watched_run(Runner& runner, const engine::Command& cmd);

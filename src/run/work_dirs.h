@@ -3,14 +3,17 @@
 #pragma once
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "core/failure.h"
 
-// Makes work directories 0 to places-1; the failure of one, or nothing.
-std::optional<Failure> make_work_dirs(std::size_t places);
+// Makes work directories 0 to places-1 of the tournament directory (named
+// dir in a failure), each with a link to every robot of srob (their engine
+// names); the failure of one, or nothing.
+std::optional<Failure> make_work_dirs(std::size_t places, std::span<const std::string> srob, const std::string& dir);
 // Removes them with what a run left in them.
-void remove_work_dirs(std::size_t places);
+void remove_work_dirs(std::size_t places, std::span<const std::string> srob);
 // A file inside work directory place.
 std::string in_work_dir(std::size_t place, const std::string& name);
 
