@@ -2,11 +2,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include "core/failure.h"
 #include "core/fatal.h"
 #include "core/places.h"
+#include "model/settings.h"
 #include "platform/exit.h"
 #include "platform/files.h"
 #include "platform/screen.h"
@@ -42,33 +44,35 @@ namespace {
 
 // A new tournament: the command file, the directory and the schedule. A
 // command file that cannot be opened shows the help (help_asked: "?" named it).
-Count start_new(bool help_asked) {
-  platform::FilePtr fp(platform::open_file(ts.robstring, "rb"));
-  if (!fp) end_with(show_help(ts, help_asked, "file di comando " + ts.robstring + ": " + std::strerror(errno)));
-  if (std::optional<Failure> failure = init(ts, fp.get())) exit_on_failure(*failure);
+Count start_new(TournamentState& tournament, bool help_asked) {
+  platform::FilePtr fp(platform::open_file(tournament.robstring, "rb"));
+  if (!fp)
+    end_with(show_help(tournament, help_asked, "file di comando " + tournament.robstring + ": " + std::strerror(errno)));
+  if (std::optional<Failure> failure = init(tournament, fp.get())) exit_on_failure(*failure);
   fp.reset();
-  for (int i = 0; i < ts.numrob; ++i) ts.data[i] = {0, 0, 0};
-  return build_schedule(ts.in, ts);
+  for (int i = 0; i < tournament.numrob; ++i) tournament.data[i] = {0, 0, 0};
+  return build_schedule(tournament.in, tournament);
 }
 
 // A saved tournament: the rest of the save file and what its journal
 // adds, checked before anything is built, then the directory.
-Count resume(platform::FilePtr& savefile) {
-  Found<Count> saved = resume_save_file(ts, savefile.get());
+Count resume(TournamentState& tournament, platform::FilePtr& savefile) {
+  Found<Count> saved = resume_save_file(tournament, savefile.get());
   if (!saved) exit_on_failure(saved.failure());
-  Found<Count> k = apply_journal(ts, held_outputs().rounds, *saved);
+  Found<Count> k = apply_journal(tournament, held_outputs().rounds, *saved);
   if (!k) exit_on_failure(k.failure());
   savefile.reset();
-  Found<engine::Prepared> engine = build_tournament_dir(ts.dirstring, robot_files(ts), ts.versio, 1);
+  Found<engine::Prepared> engine =
+      build_tournament_dir(tournament.dirstring, robot_files(tournament), tournament.versio, 1);
   if (!engine) exit_on_failure(engine.failure());
-  ts.fake = engine->fake;
-  ts.fk = engine->extra;
+  tournament.fake = engine->fake;
+  tournament.fk = engine->extra;
   return *k;
 }
 
 // The header's total: entries times matches per entry, in either mode.
-long long total_matches(Count k) {
-  return static_cast<long long>(k) * ts.numinc * (ts.rep == 0 ? 1 : ts.rep);
+long long total_matches(const TournamentState& settings, Count k) {
+  return static_cast<long long>(k) * matches_per_combination(settings);
 }
 
 // The one way out of a tournament that has been played: a failure through
@@ -86,52 +90,58 @@ int main(int argc, char** argv) {
     if (const std::optional<Failure> failure = comando(word, argc, argv)) exit_on_failure(*failure);
     platform::quit_process(0);
   }
-  const Arguments arguments = apply_arguments(ts, argc, argv);
+  // The tournament's record, which main hands each layer the parts of it needs.
+  TournamentState& tournament = ts;
+  const Arguments arguments = apply_arguments(tournament, argc, argv);
   if (arguments.shown) end_with(*arguments.shown);
 
   remove_stale_command();
-  if (!ts.quiet) console_banner(ts.versio);
-  if (std::optional<Failure> failure = allocate_table(ts.in)) exit_on_failure(*failure);
-  const TournamentNames names = derive_names(ts.robstring, ts.outstring);
-  ts.robstring = names.command_file;
-  ts.outstring = ts.fileout = names.results;
-  ts.dirstring = names.directory;
-  if (!ts.quiet) banner_screen(ts.versio, ts.f2f);
+  if (!tournament.quiet) console_banner(tournament.versio);
+  if (std::optional<Failure> failure = allocate_table(tournament.in)) exit_on_failure(*failure);
+  const TournamentNames names = derive_names(tournament.robstring, tournament.outstring);
+  tournament.robstring = names.command_file;
+  tournament.outstring = tournament.fileout = names.results;
+  tournament.dirstring = names.directory;
+  if (!tournament.quiet) banner_screen(tournament.versio, tournament.f2f);
 
   platform::FilePtr savefile;
-  Found<bool> chosen = choose_new_tournament(ts, savefile);
+  Found<bool> chosen = choose_new_tournament(tournament, savefile);
   if (!chosen) exit_on_failure(chosen.failure());
   const bool nuovo = *chosen;
-  if (!ts.quiet) show_start_messages(nuovo);
-  const Count entries = nuovo ? start_new(arguments.help_asked) : resume(savefile);
-  if (const std::optional<Failure> failure = check_output_names(ts)) exit_on_failure(*failure);
+  if (!tournament.quiet) show_start_messages(nuovo);
+  const Count entries = nuovo ? start_new(tournament, arguments.help_asked) : resume(tournament, savefile);
+  if (const std::optional<Failure> failure = check_output_names(tournament)) exit_on_failure(*failure);
+  const std::unique_ptr<Runner> runner = process_runner(run_limit(tournament));
   // The robots as the engine will read them, new or resumed: their files
   // may have changed since the save.
-  if (const std::optional<Ending> refused = compile_robots(process_runner(), ts)) leave(*refused);
+  if (const std::optional<Ending> refused = compile_robots(*runner, tournament)) leave(*refused);
   HeldOutputs& held = held_outputs();
   std::optional<ArchiveRead> read;
-  Found<Count> credited = setup_archive(held.archive, archive_opening(ts, nuovo, entries), in_rounds(), ts.quiet,
-                                        {ts.in, ts.data, ts.bias, ts.round, held.rounds}, &read);
+  Found<Count> credited =
+      setup_archive(held.archive, archive_opening(tournament, nuovo, entries), in_rounds(tournament), tournament.quiet,
+                    {tournament.in, tournament.data, tournament.bias, tournament.round, held.rounds}, &read);
   if (!credited) exit_on_failure(credited.failure());
   const Count k = *credited;
-  held.page.start(ts.pagefile, ts.archive, std::move(read), in_rounds(), ts.limrob);
+  held.page.start(tournament.pagefile, tournament.archive, std::move(read), in_rounds(tournament), tournament.limrob);
 
-  Found<LogMode> log = held.log.open({log_file_name(ts.dirstring), ts.log, ts.quiet, ts.versio, total_matches(k),
-                                      ts.saved_log_bytes, ts.archive, held.archive.reports()});
+  Found<LogMode> log =
+      held.log.open({log_file_name(tournament.dirstring), tournament.log, tournament.quiet, tournament.versio,
+                     total_matches(tournament, k), tournament.saved_log_bytes, tournament.archive,
+                     held.archive.reports()});
   if (!log) exit_on_failure(log.failure());
-  ts.log = *log;
+  tournament.log = *log;
   // With checkpoints the save file stays until a newer one replaces it.
-  if (!nuovo && checkpoint_interval() == 0) {
-    platform::remove_file(journal_file_name(ts.dirstring));
-    platform::remove_file(save_file_name(ts.dirstring));
+  if (!nuovo && checkpoint_interval(tournament) == 0) {
+    platform::remove_file(journal_file_name(tournament.dirstring));
+    platform::remove_file(save_file_name(tournament.dirstring));
   }
-  if (const std::optional<Failure> failure = check_results_file(ts.fileout)) exit_on_failure(*failure);
-  if (const auto page = check_page_file(ts.pagefile)) exit_on_failure(*page);
-  convert_x_mode(ts.rep, ts.numinc);
-  ts.extcount = counter_command(ts.extcount, ts.log);
+  if (const std::optional<Failure> failure = check_results_file(tournament.fileout)) exit_on_failure(*failure);
+  if (const auto page = check_page_file(tournament.pagefile)) exit_on_failure(*page);
+  convert_x_mode(tournament.rep, tournament.numinc);
+  tournament.extcount = counter_command(tournament.extcount, tournament.log);
   if (const std::optional<Failure> failure = start_checkpoints(k)) exit_on_failure(*failure);
-  if (!ts.quiet) console::keys_nonblocking();
+  if (!tournament.quiet) console::keys_nonblocking();
   platform::enter_tournament_loop();
   Sinks outputs = tournament_outputs();
-  leave(play_tournament(ts, process_runner(), k, outputs));
+  leave(play_tournament(tournament, *runner, k, outputs));
 }

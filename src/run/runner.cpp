@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <utility>
 
 #include "core/places.h"
@@ -14,10 +15,12 @@ using Clock = std::chrono::steady_clock;
 
 class ProcessRunner final : public Runner {
  public:
+  explicit ProcessRunner(Int limit_seconds) : limit_seconds_(limit_seconds) {}
+
   platform::Started start(const engine::Command& cmd, const std::string& dir) override {
     const platform::Started started = engine::start(cmd, in_place(Place::tournament, dir), kReportBytes);
-    if (started.pid > 0 && run_limit() > 0)
-      deadlines_.emplace_back(started.pid, Clock::now() + std::chrono::seconds(run_limit()));
+    if (started.pid > 0 && limit_seconds_ > 0)
+      deadlines_.emplace_back(started.pid, Clock::now() + std::chrono::seconds(limit_seconds_));
     return started;
   }
 
@@ -64,11 +67,9 @@ class ProcessRunner final : public Runner {
     std::erase_if(deadlines_, [&](const auto& entry) { return std::find(ids.begin(), ids.end(), entry.first) != ids.end(); });
   }
 
+  Int limit_seconds_;  // how long a run may last; 0: no limit
   std::vector<std::pair<int, Clock::time_point>> deadlines_;  // runs with a time limit, until each must end
 };
 }  // namespace
 
-Runner& process_runner() {
-  static ProcessRunner runner;
-  return runner;
-}
+std::unique_ptr<Runner> process_runner(Int limit_seconds) { return std::make_unique<ProcessRunner>(limit_seconds); }

@@ -3,6 +3,7 @@
 // which ends the runs in whatever order the test chooses.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,6 @@ class Runner {
 // the test build links a smaller one.
 extern const std::int64_t kReportBytes;
 
-// The runner that starts the engine. With a time limit (run_limit) a run
-// past it is stopped and handed back as over_time.
-Runner& process_runner();
+// A runner that starts the engine. With a time limit (limit_seconds above
+// 0: -u or U=) a run past it is stopped and handed back as over_time.
+std::unique_ptr<Runner> process_runner(Int limit_seconds);
