@@ -47,6 +47,16 @@ std::optional<Failure> hold_places(const std::string& dir) {
   return std::nullopt;
 }
 
+std::optional<Failure> hold_own_places(const std::string& dir, int tournament) {
+  held.name = dir;
+  held.tournament = tournament;
+  held.start = platform::open_dir(".");
+  if (held.start < 0) return Failure{"\nImpossibile aprire la directory di partenza\n", ".: " + reason()};
+  if (held.tournament < 0) held.tournament = platform::open_own_dir(platform::At{held.start, dir});
+  if (held.tournament < 0) return Failure{"\nImpossibile entrare nella directory " + dir + "\n", dir + ": " + reason()};
+  return std::nullopt;
+}
+
 std::optional<Failure> check_tournament_dir() {
   if (platform::same_dir(held.start, held.name, held.tournament)) return std::nullopt;
   return Failure{"\nLa directory " + held.name + " del torneo e' stata spostata o sostituita\n",

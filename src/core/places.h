@@ -43,6 +43,12 @@ void remove_tournament_files();
 // named by dir from then on. Either one that cannot be opened stops the
 // start.
 std::optional<Failure> hold_places(const std::string& dir);
+// As hold_places, for the directory the set-up has just made or is about
+// to recover, so that nothing it places or removes there lands elsewhere:
+// the tournament directory is the descriptor tournament, already opened
+// (-1: opened now through the start directory's descriptor), and never a
+// symbolic link that took its name. The same failures as hold_places.
+std::optional<Failure> hold_own_places(const std::string& dir, int tournament = -1);
 // A tournament directory renamed or replaced while the program plays
 // stops it: it is looked at after every entry.
 std::optional<Failure> check_tournament_dir();

@@ -100,6 +100,13 @@ bool cut_file(std::FILE* fp, long long size);
 // back is never confused with whatever takes its name: what is in it is
 // reached through At. -1 with errno set when it cannot be opened.
 int open_dir(const std::string& path);
+// The directory named in a directory held, opened only when it is one
+// itself, never through a symbolic link that took its name: what is made
+// inside it stays inside it. -1 with errno set.
+int open_own_dir(const At& dir);
+// Why a directory held open is not to be trusted with what it holds, as
+// distrust judges a path; empty when it is the user's alone to change.
+std::string distrust_dir(int fd);
 // Whether name, seen from the directory held as at, is still the directory
 // held as fd.
 bool same_dir(int at, const std::string& name, int fd);
@@ -107,6 +114,8 @@ bool same_dir(int at, const std::string& name, int fd);
 bool list_dir(const std::string& path, std::vector<std::string>& names);
 bool list_dir(const At& dir, std::vector<std::string>& names);
 bool is_dir(const std::string& path);
+// Whether the name in a directory held is a directory itself, not a link to one.
+bool is_dir(const At& path);
 
 // The lock file of a tournament: an advisory lock that dies with the
 // process holding it.

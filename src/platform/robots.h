@@ -12,8 +12,11 @@ namespace platform {
 std::string robot_file(const std::string& name);
 // The engine's name of a robot: its path without the directories.
 std::string engine_base(const std::string& path);
-// Places the robot at path into the tournament directory dir.
-bool place_robot(const std::string& path, const std::string& dir);
+// Places the robot at path into the tournament directory held as dir,
+// whose name from the start directory is dir_name: the Linux build links
+// it there through the descriptor; the DOS build's interpreter, which
+// knows no descriptor, copies it by the name.
+bool place_robot(const std::string& path, const At& dir, const std::string& dir_name);
 // A directory dir inside the tournament directory where a run can play
 // beside the others: a link to each robot of names. False with errno set.
 bool make_work_dir(const At& dir, const std::vector<std::string>& names);

@@ -104,19 +104,22 @@ Fault place(const Site& site, std::size_t i) {
   std::string& name = site.robots.engine_names[i];
   name = path;
   const std::string file = platform::robot_file(name);
-  platform::FilePtr source(platform::open_file(file, "r"));
+  platform::FilePtr source(platform::open_file(in_place(Place::start, file), "r"));
   if (!source) {
     const int error = errno;
     return list_fault(2, file + ": " + std::strerror(error));
   }
   source.reset();
-  if (!platform::place_robot(name, site.dir)) return open_failed();
+  if (!platform::place_robot(name, in_place(Place::tournament, ""), site.dir)) return open_failed();
   const std::string placed = platform::engine_base(platform::robot_file(name)) + " ";
   name = engine_name_of(path);
   if (holds(placed, ".pr")) {
     if (const std::string why = platform::run_preprocessor(site.dir, placed); !why.empty())
       return Failure{"\nErrore nel file " + site.dir + ".rob\no nell'utilizzo del preprocessore\n", file + ": " + why};
-    platform::remove_robot_entry(in_place(Place::start, site.dir), placed);
+    // The preprocessor wrote by the directory's name: a directory that no
+    // longer has it is not played in.
+    if (std::optional<Failure> moved = check_tournament_dir()) return *moved;
+    platform::remove_robot_entry(in_place(Place::tournament, ""), placed);
   }
   if (!holds(name, ".r")) return list_fault(2, file + ": non e' un robot .r o .pr");
   return std::nullopt;
@@ -148,33 +151,53 @@ std::string inside(const std::string& dir, const std::string& name) { return dir
 // A directory whose lock nobody holds was left by a run that died: what
 // that run made there (its own files and the entries made) is removed, and
 // the tournament goes on in it. Anything else found there stops the start,
-// and nothing is removed.
-Fault recover_left_dir(const Site& site, const std::vector<std::string>& made) {
-  std::vector<std::string> files, dirs;
-  auto look = [&](const std::string& dir) -> Fault {
+// and nothing is removed. Every entry is reached through the directory
+// held as left; the messages name it as the user does.
+Fault recover_left_dir(const Site& site, int left, const std::vector<std::string>& made) {
+  std::vector<std::string> files, dirs;  // names inside left
+  auto look = [&](const std::string& sub) -> Fault {
+    const std::string dir = sub.empty() ? site.dir : inside(site.dir, sub);
     std::vector<std::string> names;
-    if (!platform::list_dir(dir, names)) return directory_taken(site, dir + ": " + std::strerror(errno));
+    if (!platform::list_dir(platform::At{left, sub}, names)) return directory_taken(site, dir + ": " + std::strerror(errno));
     for (const auto& name : names) {
-      const std::string path = inside(dir, name);
-      if (dir == site.dir && is_work_dir_name(name) && platform::is_dir(path)) {
-        dirs.push_back(path);
-      } else if (own_entry(name, made) && !platform::is_dir(path)) {
-        files.push_back(path);
+      const std::string entry = sub.empty() ? name : inside(sub, name);
+      if (sub.empty() && is_work_dir_name(name) && platform::is_dir(platform::At{left, entry})) {
+        dirs.push_back(entry);
+      } else if (own_entry(name, made) && !platform::is_dir(platform::At{left, entry})) {
+        files.push_back(entry);
       } else {
-        return directory_taken(site, path + ": non e' un file del torneo, la directory resta com'e'");
+        return directory_taken(site, inside(dir, name) + ": non e' un file del torneo, la directory resta com'e'");
       }
     }
     return std::nullopt;
   };
-  if (Fault fault = look(site.dir)) return fault;
+  if (Fault fault = look("")) return fault;
   for (std::size_t d = 0; d < dirs.size(); ++d)
     if (Fault fault = look(dirs[d])) return fault;
   for (const auto& file : files)
-    if (!platform::remove_file(file) && errno != ENOENT) return directory_taken(site, file + ": " + std::strerror(errno));
+    if (!platform::remove_file(platform::At{left, file}) && errno != ENOENT)
+      return directory_taken(site, inside(site.dir, file) + ": " + std::strerror(errno));
   for (const auto& dir : dirs)
-    if (!platform::remove_dir(dir) && errno != ENOENT) return directory_taken(site, dir + ": " + std::strerror(errno));
+    if (!platform::remove_dir(platform::At{left, dir}) && errno != ENOENT)
+      return directory_taken(site, inside(site.dir, dir) + ": " + std::strerror(errno));
   platform::explain("%s: directory lasciata da un'esecuzione interrotta, ripulita", site.dir.c_str());
   return std::nullopt;
+}
+
+// The directory a run that died left, held open for its recovery: a real
+// directory, the user's alone, and never a link that took its name since
+// it was judged. -1 with the fault.
+int hold_left_dir(const Site& site, Fault& fault) {
+  const int left = platform::open_own_dir(in_place(Place::start, site.dir));
+  if (left < 0) {
+    fault = directory_taken(site, site.dir + ": " + std::strerror(errno));
+    return -1;
+  }
+  if (const std::string why = platform::distrust_dir(left); !why.empty()) {
+    fault = directory_taken(site, site.dir + ": " + why + ", la directory resta com'e'");
+    return -1;
+  }
+  return left;
 }
 
 // The temporaries of the save file that a run killed in the middle of a
@@ -205,7 +228,7 @@ Found<std::vector<std::string>> left_entries(const Site& site, const std::string
 Fault record_made(const Site& site, const std::string& lock, platform::Lock held, bool dir_made) {
   if (platform::write_lock_text(made_entries_text(made_names(site.robots.paths)))) return std::nullopt;
   const int error = errno;
-  if (dir_made) platform::remove_dir(site.dir);
+  if (dir_made) platform::remove_dir(in_place(Place::start, site.dir));
   if (held == platform::Lock::made) platform::remove_file(lock);
   return open_failed(lock + ": " + std::strerror(error));
 }
@@ -223,8 +246,9 @@ Found<platform::Lock> take_dir_lock(const Site& site, const std::string& lock) {
   return held;
 }
 
-// The tournament directory, new, or left by a run that died; its lock is
-// held while this process plays in it. A directory and a lock file are the
+// The tournament directory, new, or left by a run that died, and held
+// from then on: nothing is placed in it or removed from it by its name; its
+// lock is held while this process plays in it. A directory and a lock file are the
 // user's own only when nobody else may have put anything there.
 Fault make_tournament_dir(const Site& site) {
   const std::string& dir = site.dir;
@@ -234,7 +258,10 @@ Fault make_tournament_dir(const Site& site) {
   if (!taken) return taken.failure();
   const platform::Lock held = *taken;
   if (held == platform::Lock::taken) remove_dead_save_temporaries(dir);
-  if (platform::make_dir(dir)) return record_made(site, lock, held, true);
+  if (platform::make_dir(in_place(Place::start, dir))) {
+    if (Fault fault = record_made(site, lock, held, true)) return fault;
+    return hold_own_places(dir);
+  }
   const int error = errno;
   // A directory is the program's own only when its lock file was there.
   if (error == EEXIST && held == platform::Lock::taken) {
@@ -242,8 +269,12 @@ Fault make_tournament_dir(const Site& site) {
       return directory_taken(site, dir + ": " + why + ", la directory resta com'e'");
     Found<std::vector<std::string>> left = left_entries(site, lock);
     if (!left) return left.failure();
-    if (Fault fault = recover_left_dir(site, *left)) return fault;
-    return record_made(site, lock, held, false);
+    Fault fault;
+    const int left_dir = hold_left_dir(site, fault);
+    if (fault) return fault;
+    if ((fault = recover_left_dir(site, left_dir, *left))) return fault;
+    if ((fault = record_made(site, lock, held, false))) return fault;
+    return hold_own_places(dir, left_dir);
   }
   if (held == platform::Lock::made) platform::remove_file(lock);
   if (error != EEXIST) return directory_taken(site, dir + ": " + std::strerror(error));
@@ -261,7 +292,6 @@ Found<engine::Prepared> build_tournament_dir(const std::string& dir, const Robot
   for (std::size_t i = 0; i < robots.paths.size(); ++i)
     if (Fault fault = check_distinct(robots.paths, i, status)) return *fault;
   if (Fault fault = make_tournament_dir(site)) return *fault;
-  if (std::optional<Failure> failure = hold_places(dir)) return *failure;
   Found<engine::Prepared> prepared = engine::prepare(dir);
   if (!prepared) return prepared.failure();
   for (std::size_t i = 0; i < robots.paths.size(); ++i)

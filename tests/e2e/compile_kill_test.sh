@@ -11,7 +11,7 @@
 . "$E2E_DIR/fault_lib.sh"
 need_strace
 
-CALLS=(mkdir mkdirat symlink symlinkat vfork pidfd_open poll waitid wait4 openat unlink unlinkat rmdir)
+CALLS=(mkdirat symlinkat vfork pidfd_open poll waitid wait4 openat unlink unlinkat rmdir)
 ARGS=(-q -t -a=arch.csv -g=page.html -j=3)
 COMPILE=$'\n\nErrore nella compilazione di un robot!\n'
 

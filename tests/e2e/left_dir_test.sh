@@ -132,24 +132,24 @@ expect_eq "$RC" 0 "earlier lock, same command file: status"
 expect_absent t "earlier lock, same command file: directory removed at the end"
 
 # --- a kill at each call of the record's write, and of the recovery before it ------
-# A new start (mkdir, then the record: pwrite64, ftruncate, fdatasync) and one
-# that recovers the disqualified run's directory (its unlinks, then the
+# A new start (mkdirat, then the record: pwrite64, ftruncate, fdatasync) and one
+# that recovers the disqualified run's directory (its unlinkats, then the
 # record, shorter than the one it replaces). After the kill, one plain start
 # plays the tournament through.
 need_strace
 in_case count
 command_file t.rob 5 1 $(robots 5)
 expect_eq "$(count_calls pwrite64 -q t.rob)" 1 "the record: one write"
-POINTS=("new mkdir 1" "new pwrite64 1" "new ftruncate 1" "new fdatasync 1"
+POINTS=("new mkdirat 1" "new pwrite64 1" "new ftruncate 1" "new fdatasync 1"
   "left pwrite64 1" "left ftruncate 1" "left fdatasync 1")
 in_case count-left
 left_by_disqualified
 rm -f t.dat t.jnl
 # The recovery's removals, before the record.
-strace -qq -o "$SCRATCH/captured/trace" -e trace=unlink,pwrite64 "$QZL" -q t.rob </dev/null >/dev/null 2>&1
-removals=$(sed '/^pwrite64(/q' "$SCRATCH/captured/trace" | grep -c '^unlink(')
+strace -qq -o "$SCRATCH/captured/trace" -e trace=unlinkat,pwrite64 "$QZL" -q t.rob </dev/null >/dev/null 2>&1
+removals=$(sed '/^pwrite64(/q' "$SCRATCH/captured/trace" | grep -c '^unlinkat(')
 expect_eq "$removals" 7 "the recovery removes the report and the six robots"
-for ((n = 1; n <= removals; n++)); do POINTS+=("left unlink $n"); done
+for ((n = 1; n <= removals; n++)); do POINTS+=("left unlinkat $n"); done
 for point in "${POINTS[@]}"; do
   read -r start call n <<< "$point"
   what="killed at $call $n of a $start start"

@@ -18,8 +18,8 @@ std::string engine_base(const std::string& path) {
   return base;
 }
 
-bool place_robot(const std::string& path, const std::string& dir) {
-  return run_command("copy >nul " + path + " " + dir) == 0;
+bool place_robot(const std::string& path, const At&, const std::string& dir_name) {
+  return run_command("copy >nul " + path + " " + dir_name) == 0;
 }
 
 bool make_work_dir(const At&, const std::vector<std::string>&) {

@@ -20,11 +20,12 @@ std::string engine_base(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool place_robot(const std::string& path, const std::string& dir) {
-  std::string file = robot_file(path);
-  std::string target = file.starts_with('/') ? file : "../" + file;
-  std::string link = dir + "/" + engine_base(file);
-  return ::symlink(target.c_str(), link.c_str()) == 0;
+bool place_robot(const std::string& path, const At& dir, const std::string&) {
+  const std::string file = robot_file(path);
+  const std::string target = file.starts_with('/') ? file : "../" + file;
+  const std::string base = engine_base(file);
+  const std::string link = dir.name.empty() ? base : dir.name + "/" + base;
+  return ::symlinkat(target.c_str(), dir.dir, link.c_str()) == 0;
 }
 
 bool make_work_dir(const At& dir, const std::vector<std::string>& names) {

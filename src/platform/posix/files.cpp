@@ -258,6 +258,16 @@ int open_dir(const std::string& path) {
   return ::open(host_path(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
+int open_own_dir(const At& dir) {
+  return ::openat(dir.dir, host_name(dir).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+std::string distrust_dir(int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return std::strerror(errno);
+  return foreign(st, true);
+}
+
 bool same_dir(int at, const std::string& name, int fd) {
   struct stat named, held;
   return ::fstatat(at, host_path(name).c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &held) == 0 &&
@@ -292,6 +302,11 @@ bool list_dir(const At& place, std::vector<std::string>& names) {
 bool is_dir(const std::string& path) {
   struct stat st;
   return ::lstat(host_path(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool is_dir(const At& path) {
+  struct stat st;
+  return ::fstatat(path.dir, host_name(path).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
 }
 
 namespace {
