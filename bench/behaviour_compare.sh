@@ -44,6 +44,8 @@ JOBS=${JOBS:-4}
 FILTERS='pace_text: the session pace that the page and -b print ("Trascorso H:MM:SS",
     "N,N incontri/min|ora", "mancano circa H:MM:SS") has its figures made #, in every file and stream
 round_seconds: the seconds played in a save file'"'"'s I= line (rounds) made #
+journal_fingerprint: the save file'"'"'s fingerprint at the head of a journal beside a save file
+    in rounds made #: it hashes those seconds too
 start_order: the engine'"'"'s argument log of a case at -j>1 (streams/engine.argv.unordered)
     less its first field (the work directory) and sorted: runs in parallel start in any order
     and place; their commits, in table order, are compared through every other output
@@ -62,10 +64,12 @@ pace_text() {
 round_seconds() { sed -E 's/^(I=[0-9]+ )[0-9]+ /\1# /'; }
 temporary_name() { sed -E 's/(\.[a-z]+)\.[A-Za-z0-9]{6}(: |$)/\1.XXXXXX\2/g'; }
 start_order() { cut -f2- | sort; }
+journal_fingerprint() { sed -E '1s/^(qzl-diario [0-9]+ )[0-9a-f]+/\1#/'; }
 # filtered FILE: the file as compared.
 filtered() {
   case $1 in
     *.dat) pace_text < "$1" | round_seconds ;;
+    *.jnl) if grep -q '^I=' "${1%.jnl}.dat" 2>/dev/null; then journal_fingerprint < "$1"; else cat "$1"; fi ;;
     *.unordered) start_order < "$1" ;;
     *) pace_text < "$1" | temporary_name ;;
   esac
@@ -474,12 +478,12 @@ def kill9_x;      case_kill9_x() {
   run 2 qzl -q
 }
 def kill9_jobs4;  case_kill9_jobs4() { stop_at_refresh kill 3 4 -a=t.csv; }
-# compile_hook SIGNAL: the engine's compile pass sends SIGNAL to qzl (and,
-# for KILL, compiles nothing).
+# compile_hook SIGNAL: the engine's compile pass sends SIGNAL to qzl and
+# compiles nothing (whether a compile run writes before qzl ends is timing).
 compile_hook() {
   mkdir -p "$C/tools/compile"
-  printf '#!/bin/sh\ncase " $* " in *" -c "*) %s %s %s qzl ;; esac\nexec %s "$@"\n' \
-    "$([ "$1" = KILL ] && echo exec)" "$C/tools/signal_above" "$1" "$SI/crobots" > "$C/tools/compile/crobots"
+  printf '#!/bin/sh\ncase " $* " in *" -c "*) %s %s qzl; exit 0 ;; esac\nexec %s "$@"\n' \
+    "$C/tools/signal_above" "$1" "$SI/crobots" > "$C/tools/compile/crobots"
   chmod +x "$C/tools/compile/crobots"
 }
 def kill9_compile; case_kill9_compile() {
@@ -668,6 +672,8 @@ def dos_errors;   case_dos_errors() {
 
 if [ $LIST_ONLY = 1 ]; then printf '%s\n' "${CASES[@]}"; exit 0; fi
 [ $# -gt 0 ] && CASES=("$@")
+# Each case plays at its own path: a name given twice would share it.
+[ "$(printf '%s\n' "${CASES[@]}" | sort | uniq -d)" = "" ] || { echo "a case is named twice" >&2; exit 2; }
 
 # --- playing and comparing ------------------------------------------------------
 W=$(mktemp -d "${TMPDIR:-/tmp}/behaviour-compare.XXXXXX")
