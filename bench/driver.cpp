@@ -312,7 +312,7 @@ double time_analisi(std::FILE* log) {
   ts.log = log ? LogMode::fresh : LogMode::none;
   held_outputs().log.hold(ts.dirstring + ".log", log);
   Sinks outputs;
-  outputs.add(archive_sink());
+  outputs.add(archive_sink(ts, held_outputs().archive, held_outputs().page));
   const auto start = Clock::now();
   if (analisi(ts, ts.data, outputs, 0, "L", ts.in.data())) die("analisi rejected the report");
   const double t = seconds_since(start);

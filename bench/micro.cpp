@@ -19,6 +19,7 @@
 #include "results/page_stats.h"
 #include "results/refresh.h"
 #include "results/standings.h"
+#include "results/held_outputs.h"
 #include "run/player.h"
 #include "run/schedule.h"
 #include "setup/savefile.h"
@@ -81,7 +82,7 @@ void BM_aggiorna(benchmark::State& state) {
     state.SkipWithError("the directories cannot be held");
     return;
   }
-  Sinks outputs = tournament_outputs();
+  Sinks outputs = tournament_outputs(ts, held_outputs());
   for (auto _ : state) aggiorna(outputs, ts.data, 10626);
   if (chdir("/") != 0) state.SkipWithError("cannot leave the scratch directory");
   std::remove((std::string(top) + "/torneo.sco").c_str());

@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
   platform::install_signal_handlers();
   // A sender writes its command and is done.
   if (const char* word = command_word(argc, argv)) {
-    if (const std::optional<Failure> failure = comando(word, argc, argv)) exit_on_failure(*failure);
+    if (const std::optional<Failure> failure = comando(ts.versio, word, argc, argv)) exit_on_failure(*failure);
     platform::quit_process(0);
   }
   // The tournament's record, which main hands each layer the parts of it needs.
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
   const Arguments arguments = apply_arguments(tournament, argc, argv);
   if (arguments.shown) end_with(*arguments.shown);
 
-  remove_stale_command();
+  const std::string stale_command = remove_stale_command();
   if (!tournament.quiet) console_banner(tournament.versio);
   if (std::optional<Failure> failure = allocate_table(tournament.in)) exit_on_failure(*failure);
   const TournamentNames names = derive_names(tournament.robstring, tournament.outstring);
@@ -139,9 +139,9 @@ int main(int argc, char** argv) {
   if (const auto page = check_page_file(tournament.pagefile)) exit_on_failure(*page);
   convert_x_mode(tournament.rep, tournament.numinc);
   tournament.extcount = counter_command(tournament.extcount, tournament.log);
-  if (const std::optional<Failure> failure = start_checkpoints(k)) exit_on_failure(*failure);
+  if (const std::optional<Failure> failure = start_checkpoints(tournament, k)) exit_on_failure(*failure);
   if (!tournament.quiet) console::keys_nonblocking();
   platform::enter_tournament_loop();
-  Sinks outputs = tournament_outputs();
-  leave(play_tournament(tournament, *runner, k, outputs));
+  Sinks outputs = tournament_outputs(tournament, held);
+  leave(play_tournament(tournament, *runner, k, outputs, held, stale_command));
 }

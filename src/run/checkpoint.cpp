@@ -14,6 +14,7 @@
 #include "core/fatal.h"
 #include "core/failure.h"
 #include "core/places.h"
+#include "model/settings.h"
 #include "platform/explain.h"
 #include "platform/files.h"
 #include "platform/records.h"
@@ -36,49 +37,52 @@ struct Checkpoints {
   long long journal_bytes = 0;  // its length
   long long base_bytes = 0;     // of the save file it continues
   std::string pending;          // lines of the entries completed since the last checkpoint
+  const TournamentState* tournament = nullptr;  // the one checkpointed, for the abort exit
 };
 Checkpoints cp;
 
-bool on() { return checkpoint_interval() > 0; }
+bool on(const TournamentState& t) { return checkpoint_interval(t) > 0; }
 
-Failure journal_failed() { return Failure{"Errore nel salvataggio!\n", journal_file_name(ts.dirstring) + ": " + std::strerror(errno)}; }
+Failure journal_failed(const TournamentState& t) {
+  return Failure{"Errore nel salvataggio!\n", journal_file_name(t.dirstring) + ": " + std::strerror(errno)};
+}
 
 // Called by the abort exit, from the start directory.
 void keep_on_abort() {
   if (!cp.completed) return;
-  if (const std::string cause = write_save_file(ts, cp.entries, cp.last); !cause.empty())
+  const TournamentState& t = *cp.tournament;
+  if (const std::string cause = write_save_file(t, cp.entries, cp.last); !cause.empty())
     platform::explain("%s", cause.c_str());
   else
-    platform::explain("gli incontri completati sono salvati nel file %s", save_file_name(ts.dirstring).c_str());
+    platform::explain("gli incontri completati sono salvati nel file %s", save_file_name(t.dirstring).c_str());
 }
 
 // The save file of everything completed, and an empty journal after it.
 // Until the journal is emptied it names the save file before, so a kill
 // in between costs nothing.
-std::optional<Failure> write_base(Count k) {
-  if (const std::string cause = write_save_file(ts, k, cp.last); !cause.empty()) return Failure{"Errore nel salvataggio!\n", cause};
-  const std::string head = journal_head(save_file_fingerprint(ts.dirstring, cp.base_bytes));
-  if (!platform::cut_records(cp.journal, 0) || !platform::append_record(cp.journal, head)) return journal_failed();
+std::optional<Failure> write_base(const TournamentState& t, Count k) {
+  if (const std::string cause = write_save_file(t, k, cp.last); !cause.empty()) return Failure{"Errore nel salvataggio!\n", cause};
+  const std::string head = journal_head(save_file_fingerprint(t.dirstring, cp.base_bytes));
+  if (!platform::cut_records(cp.journal, 0) || !platform::append_record(cp.journal, head)) return journal_failed(t);
   cp.journal_bytes = static_cast<long long>(head.size());
   cp.pending.clear();
   return std::nullopt;
 }
 
 // The archive and the log first: the journal's lines count what they hold.
-std::optional<Failure> sync_all() {
-  HeldOutputs& held = held_outputs();
-  if (!held.archive.sync()) return Failure{"Errore nel salvataggio!\n", ts.archive + ": " + std::strerror(errno)};
+std::optional<Failure> sync_all(const TournamentState& t, const HeldOutputs& held) {
+  if (!held.archive.sync()) return Failure{"Errore nel salvataggio!\n", t.archive + ": " + std::strerror(errno)};
   held.log.sync();
   return std::nullopt;
 }
 
-std::optional<Failure> append_pending(bool sync) {
+std::optional<Failure> append_pending(const TournamentState& t, const HeldOutputs& held, bool sync) {
   if (sync)
-    if (std::optional<Failure> failure = sync_all()) return failure;
-  if (!platform::append_record(cp.journal, cp.pending)) return journal_failed();
+    if (std::optional<Failure> failure = sync_all(t, held)) return failure;
+  if (!platform::append_record(cp.journal, cp.pending)) return journal_failed(t);
   cp.journal_bytes += static_cast<long long>(cp.pending.size());
   cp.pending.clear();
-  if (sync && !platform::sync_records(cp.journal)) return journal_failed();
+  if (sync && !platform::sync_records(cp.journal)) return journal_failed(t);
   return std::nullopt;
 }
 }  // namespace
@@ -88,91 +92,99 @@ void reset_checkpoints() {
   cp = Checkpoints{};
 }
 
-std::optional<Failure> start_checkpoints(Count k) {
+std::optional<Failure> start_checkpoints(const TournamentState& t, Count k) {
   cp.entries = k;
-  if (!on()) return std::nullopt;
+  cp.tournament = &t;
+  if (!on(t)) return std::nullopt;
   on_abort(keep_on_abort);
   // The user's alone, as the save file it continues: a resume counts its lines.
-  cp.journal = platform::open_records(journal_file_name(ts.dirstring), true, platform::Readers::owner);
-  if (cp.journal < 0) return journal_failed();
+  cp.journal = platform::open_records(journal_file_name(t.dirstring), true, platform::Readers::owner);
+  if (cp.journal < 0) return journal_failed(t);
   if (const std::string why = platform::distrust_records(cp.journal); !why.empty())
-    return Failure{"Errore nel salvataggio!\n", journal_file_name(ts.dirstring) + ": " + why};
+    return Failure{"Errore nel salvataggio!\n", journal_file_name(t.dirstring) + ": " + why};
   // A new tournament: whatever journal is left belongs to no save file.
-  if (!platform::readable(save_file_name(ts.dirstring)) && !platform::cut_records(cp.journal, 0)) return journal_failed();
+  if (!platform::readable(save_file_name(t.dirstring)) && !platform::cut_records(cp.journal, 0)) return journal_failed(t);
   return std::nullopt;
 }
 
-std::optional<Failure> entry_completed(Count k, bool refresh) {
+std::optional<Failure> entry_completed(const TournamentState& t, const HeldOutputs& held, Count k, bool refresh) {
   if (std::optional<Failure> failure = check_tournament_dir()) return failure;
-  if (!on()) return std::nullopt;
-  const Played now_played = played_now(ts);
-  if (cp.completed) cp.pending += journal_line(ts, cp.last, now_played);
+  if (!on(t)) return std::nullopt;
+  const Played now_played = played_now(t);
+  if (cp.completed) cp.pending += journal_line(t, cp.last, now_played);
   cp.last = now_played;
   const bool first = !cp.completed;
   cp.completed = true;
   const Clock::time_point now = Clock::now();
-  const bool due = now - cp.synced >= std::chrono::seconds(checkpoint_interval());
+  const bool due = now - cp.synced >= std::chrono::seconds(checkpoint_interval(t));
   if (!first && !refresh && !due) return std::nullopt;
   cp.saved_done = cp.last.done;
   if (first || cp.journal_bytes + static_cast<long long>(cp.pending.size()) > cp.base_bytes) {
-    if (std::optional<Failure> failure = write_base(k)) return failure;
+    if (std::optional<Failure> failure = write_base(t, k)) return failure;
     cp.synced = now;
     return std::nullopt;
   }
-  if (std::optional<Failure> failure = append_pending(due)) return failure;
+  if (std::optional<Failure> failure = append_pending(t, held, due)) return failure;
   if (due) cp.synced = now;
   return std::nullopt;
 }
 
-std::optional<Failure> round_checkpoint(Count k) {
+std::optional<Failure> round_checkpoint(const TournamentState& t, Count k) {
   cp.entries = k;
-  if (!on()) return std::nullopt;
+  if (!on(t)) return std::nullopt;
   // The new round's whole table, before any of its entries: the journal
   // never spans two rounds.
-  cp.last = played_at(ts, 0);
+  cp.last = played_at(t, 0);
   cp.completed = true;
   cp.saved_done = 0;
-  if (std::optional<Failure> failure = write_base(k)) return failure;
+  if (std::optional<Failure> failure = write_base(t, k)) return failure;
   cp.synced = Clock::now();
   return std::nullopt;
 }
 
-std::optional<Failure> finish_checkpoints(Count k) {
-  if (!on() || !cp.completed || cp.last.done != k || cp.saved_done == k) return std::nullopt;
-  if (std::optional<Failure> failure = write_base(k)) return failure;
+std::optional<Failure> finish_checkpoints(const TournamentState& t, Count k) {
+  if (!on(t) || !cp.completed || cp.last.done != k || cp.saved_done == k) return std::nullopt;
+  if (std::optional<Failure> failure = write_base(t, k)) return failure;
   cp.saved_done = k;
   return std::nullopt;
 }
 
-std::optional<Failure> save_requested(Count k) {
+std::optional<Failure> save_requested(const TournamentState& t, Count k) {
   on_abort(nullptr);
-  if (std::optional<Failure> failure = save(ts, k)) return failure;
+  if (std::optional<Failure> failure = save(t, k)) return failure;
   if (cp.journal < 0) return std::nullopt;
   // The save file holds everything now.
-  platform::remove_file(journal_file_name(ts.dirstring));
+  platform::remove_file(journal_file_name(t.dirstring));
   return std::nullopt;
 }
 
-void drop_checkpoint() {
-  if (!on()) return;
+void drop_checkpoint(const TournamentState& t) {
+  if (!on(t)) return;
   on_abort(nullptr);
-  platform::remove_file(journal_file_name(ts.dirstring));
-  platform::remove_file(save_file_name(ts.dirstring));
+  platform::remove_file(journal_file_name(t.dirstring));
+  platform::remove_file(save_file_name(t.dirstring));
 }
 
 namespace {
 class CheckpointSink final : public Sink {
  public:
+  CheckpointSink(const TournamentState& t, const HeldOutputs& held) : t_(t), held_(held) {}
   std::optional<Failure> entry_ended(const EntryEnded& entry) override {
-    if (entry.save) return save_requested(entry.entries);
+    if (entry.save) return save_requested(t_, entry.entries);
     if (entry.requested) return std::nullopt;
-    return entry_completed(entry.entries, entry.refresh);
+    return entry_completed(t_, held_, entry.entries, entry.refresh);
   }
-  std::optional<Failure> round_started(const RoundStarted& round) override { return round_checkpoint(round.entries); }
+  std::optional<Failure> round_started(const RoundStarted& round) override { return round_checkpoint(t_, round.entries); }
   std::optional<Failure> ending(const TournamentEnd& end) override {
-    return end.complete ? finish_checkpoints(end.entries) : std::nullopt;
+    return end.complete ? finish_checkpoints(t_, end.entries) : std::nullopt;
   }
+
+ private:
+  const TournamentState& t_;
+  const HeldOutputs& held_;
 };
 }  // namespace
 
-std::unique_ptr<Sink> checkpoint_sink() { return std::make_unique<CheckpointSink>(); }
+std::unique_ptr<Sink> checkpoint_sink(const TournamentState& t, const HeldOutputs& held) {
+  return std::make_unique<CheckpointSink>(t, held);
+}

@@ -12,7 +12,8 @@ namespace {
 class RemoteCommandWord : public unit::StateTest {
  protected:
   unit::ScratchDir dir;
-  std::string word_of(const std::string& content) { return read_command_word(dir.file("cmnd", content)); }
+  Controls controls;
+  std::string word_of(const std::string& content) { return read_command_word(controls, dir.file("cmnd", content)); }
 };
 
 TEST_F(RemoteCommandWord, FirstWordOfTheFile) {
@@ -49,7 +50,7 @@ TEST_F(RemoteCommandWord, HugeWordIsCutTo127Characters) {
 }
 
 TEST_F(RemoteCommandWord, MissingFileGivesNoWord) {
-  EXPECT_EQ(read_command_word(dir.path() + "/absent"), "");
+  EXPECT_EQ(read_command_word(controls, dir.path() + "/absent"), "");
 }
 
 }  // namespace

@@ -38,13 +38,18 @@ constexpr int kWindowPerJob = 4;
 
 // What the player reads and moves on of the tournament: its settings
 // (read only), the match table, whose entries take their runs' orders, the
-// score table the reports count into, the entry being played and the rounds.
+// score table the reports count into, the entry being played and the rounds;
+// the controls that look for requests, the time row, and the outputs main
+// holds (the session's clock, the round sums).
 struct Play {
   const TournamentState& settings;
   std::vector<signed char>& in;
   ScoreTable& data;
   std::int32_t& c;
   RoundsOf rounds;
+  Controls& controls;
+  TimeRow& row;
+  HeldOutputs& held;
 };
 
 int jobs(const TournamentState& settings) { return std::max(settings.jobs, 1); }
@@ -79,7 +84,7 @@ WindowPlan plan_of(const Play& play, Count k, RunPlaces places, const EntryPace&
   plan.drawn = [&settings, &bias = play.rounds.bias, k](std::int32_t entry) {
     console::before_run(bias + entry + 1, bias + static_cast<long>(k), !settings.fake, settings.f2f);
   };
-  plan.await = [](Runner& runner, int limit_ms) { return await_run_end(runner, limit_ms); };
+  plan.await = [&row = play.row](Runner& runner, int limit_ms) { return row.await_run_end(runner, limit_ms); };
   plan.paced = pace.needed();
   plan.second = clock.second;
   plan.to_next_second = clock.to_next_second;
@@ -88,7 +93,7 @@ WindowPlan plan_of(const Play& play, Count k, RunPlaces places, const EntryPace&
 
 // After a save request only the current entry's runs are still played.
 std::int32_t last_entry(const Play& play, Count k) {
-  return exitmode == ExitMode::playing ? static_cast<std::int32_t>(k) - 1 : play.c;
+  return play.controls.exit == ExitMode::playing ? static_cast<std::int32_t>(k) - 1 : play.c;
 }
 
 // The entry takes the run's order, as if the table had been shuffled in
@@ -137,23 +142,23 @@ RoundPlayed play_entries(const Play& play, RunWindow& window, const RunPlaces& p
   RoundPlayed played;
   Int rp = 0;
   for (c = 0; static_cast<Count>(c) < k;) {
-    if (rp == 0) show_progress(k);
+    if (rp == 0) show_progress(play.settings, k);
     window.fill(last_entry(play, k));
     if ((played.failed = commit_next(play, window, places, outputs, k))) return played;
     // Its report read, its place may take a run: dispatch before writing.
     window.collect(last_entry(play, k));
-    held_outputs().session.count_run();
+    play.held.session.count_run();
     bool whole = true;  // every run of the entry played
-    if (exitmode == ExitMode::playing) {
-      if (std::optional<Failure> failure = poll(outputs, k)) {
+    if (play.controls.exit == ExitMode::playing) {
+      if (std::optional<Failure> failure = poll(play.controls, play.settings, outputs, k)) {
         played.failed = failed_with(std::move(*failure));
         return played;
       }
       // A signal's save is shown by the next wait.
-      if (!platform::stop_requested()) show_time();
-      if (exitmode == ExitMode::save) window.stop_after(c);
+      if (!platform::stop_requested()) play.row.show();
+      if (play.controls.exit == ExitMode::save) window.stop_after(c);
       // A quit ends the entry here.
-      if (exitmode == ExitMode::quit) {
+      if (play.controls.exit == ExitMode::quit) {
         whole = rp + 1 == rep;
         rp = rep - 1;
       }
@@ -161,7 +166,7 @@ RoundPlayed play_entries(const Play& play, RunWindow& window, const RunPlaces& p
     if (++rp < rep) continue;
     rp = 0;
     played.complete = whole && static_cast<Count>(c) + 1 == k;
-    Found<bool> go_on = entry_ended(outputs, k);
+    Found<bool> go_on = entry_ended(play.controls, play.settings, outputs, play.held.rounds, k);
     if (!go_on) {
       played.failed = failed_with(go_on.failure());
       return played;
@@ -177,22 +182,26 @@ SecondClock platform_clock() {
   return SecondClock{[] { return platform::clock_seconds(); }, [] { return platform::ms_to_next_second(); }};
 }
 
-Ending play_tournament(TournamentState& tournament, Runner& runner, Count k, Sinks& outputs, const SecondClock& clock) {
+Ending play_tournament(TournamentState& tournament, Runner& runner, Count k, Sinks& outputs, HeldOutputs& held,
+                       const std::string& stale_command, const SecondClock& clock) {
   const TournamentState& settings = tournament;
-  const Play play{settings, tournament.in, tournament.data, tournament.c, rounds_of(tournament)};
+  Controls controls;
+  controls.stale_stamp = stale_command;
+  TimeRow row(settings, controls, held);
+  const Play play{settings, tournament.in, tournament.data, tournament.c, rounds_of(tournament), controls, row, held};
   const std::span<const std::string> robots(settings.srob.data(), static_cast<std::size_t>(settings.numrob));
   announce_pace(settings, k);
   const RunPlaces places = window_places(settings, k);
   if (std::optional<Failure> failure = make_work_dirs(places.dirs, robots, settings.dirstring))
     return failed_with(std::move(*failure));
-  start_clock(k);
+  row.start_clock(k);
   // A round's runs are of the same entries as the last's: the pace goes on.
   EntryPace pace = start_pace(settings, clock.second());
   std::optional<Ending> failed;
   // A round's last run has been committed: the next round's runs start as
   // soon as it is decided.
   bool later_round = false;
-  const bool complete = play_rounds(k, play.rounds, [&](Count entries) {
+  const bool complete = play_rounds(k, play.rounds, controls, [&](Count entries) {
     if (later_round)
       if (std::optional<Failure> failure = outputs.round_started(RoundStarted{entries})) {
         failed = failed_with(std::move(*failure));
@@ -211,19 +220,19 @@ Ending play_tournament(TournamentState& tournament, Runner& runner, Count k, Sin
   });
   if (failed) return std::move(*failed);
   remove_work_dirs(places.dirs, robots);
-  return close_tournament(outputs, k, complete);
+  return close_tournament(controls, settings, outputs, k, complete);
 }
 
-Sinks tournament_outputs() {
+Sinks tournament_outputs(const TournamentState& t, HeldOutputs& held) {
   Sinks outputs;
-  outputs.add(checkpoint_sink());
-  outputs.add(log_sink());
-  outputs.add(archive_sink());
-  outputs.add(counter_sink());
+  outputs.add(checkpoint_sink(t, held));
+  outputs.add(log_sink(held.log));
+  outputs.add(archive_sink(t, held.archive, held.page));
+  outputs.add(counter_sink(t));
   outputs.add(screen_leaving_sink());
-  outputs.add(results_file_sink());
-  outputs.add(page_sink());
-  outputs.add(progress_line_sink());
-  outputs.add(screen_sink());
+  outputs.add(results_file_sink(t));
+  outputs.add(page_sink(t, held));
+  outputs.add(progress_line_sink(t, held.session));
+  outputs.add(screen_sink(t));
   return outputs;
 }

@@ -7,8 +7,10 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "qzl/state.h"
+#include "results/held_outputs.h"
 #include "results/sink.h"
 #include "run/ending.h"
 #include "run/runner.h"
@@ -24,11 +26,15 @@ SecondClock platform_clock();
 // Plays entries 0 to k-1 of the tournament's match table (and, in rounds,
 // the rounds after) through runner with up to its jobs runs in flight,
 // counting them into its score table and telling outputs of every run,
-// entry, round, refresh and of the end; closes the tournament and says how
-// it ended. A failure is handed back at once, with nothing closed.
-Ending play_tournament(TournamentState& tournament, Runner& runner, Count k, Sinks& outputs,
-                       const SecondClock& clock = platform_clock());
+// entry, round, refresh and of the end, and counting the session's pace on
+// held's clock; closes the tournament and says how it ended. A failure is
+// handed back at once, with nothing closed. The start directory's command
+// file stamped stale_command (the one left there at the start, see
+// remove_stale_command) is never acted on.
+Ending play_tournament(TournamentState& tournament, Runner& runner, Count k, Sinks& outputs, HeldOutputs& held,
+                       const std::string& stale_command, const SecondClock& clock = platform_clock());
 // The outputs of a tournament, each told the player's events in this
 // order: the checkpoints, the log, the archive, the counting program, the
-// screen's leaving, the results file, the page, the -b line and the screen.
-Sinks tournament_outputs();
+// screen's leaving, the results file, the page, the -b line and the screen;
+// each reads t and writes its part of held.
+Sinks tournament_outputs(const TournamentState& t, HeldOutputs& held);

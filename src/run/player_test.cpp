@@ -163,7 +163,7 @@ class Player : public unit::StateTest {
     recorder->request_at = requests;
     outputs.add(std::move(recorder));
     const SecondClock clock{[this] { return engine.now; }, [] { return 2; }};
-    return play_tournament(ts, engine, k, outputs, clock);
+    return play_tournament(ts, engine, k, outputs, held_outputs(), "", clock);
   }
 };
 
@@ -243,7 +243,6 @@ TEST_F(Player, AResumedTournamentEndsAsTheUninterruptedOne) {
   // The resume: the entries left at the front of the table, the one played counted.
   const auto data = ts.data;
   const std::vector<signed char> left(ts.in.begin() + 2, ts.in.end());
-  reset_controls();
   requests.clear();
   const Count k = duels(1) - 1;
   ts.data = data;

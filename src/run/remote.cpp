@@ -10,7 +10,6 @@
 #include "platform/explain.h"
 #include "platform/files.h"
 #include "platform/signals.h"
-#include "qzl/state.h"
 #include "setup/startup.h"
 #include "text/texts.h"
 
@@ -47,8 +46,8 @@ void tell_if_idle(bool named, const std::string& path) {
 }
 }  // namespace
 
-std::optional<Failure> comando(const char* cm, int argc, char** argv) {
-  console_banner(ts.versio);
+std::optional<Failure> comando(const std::string& version, const char* cm, int argc, char** argv) {
+  console_banner(version);
   std::string path;
   if (argc > 2) {
     path = argv[2];

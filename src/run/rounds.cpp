@@ -64,10 +64,11 @@ bool next_round(Count& k, const RoundsOf& rounds) {
   return true;
 }
 
-bool play_rounds(Count& k, const RoundsOf& rounds, const std::function<bool(Count)>& play_round) {
+bool play_rounds(Count& k, const RoundsOf& rounds, const Controls& controls,
+                 const std::function<bool(Count)>& play_round) {
   for (;;) {
     const bool complete = play_round(k);
-    if (!complete || exitmode != ExitMode::playing || !in_rounds(rounds.settings) || !next_round(k, rounds))
+    if (!complete || controls.exit != ExitMode::playing || !in_rounds(rounds.settings) || !next_round(k, rounds))
       return complete;
   }
 }

@@ -10,6 +10,7 @@
 
 #include "qzl/state.h"
 #include "results/page_stats.h"
+#include "run/controls.h"
 
 enum class RoundVerdict { settled, limit, another };
 
@@ -36,6 +37,7 @@ inline RoundsOf rounds_of(TournamentState& t) { return RoundsOf{t, t.in, t.bias,
 bool next_round(Count& k, const RoundsOf& rounds);
 // The rounds of a tournament: play_round plays the k entries of the table
 // and says whether it played them all; after each round played whole, and
-// with no request waiting, next_round decides on the next one. A tournament
-// not in rounds plays its one round. Whether the last round was played whole.
-bool play_rounds(Count& k, const RoundsOf& rounds, const std::function<bool(Count)>& play_round);
+// with no request waiting in controls, next_round decides on the next one.
+// A tournament not in rounds plays its one round. Whether the last round was
+// played whole.
+bool play_rounds(Count& k, const RoundsOf& rounds, const Controls& controls, const std::function<bool(Count)>& play_round);

@@ -144,7 +144,7 @@ class RoundLoop : public Rounds {
 TEST_F(RoundLoop, StopsAfterTheRoundThatSettlesTheRanking) {
   margin = 4;
   Count k = build_schedule(ts.in, ts);
-  ASSERT_TRUE(play_rounds(k, rounds_of(ts), player()));
+  ASSERT_TRUE(play_rounds(k, rounds_of(ts), Controls{}, player()));
   EXPECT_GT(rounds_played, 1);
   EXPECT_LT(rounds_played, static_cast<int>(kDefaultRounds));
   EXPECT_EQ(ts.round, rounds_played);
@@ -156,7 +156,7 @@ TEST_F(RoundLoop, EqualRobotsPlayToTheLimitAndAQuitEndsTheRound) {
   margin = 0;
   ts.round_limit = 4;
   Count k = build_schedule(ts.in, ts);
-  ASSERT_TRUE(play_rounds(k, rounds_of(ts), player()));
+  ASSERT_TRUE(play_rounds(k, rounds_of(ts), Controls{}, player()));
   EXPECT_EQ(rounds_played, 4);
   EXPECT_EQ(entries_played, 12u);
   EXPECT_EQ(ts.bias, 9) << "the entries of the rounds before the last";
@@ -165,12 +165,12 @@ TEST_F(RoundLoop, EqualRobotsPlayToTheLimitAndAQuitEndsTheRound) {
   quit_at_entry = 2;
   ts.round = 1;
   k = build_schedule(ts.in, ts);
-  EXPECT_FALSE(play_rounds(k, rounds_of(ts), player()));
+  EXPECT_FALSE(play_rounds(k, rounds_of(ts), Controls{}, player()));
   EXPECT_EQ(rounds_played, 2);
   EXPECT_EQ(ts.round, 2);
   ts.settle = 0;
   rounds_played = 0;
-  EXPECT_TRUE(play_rounds(k, rounds_of(ts), player())) << "not in rounds: one round";
+  EXPECT_TRUE(play_rounds(k, rounds_of(ts), Controls{}, player())) << "not in rounds: one round";
   EXPECT_EQ(rounds_played, 1);
 }
 
@@ -179,7 +179,7 @@ TEST_F(RoundLoop, EqualRobotsPlayToTheLimitAndAQuitEndsTheRound) {
 TEST_F(RoundLoop, AResumeGoesOnInItsRoundToTheSameEnd) {
   margin = 2;
   Count k = build_schedule(ts.in, ts);
-  ASSERT_TRUE(play_rounds(k, rounds_of(ts), player()));
+  ASSERT_TRUE(play_rounds(k, rounds_of(ts), Controls{}, player()));
   const int rounds = rounds_played;
   const auto data = ts.data;
   ASSERT_GT(rounds, 2);
@@ -190,7 +190,7 @@ TEST_F(RoundLoop, AResumeGoesOnInItsRoundToTheSameEnd) {
   rounds_played = 0;
   k = build_schedule(ts.in, ts);
   quit_at_entry = 2;
-  ASSERT_FALSE(play_rounds(k, rounds_of(ts), player()));
+  ASSERT_FALSE(play_rounds(k, rounds_of(ts), Controls{}, player()));
   ts.c = 0;
   fold_round_entry(held_outputs().rounds, entry_width());
   const std::vector<signed char> left(ts.in.begin() + 2, ts.in.begin() + 6);
@@ -200,7 +200,7 @@ TEST_F(RoundLoop, AResumeGoesOnInItsRoundToTheSameEnd) {
   ts.bias = bias;
   k = 2;
   quit_at_entry = -1;
-  ASSERT_TRUE(play_rounds(k, rounds_of(ts), player()));
+  ASSERT_TRUE(play_rounds(k, rounds_of(ts), Controls{}, player()));
   EXPECT_EQ(ts.round, rounds);
   EXPECT_EQ(ts.data, data);
 }

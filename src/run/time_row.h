@@ -4,6 +4,7 @@
 // and only where the screen has the row (not in quiet mode, nor in the DOS
 // build, whose engine copy writes below the standings).
 #pragma once
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -11,18 +12,45 @@
 #include "platform/process.h"
 #include "platform/robots.h"
 #include "qzl/state.h"
+#include "results/held_outputs.h"
 #include "results/pace.h"
+#include "run/controls.h"
 #include "run/runner.h"
 
-// The session's clock starts with its loop: k entries of rep runs each.
-void start_clock(Count k);
-// Forgets the row, as at the program's start.
-void reset_time_row();
-// Draws the time row when a second has passed or the request has changed.
-void show_time();
+// The row of one session, held by the player: it shows the requests of its
+// controls, counts the session's pace on held's clock and writes held's
+// page when a refresh left it due.
+class TimeRow {
+ public:
+  TimeRow(const TournamentState& t, Controls& controls, HeldOutputs& held) : t_(t), controls_(controls), held_(held) {}
+  // The session's clock starts with its loop: k entries of t.rep runs each.
+  void start_clock(Count k);
+  // Draws the row when a second has passed or the request has changed.
+  void show();
+  // Waits for any engine run of runner so that the row goes on and keys,
+  // signals and remote commands are answered on it while the engine plays:
+  // the run that ended; id -1 when none runs, or when a second signal asks
+  // for the abort; nothing once limit_ms have passed (-1: no limit).
+  std::optional<RunEnd> await_run_end(Runner& runner, int limit_ms);
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  std::string request();
+  std::string request_text(ExitMode request) const;
+  std::string after_run(const char* what) const;
+  int ms_to_next_draw() const;
+
+  const TournamentState& t_;
+  Controls& controls_;
+  HeldOutputs& held_;
+  bool running_ = false;
+  bool drawn_ = false;
+  Clock::time_point drawn_at_;
+  std::string shown_request_;
+};
+
 // The time row's text with no request waiting is pace_text (results/pace.h).
-// Waits for any engine run of runner so that the time row goes on and keys,
-// signals and remote commands are answered on it while the engine plays:
-// the run that ended; id -1 when none runs, or when a second signal asks
-// for the abort; nothing once limit_ms have passed (-1: no limit).
+// Waits for any engine run of runner with no row on the screen: the run that
+// ended, id -1 when none runs or on an abort, nothing after limit_ms (-1: no
+// limit).
 std::optional<RunEnd> await_run_end(Runner& runner, int limit_ms);

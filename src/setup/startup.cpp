@@ -16,8 +16,6 @@
 #include "setup/init.h"
 #include "text/texts.h"
 
-StartupState startup_state;
-
 namespace {
 bool is_lock_name(const std::string& name) {
   const std::string key = platform::file_name_key(name);
@@ -35,22 +33,20 @@ bool tournament_playing_in(const std::string& dir) {
   return false;
 }
 
-void remove_stale_command() {
-  std::string refusal;
-  platform::FilePtr fp(platform::open_command_file(kStartCommandFile, &refusal, &startup_state.stale_stamp));
+std::string remove_stale_command() {
+  std::string refusal, stamp;
+  platform::FilePtr fp(platform::open_command_file(kStartCommandFile, &refusal, &stamp));
   if (!refusal.empty()) {
     platform::explain("%s: %s: lasciato com'e'", kStartCommandFile, refusal.c_str());
-    return;
+    return stamp;
   }
-  if (!fp) return;
+  if (!fp) return stamp;
   fp.reset();
   // Sent to the tournaments playing here, which have yet to read it.
-  if (tournament_playing_in(".")) return;
+  if (tournament_playing_in(".")) return stamp;
   platform::remove_file(kStartCommandFile);
-  startup_state.stale_stamp.clear();
+  return {};
 }
-
-const std::string& stale_command() { return startup_state.stale_stamp; }
 
 std::optional<Failure> allocate_table(std::vector<signed char>& table) {
   try {

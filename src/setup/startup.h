@@ -10,22 +10,12 @@
 
 // The start directory's command file, as senders without a name write it.
 inline constexpr const char* kStartCommandFile = "cmnd";
-// What the start-up keeps for later; a test starts from a fresh one.
-struct StartupState {
-  // The start directory's command file as this tournament found it at its
-  // start, when it was left there: never acted on.
-  std::string stale_stamp;
-};
-extern StartupState startup_state;
-
 // Removes the command file an earlier run left in the start directory,
 // unless it is another user's (named on standard error, and left alone) or
 // a tournament plays here that has still to read it; one that stays is
-// never acted on by this tournament.
-void remove_stale_command();
-// What tells the command file left at the start from any later one (see
-// platform::open_command_file); empty when none was left.
-const std::string& stale_command();
+// never acted on by this tournament. What tells the one that stays from any
+// later one (see platform::open_command_file); empty when none stays.
+std::string remove_stale_command();
 // Whether a tournament is being played from dir (its lock held), or might be.
 bool tournament_playing_in(const std::string& dir);
 // The match table, zero-filled; "Memoria non allocata" when it cannot be had.

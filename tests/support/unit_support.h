@@ -28,10 +28,7 @@ namespace unit {
 inline void reset_state() {
   ts = TournamentState{};
   reset_checkpoints();
-  reset_controls();
-  reset_time_row();
   reset_held_outputs();
-  startup_state = StartupState{};
 }
 
 // Every test starts from the state the process starts with.
