@@ -16,9 +16,8 @@
 namespace {
 const char* const kSave = "Salvataggio richiesto: al termine dell'incontro in corso";
 
-// The milliseconds from now to until, none below 0; -1 with no limit.
-int ms_left(bool limited, std::chrono::steady_clock::time_point until) {
-  if (!limited) return -1;
+// The milliseconds from now to until, none below 0.
+int ms_left(std::chrono::steady_clock::time_point until) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
   return static_cast<int>(std::max<long long>(left, 0));
 }
@@ -84,7 +83,7 @@ std::optional<RunEnd> TimeRow::await_run_end(Runner& runner, int limit_ms) {
     // A page the last refreshes left due is written while the engine plays.
     if (const int page = held_.page.due_ms(); page >= 0 && (timeout < 0 || page < timeout)) timeout = page;
     if (limit_ms >= 0) {
-      const int left = ms_left(true, until);
+      const int left = ms_left(until);
       if (left <= 0) return std::nullopt;
       if (timeout < 0 || left < timeout) timeout = left;
     }
@@ -92,15 +91,5 @@ std::optional<RunEnd> TimeRow::await_run_end(Runner& runner, int limit_ms) {
     if (platform::abort_requested()) return RunEnd{};
     if (const auto failed = held_.page.write_due(t_, held_.session.pace())) stop(*failed);
     show();
-  }
-}
-
-std::optional<RunEnd> await_run_end(Runner& runner, int limit_ms) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
-  for (;;) {
-    const int left = ms_left(limit_ms >= 0, until);
-    if (left == 0) return std::nullopt;
-    if (const std::optional<RunEnd> end = runner.wait(left, false)) return *end;
-    if (platform::abort_requested()) return RunEnd{};
   }
 }

@@ -50,7 +50,3 @@ class TimeRow {
 };
 
 // The time row's text with no request waiting is pace_text (results/pace.h).
-// Waits for any engine run of runner with no row on the screen: the run that
-// ended, id -1 when none runs or on an abort, nothing after limit_ms (-1: no
-// limit).
-std::optional<RunEnd> await_run_end(Runner& runner, int limit_ms);
