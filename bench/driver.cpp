@@ -32,6 +32,11 @@
 #include "results/outputs.h"
 #include "results/match_log.h"
 
+namespace {
+// The tournament record this benchmark plays with.
+TournamentState ts;
+}  // namespace
+
 extern char** environ;
 namespace fs = std::filesystem;
 

@@ -25,6 +25,11 @@
 #include "setup/savefile.h"
 
 namespace {
+// The tournament record this benchmark plays with.
+TournamentState ts;
+}  // namespace
+
+namespace {
 void twenty_four_robots() {
   ts = TournamentState{};
   ts.numrob = 24;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "core/failure.h"
 #include "core/fatal.h"
@@ -46,8 +47,10 @@ namespace {
 // command file that cannot be opened shows the help (help_asked: "?" named it).
 Count start_new(TournamentState& tournament, bool help_asked) {
   platform::FilePtr fp(platform::open_file(tournament.robstring, "rb"));
-  if (!fp)
-    end_with(show_help(tournament, help_asked, "file di comando " + tournament.robstring + ": " + std::strerror(errno)));
+  if (!fp) {
+    const std::string why = "file di comando " + tournament.robstring + ": " + std::strerror(errno);
+    end_with(show_help(tournament, help_asked, why));
+  }
   if (std::optional<Failure> failure = init(tournament, fp.get())) exit_on_failure(*failure);
   fp.reset();
   for (int i = 0; i < tournament.numrob; ++i) tournament.data[i] = {0, 0, 0};
@@ -85,13 +88,13 @@ long long total_matches(const TournamentState& settings, Count k) {
 
 int main(int argc, char** argv) {
   platform::install_signal_handlers();
+  // The tournament's record, which main hands each layer the parts of it needs.
+  TournamentState tournament;
   // A sender writes its command and is done.
   if (const char* word = command_word(argc, argv)) {
-    if (const std::optional<Failure> failure = comando(ts.versio, word, argc, argv)) exit_on_failure(*failure);
+    if (const std::optional<Failure> failure = comando(tournament.versio, word, argc, argv)) exit_on_failure(*failure);
     platform::quit_process(0);
   }
-  // The tournament's record, which main hands each layer the parts of it needs.
-  TournamentState& tournament = ts;
   const Arguments arguments = apply_arguments(tournament, argc, argv);
   if (arguments.shown) end_with(*arguments.shown);
 

@@ -85,9 +85,6 @@ struct TournamentState {
   bool gtest = false;    // -g named the page: G= lines leave it as it is
 };
 
-// The one instance, for the whole process.
-inline TournamentState ts;
-
 // What the settings say (matches per run, limits, rounds): one place,
-// taking the record; included here for the callers of the one instance.
+// taking the record; included here for the callers of the record.
 #include "model/settings.h"

@@ -38,9 +38,3 @@ inline Int most_rounds(const TournamentState& s) {
 // Bytes per match-table entry: the robots of one combination.
 inline int entry_width(const TournamentState& s) { return s.f2f ? 2 : 4; }
 
-// The same of the process's one record, for the callers that still read it.
-inline Int run_limit() { return run_limit(ts); }
-inline Int checkpoint_interval() { return checkpoint_interval(ts); }
-inline bool in_rounds() { return in_rounds(ts); }
-inline Int most_rounds() { return most_rounds(ts); }
-inline int entry_width() { return entry_width(ts); }

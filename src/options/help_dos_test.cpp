@@ -8,6 +8,11 @@
 #include "setup/options.h"
 
 namespace {
+// The tournament record this test plays with.
+TournamentState ts;
+}  // namespace
+
+namespace {
 
 TEST(DosHelp, PagesAsEver) { EXPECT_EQ(unit::help_pages(), unit::file_text(QZL_FIXTURES "/unit/dos_help_pages.txt")); }
 

@@ -18,7 +18,7 @@ namespace {
 
 ReportTail words(std::vector<std::string> w) { return ReportTail{std::move(w)}; }
 // The entry being played.
-const signed char* current() { return &ts.in[static_cast<std::size_t>(ts.c) * entry_width()]; }
+const signed char* current() { return &ts.in[static_cast<std::size_t>(ts.c) * entry_width(ts)]; }
 
 TEST(NameMatches, CharacterSetOfTheEngineName) {
   const struct {

@@ -87,7 +87,7 @@ TEST_F(Rounds, EqualRobotsRunToTheLimitInRounds) {
 TEST_F(Rounds, ALimitInHoursCountsTheSecondsOfEverySession) {
   ts.hour_limit = 2;
   round(0);
-  EXPECT_EQ(most_rounds(), 0) << "no limit of rounds";
+  EXPECT_EQ(most_rounds(ts), 0) << "no limit of rounds";
   EXPECT_EQ(verdict_after(50, 7199), RoundVerdict::another);
   EXPECT_EQ(verdict_after(50, 7200), RoundVerdict::limit);
 }
@@ -192,7 +192,7 @@ TEST_F(RoundLoop, AResumeGoesOnInItsRoundToTheSameEnd) {
   quit_at_entry = 2;
   ASSERT_FALSE(play_rounds(k, rounds_of(ts), Controls{}, player()));
   ts.c = 0;
-  fold_round_entry(held_outputs().rounds, entry_width());
+  fold_round_entry(held_outputs().rounds, entry_width(ts));
   const std::vector<signed char> left(ts.in.begin() + 2, ts.in.begin() + 6);
   const std::int32_t bias = ts.bias + 1;
   // The resume: the entries left of round 2 at the front of the table.
@@ -208,12 +208,12 @@ TEST_F(RoundLoop, AResumeGoesOnInItsRoundToTheSameEnd) {
 // The level a look needs is shown rounded up, the level reached rounded
 // down: a text never asks less than the rule, nor claims more than it has.
 TEST_F(Rounds, LevelsAreShownToATenthOfAPerCent) {
-  EXPECT_EQ(needed_text(1, ts.settle, most_rounds()), "99,5") << "95 % over 10 rounds";
+  EXPECT_EQ(needed_text(1, ts.settle, most_rounds(ts)), "99,5") << "95 % over 10 rounds";
   ts.round_limit = 3;
-  EXPECT_EQ(needed_text(2, ts.settle, most_rounds()), "98,4") << "1 - 5 % / 3 = 98,33..";
+  EXPECT_EQ(needed_text(2, ts.settle, most_rounds(ts)), "98,4") << "1 - 5 % / 3 = 98,33..";
   ts.hour_limit = 1;
-  EXPECT_EQ(needed_text(1, ts.settle, most_rounds()), "97,5") << "no limit of rounds: 5 % / (1 x 2) at the first look";
-  EXPECT_EQ(needed_text(4, ts.settle, most_rounds()), "99,8") << "5 % / 20";
+  EXPECT_EQ(needed_text(1, ts.settle, most_rounds(ts)), "97,5") << "no limit of rounds: 5 % / (1 x 2) at the first look";
+  EXPECT_EQ(needed_text(4, ts.settle, most_rounds(ts)), "99,8") << "5 % / 20";
   EXPECT_EQ(reached_text(0.99749), "99,7");
   EXPECT_EQ(reached_text(0.995), "99,5");
   EXPECT_EQ(reached_text(1.0), "100,0");

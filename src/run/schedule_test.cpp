@@ -35,7 +35,7 @@ class Schedule : public unit::StateTest {
 
   // The entries held by the table, read back as robot indices.
   std::vector<Entry> table(Count k) const {
-    const int width = entry_width();
+    const int width = entry_width(ts);
     std::vector<Entry> entries;
     for (Count e = 0; e < k; ++e) {
       Entry entry;

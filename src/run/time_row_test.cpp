@@ -34,7 +34,7 @@ TEST(TimeRow, PaceAndTimeLeft) {
       {10, 5, 5, 1, "Trascorso 0:00:10  -  30,0 incontri/min  -  mancano circa 0:00:00"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(pace_text(c.seconds, c.done, c.total, c.rep, in_rounds()), c.text) << c.seconds << " s, " << c.done << " of " << c.total;
+    EXPECT_EQ(pace_text(c.seconds, c.done, c.total, c.rep, false), c.text) << c.seconds << " s, " << c.done << " of " << c.total;
 }
 
 }  // namespace

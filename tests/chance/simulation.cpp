@@ -8,6 +8,11 @@
 #include "qzl/state.h"
 #include "results/page_stats.h"
 
+namespace {
+// The tournament record this simulation plays with.
+TournamentState ts;
+}  // namespace
+
 namespace chance_sim {
 
 namespace {

@@ -11,6 +11,9 @@
 #include "platform/exit.h"
 #include "qzl/state.h"
 
+// The tournament record the fuzz targets play with.
+inline TournamentState ts;
+
 namespace fuzz {
 // The state as the program starts, with the match table allocated.
 inline void reset_state() {

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (k) {
       // What the loop will index: every entry inside the table, every
       // robot index a row of the score table.
-      const std::size_t width = static_cast<std::size_t>(entry_width());
+      const std::size_t width = static_cast<std::size_t>(entry_width(ts));
       if (static_cast<std::size_t>(*k) * width > ts.in.size()) std::abort();
       for (std::size_t i = 0; i < static_cast<std::size_t>(*k) * width; ++i)
         if (ts.in[i] < 0 || ts.in[i] >= ts.numrob) std::abort();

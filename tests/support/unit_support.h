@@ -22,6 +22,10 @@
 #include "setup/savefile.h"
 #include "setup/startup.h"
 
+// The record the unit tests play with, as main holds the program's: each
+// test starts from a fresh one.
+inline TournamentState ts;
+
 namespace unit {
 
 // The state the process starts with: the tournament's and each module's.

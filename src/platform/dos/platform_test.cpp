@@ -18,6 +18,11 @@
 #include "setup/options.h"
 
 namespace {
+// The tournament record this test plays with.
+TournamentState ts;
+}  // namespace
+
+namespace {
 namespace fs = std::filesystem;
 
 TEST(DosGetval, KeepsTheLow16Bits) {
