@@ -319,7 +319,7 @@ double time_analisi(std::FILE* log) {
   Sinks outputs;
   outputs.add(archive_sink(ts, held_outputs().archive, held_outputs().page));
   const auto start = Clock::now();
-  if (analisi(ts, ts.data, outputs, 0, "L", ts.in.data())) die("analisi rejected the report");
+  if (analisi(ts, ts.data, held_outputs(), outputs, 0, "L", ts.in.data())) die("analisi rejected the report");
   const double t = seconds_since(start);
   held_outputs().log.release();
   return t;

@@ -59,10 +59,10 @@ Count start_new(TournamentState& tournament, bool help_asked) {
 
 // A saved tournament: the rest of the save file and what its journal
 // adds, checked before anything is built, then the directory.
-Count resume(TournamentState& tournament, platform::FilePtr& savefile) {
+Count resume(TournamentState& tournament, RoundSums& round_sums, platform::FilePtr& savefile) {
   Found<Count> saved = resume_save_file(tournament, savefile.get());
   if (!saved) exit_on_failure(saved.failure());
-  Found<Count> k = apply_journal(tournament, held_outputs().rounds, *saved);
+  Found<Count> k = apply_journal(tournament, round_sums, *saved);
   if (!k) exit_on_failure(k.failure());
   savefile.reset();
   Found<engine::Prepared> engine =
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
   if (!chosen) exit_on_failure(chosen.failure());
   const bool nuovo = *chosen;
   if (!tournament.quiet) show_start_messages(nuovo);
-  const Count entries = nuovo ? start_new(tournament, arguments.help_asked) : resume(tournament, savefile);
+  const Count entries = nuovo ? start_new(tournament, arguments.help_asked) : resume(tournament, held_outputs().rounds, savefile);
   if (const std::optional<Failure> failure = check_output_names(tournament)) exit_on_failure(*failure);
   const std::unique_ptr<Runner> runner = process_runner(run_limit(tournament));
   // The robots as the engine will read them, new or resumed: their files

@@ -8,11 +8,10 @@
 #include "results/report.h"
 #include "results/round_sums.h"
 
-std::optional<Failure> analisi(const TournamentState& settings, ScoreTable& data, Sinks& outputs, std::int32_t index,
-                               const std::string& report, const signed char* entry, int width) {
+std::optional<Failure> analisi(const TournamentState& settings, ScoreTable& data, HeldOutputs& held, Sinks& outputs,
+                               std::int32_t index, const std::string& report, const signed char* entry, int width) {
   // Nothing is counted from a report that fails a check, nor from one the
   // archive lacks.
-  HeldOutputs& held = held_outputs();
   Found<ReportRead> read = read_report(report, settings.dirstring + build::separator + report,
                                        engine::in_order(settings.srob, entry, width), matches_per_run(settings),
                                        report_log(settings.log, held.log, held.archive));
@@ -24,7 +23,8 @@ std::optional<Failure> analisi(const TournamentState& settings, ScoreTable& data
   return std::nullopt;
 }
 
-std::optional<Failure> analisif2f(const TournamentState& settings, ScoreTable& data, Sinks& outputs,
-                                  std::int32_t index, const std::string& report, const signed char* entry) {
-  return analisi(settings, data, outputs, index, report, entry, 2);
+std::optional<Failure> analisif2f(const TournamentState& settings, ScoreTable& data, HeldOutputs& held,
+                                  Sinks& outputs, std::int32_t index, const std::string& report,
+                                  const signed char* entry) {
+  return analisi(settings, data, held, outputs, index, report, entry, 2);
 }

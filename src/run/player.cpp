@@ -124,7 +124,7 @@ std::optional<Ending> commit_next(const Play& play, RunWindow& window, const Run
   const int width = entry_width(settings);
   const signed char* entry = &play.in[static_cast<std::size_t>(run.entry) * width];
   if (std::optional<Failure> failure =
-          analisi(settings, play.data, outputs, run.entry, places.report(run.place), entry, width))
+          analisi(settings, play.data, play.held, outputs, run.entry, places.report(run.place), entry, width))
     return failed_with(std::move(*failure));
   return std::nullopt;
 }
