@@ -35,6 +35,8 @@
 namespace {
 // The tournament record this benchmark plays with.
 TournamentState ts;
+// The outputs the driver holds, as main holds the program's.
+HeldOutputs held;
 }  // namespace
 
 extern char** environ;
@@ -315,13 +317,13 @@ double time_fread_loop() {
 
 double time_analisi(std::FILE* log) {
   ts.log = log ? LogMode::fresh : LogMode::none;
-  held_outputs().log.hold(ts.dirstring + ".log", log);
+  held.log.hold(ts.dirstring + ".log", log);
   Sinks outputs;
-  outputs.add(archive_sink(ts, held_outputs().archive, held_outputs().page));
+  outputs.add(archive_sink(ts, held.archive, held.page));
   const auto start = Clock::now();
-  if (analisi(ts, ts.data, held_outputs(), outputs, 0, "L", ts.in.data())) die("analisi rejected the report");
+  if (analisi(ts, ts.data, held, outputs, 0, "L", ts.in.data())) die("analisi rejected the report");
   const double t = seconds_since(start);
-  held_outputs().log.release();
+  held.log.release();
   return t;
 }
 

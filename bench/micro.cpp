@@ -27,6 +27,8 @@
 namespace {
 // The tournament record this benchmark plays with.
 TournamentState ts;
+// The outputs the benchmarks hold, as main holds the program's.
+HeldOutputs held;
 }  // namespace
 
 namespace {
@@ -87,7 +89,7 @@ void BM_aggiorna(benchmark::State& state) {
     state.SkipWithError("the directories cannot be held");
     return;
   }
-  Sinks outputs = tournament_outputs(ts, held_outputs());
+  Sinks outputs = tournament_outputs(ts, held);
   for (auto _ : state) aggiorna(outputs, ts.data, 10626);
   if (chdir("/") != 0) state.SkipWithError("cannot leave the scratch directory");
   std::remove((std::string(top) + "/torneo.sco").c_str());
@@ -234,7 +236,7 @@ void BM_read_save_file(benchmark::State& state) {
     ts = TournamentState{};
     ts.in.assign(42505, 0);
     std::FILE* fp = ::fmemopen(text.data(), text.size(), "r");
-    Found<Count> k = read_save_file(ts, fp);
+    Found<Count> k = read_save_file(ts, held.rounds, fp);
     std::fclose(fp);
     if (!k || *k != 12650) state.SkipWithError("the save file was refused");
   }

@@ -60,7 +60,7 @@ Count start_new(TournamentState& tournament, bool help_asked) {
 // A saved tournament: the rest of the save file and what its journal
 // adds, checked before anything is built, then the directory.
 Count resume(TournamentState& tournament, RoundSums& round_sums, platform::FilePtr& savefile) {
-  Found<Count> saved = resume_save_file(tournament, savefile.get());
+  Found<Count> saved = resume_save_file(tournament, round_sums, savefile.get());
   if (!saved) exit_on_failure(saved.failure());
   Found<Count> k = apply_journal(tournament, round_sums, *saved);
   if (!k) exit_on_failure(k.failure());
@@ -107,18 +107,20 @@ int main(int argc, char** argv) {
   tournament.dirstring = names.directory;
   if (!tournament.quiet) banner_screen(tournament.versio, tournament.f2f);
 
+  // The tournament's outputs, held here until the process ends: the abort
+  // exit keeps what was played through them.
+  HeldOutputs held;
   platform::FilePtr savefile;
   Found<bool> chosen = choose_new_tournament(tournament, savefile);
   if (!chosen) exit_on_failure(chosen.failure());
   const bool nuovo = *chosen;
   if (!tournament.quiet) show_start_messages(nuovo);
-  const Count entries = nuovo ? start_new(tournament, arguments.help_asked) : resume(tournament, held_outputs().rounds, savefile);
+  const Count entries = nuovo ? start_new(tournament, arguments.help_asked) : resume(tournament, held.rounds, savefile);
   if (const std::optional<Failure> failure = check_output_names(tournament)) exit_on_failure(*failure);
   const std::unique_ptr<Runner> runner = process_runner(run_limit(tournament));
   // The robots as the engine will read them, new or resumed: their files
   // may have changed since the save.
   if (const std::optional<Ending> refused = compile_robots(*runner, tournament)) leave(*refused);
-  HeldOutputs& held = held_outputs();
   std::optional<ArchiveRead> read;
   Found<Count> credited =
       setup_archive(held.archive, archive_opening(tournament, nuovo, entries), in_rounds(tournament), tournament.quiet,
@@ -142,7 +144,7 @@ int main(int argc, char** argv) {
   if (const auto page = check_page_file(tournament.pagefile)) exit_on_failure(*page);
   convert_x_mode(tournament.rep, tournament.numinc);
   tournament.extcount = counter_command(tournament.extcount, tournament.log);
-  if (const std::optional<Failure> failure = start_checkpoints(tournament, k)) exit_on_failure(*failure);
+  if (const std::optional<Failure> failure = start_checkpoints(tournament, held, k)) exit_on_failure(*failure);
   if (!tournament.quiet) console::keys_nonblocking();
   platform::enter_tournament_loop();
   Sinks outputs = tournament_outputs(tournament, held);

@@ -1,7 +1,6 @@
-// The outputs of the one tournament this process plays, held in one place
-// until the player holds them as its sinks: the log, the archive, the
-// results page, the sums of a tournament in rounds and the session's clock.
-// Only call sites that cannot be handed them yet reach them here.
+// The outputs of the one tournament this process plays, which main holds
+// and hands down: the log, the archive, the results page, the sums of a
+// tournament in rounds and the session's clock.
 #pragma once
 #include "results/archive.h"
 #include "results/match_log.h"
@@ -16,8 +15,3 @@ struct HeldOutputs {
   RoundSums rounds;
   SessionClock session;
 };
-
-// The tournament's outputs.
-HeldOutputs& held_outputs();
-// Closes them and starts again from none, for a test.
-void reset_held_outputs();

@@ -101,7 +101,7 @@ class Reports : public unit::StateTest {
 
   void report(const std::string& text) { path = dir.file("L", text); }
   Found<ReportRead> read(int width = 4) {
-    HeldOutputs& held = held_outputs();
+    HeldOutputs& held = unit::held();
     return read_report(path, "torneo/L", engine::in_order(ts.srob, current(), width), ts.numinc,
                        report_log(ts.log, held.log, held.archive));
   }
@@ -337,7 +337,7 @@ TEST_F(Reports, EveryReportGoesToTheLogWhole) {
   const std::string good = block({"d.r", "b.r", "a.r", "c.r"});
   const std::string bad = "1: a.r wins=1 ties=0\n";
   ts.log = LogMode::fresh;
-  HeldOutputs& held = held_outputs();
+  HeldOutputs& held = unit::held();
   held.archive.hold("arch.csv", ::open("/dev/null", O_RDONLY), -1, {});
   ASSERT_TRUE(held.archive.is_open());
   std::FILE* log = std::fopen(log_path.c_str(), "ab");
@@ -351,7 +351,7 @@ TEST_F(Reports, EveryReportGoesToTheLogWhole) {
   EXPECT_EQ(r->place.length, static_cast<long long>(good.size()));
   report(bad);
   EXPECT_FALSE(read());
-  reset_held_outputs();
+  unit::held_now.emplace();
   std::FILE* fp = std::fopen(log_path.c_str(), "rb");
   ASSERT_NE(fp, nullptr);
   std::string content(4096, '\0');

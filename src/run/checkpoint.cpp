@@ -38,6 +38,7 @@ struct Checkpoints {
   long long base_bytes = 0;     // of the save file it continues
   std::string pending;          // lines of the entries completed since the last checkpoint
   const TournamentState* tournament = nullptr;  // the one checkpointed, for the abort exit
+  HeldOutputs* held = nullptr;                  // its outputs, main's, for the abort exit
 };
 Checkpoints cp;
 
@@ -51,7 +52,7 @@ Failure journal_failed(const TournamentState& t) {
 void keep_on_abort() {
   if (!cp.completed) return;
   const TournamentState& t = *cp.tournament;
-  if (const std::string cause = write_save_file(t, cp.entries, cp.last); !cause.empty())
+  if (const std::string cause = write_save_file(t, *cp.held, cp.entries, cp.last); !cause.empty())
     platform::explain("%s", cause.c_str());
   else
     platform::explain("gli incontri completati sono salvati nel file %s", save_file_name(t.dirstring).c_str());
@@ -60,8 +61,8 @@ void keep_on_abort() {
 // The save file of everything completed, and an empty journal after it.
 // Until the journal is emptied it names the save file before, so a kill
 // in between costs nothing.
-std::optional<Failure> write_base(const TournamentState& t, Count k) {
-  if (const std::string cause = write_save_file(t, k, cp.last); !cause.empty()) return Failure{"Errore nel salvataggio!\n", cause};
+std::optional<Failure> write_base(const TournamentState& t, HeldOutputs& held, Count k) {
+  if (const std::string cause = write_save_file(t, held, k, cp.last); !cause.empty()) return Failure{"Errore nel salvataggio!\n", cause};
   const std::string head = journal_head(save_file_fingerprint(t.dirstring, cp.base_bytes));
   if (!platform::cut_records(cp.journal, 0) || !platform::append_record(cp.journal, head)) return journal_failed(t);
   cp.journal_bytes = static_cast<long long>(head.size());
@@ -92,9 +93,10 @@ void reset_checkpoints() {
   cp = Checkpoints{};
 }
 
-std::optional<Failure> start_checkpoints(const TournamentState& t, Count k) {
+std::optional<Failure> start_checkpoints(const TournamentState& t, HeldOutputs& held, Count k) {
   cp.entries = k;
   cp.tournament = &t;
+  cp.held = &held;
   if (!on(t)) return std::nullopt;
   on_abort(keep_on_abort);
   // The user's alone, as the save file it continues: a resume counts its lines.
@@ -107,10 +109,10 @@ std::optional<Failure> start_checkpoints(const TournamentState& t, Count k) {
   return std::nullopt;
 }
 
-std::optional<Failure> entry_completed(const TournamentState& t, const HeldOutputs& held, Count k, bool refresh) {
+std::optional<Failure> entry_completed(const TournamentState& t, HeldOutputs& held, Count k, bool refresh) {
   if (std::optional<Failure> failure = check_tournament_dir()) return failure;
   if (!on(t)) return std::nullopt;
-  const Played now_played = played_now(t);
+  const Played now_played = played_now(t, held);
   if (cp.completed) cp.pending += journal_line(t, cp.last, now_played);
   cp.last = now_played;
   const bool first = !cp.completed;
@@ -120,7 +122,7 @@ std::optional<Failure> entry_completed(const TournamentState& t, const HeldOutpu
   if (!first && !refresh && !due) return std::nullopt;
   cp.saved_done = cp.last.done;
   if (first || cp.journal_bytes + static_cast<long long>(cp.pending.size()) > cp.base_bytes) {
-    if (std::optional<Failure> failure = write_base(t, k)) return failure;
+    if (std::optional<Failure> failure = write_base(t, held, k)) return failure;
     cp.synced = now;
     return std::nullopt;
   }
@@ -129,29 +131,29 @@ std::optional<Failure> entry_completed(const TournamentState& t, const HeldOutpu
   return std::nullopt;
 }
 
-std::optional<Failure> round_checkpoint(const TournamentState& t, Count k) {
+std::optional<Failure> round_checkpoint(const TournamentState& t, HeldOutputs& held, Count k) {
   cp.entries = k;
   if (!on(t)) return std::nullopt;
   // The new round's whole table, before any of its entries: the journal
   // never spans two rounds.
-  cp.last = played_at(t, 0);
+  cp.last = played_at(t, held, 0);
   cp.completed = true;
   cp.saved_done = 0;
-  if (std::optional<Failure> failure = write_base(t, k)) return failure;
+  if (std::optional<Failure> failure = write_base(t, held, k)) return failure;
   cp.synced = Clock::now();
   return std::nullopt;
 }
 
-std::optional<Failure> finish_checkpoints(const TournamentState& t, Count k) {
+std::optional<Failure> finish_checkpoints(const TournamentState& t, HeldOutputs& held, Count k) {
   if (!on(t) || !cp.completed || cp.last.done != k || cp.saved_done == k) return std::nullopt;
-  if (std::optional<Failure> failure = write_base(t, k)) return failure;
+  if (std::optional<Failure> failure = write_base(t, held, k)) return failure;
   cp.saved_done = k;
   return std::nullopt;
 }
 
-std::optional<Failure> save_requested(const TournamentState& t, Count k) {
+std::optional<Failure> save_requested(const TournamentState& t, HeldOutputs& held, Count k) {
   on_abort(nullptr);
-  if (std::optional<Failure> failure = save(t, k)) return failure;
+  if (std::optional<Failure> failure = save(t, held, k)) return failure;
   if (cp.journal < 0) return std::nullopt;
   // The save file holds everything now.
   platform::remove_file(journal_file_name(t.dirstring));
@@ -168,23 +170,23 @@ void drop_checkpoint(const TournamentState& t) {
 namespace {
 class CheckpointSink final : public Sink {
  public:
-  CheckpointSink(const TournamentState& t, const HeldOutputs& held) : t_(t), held_(held) {}
+  CheckpointSink(const TournamentState& t, HeldOutputs& held) : t_(t), held_(held) {}
   std::optional<Failure> entry_ended(const EntryEnded& entry) override {
-    if (entry.save) return save_requested(t_, entry.entries);
+    if (entry.save) return save_requested(t_, held_, entry.entries);
     if (entry.requested) return std::nullopt;
     return entry_completed(t_, held_, entry.entries, entry.refresh);
   }
-  std::optional<Failure> round_started(const RoundStarted& round) override { return round_checkpoint(t_, round.entries); }
+  std::optional<Failure> round_started(const RoundStarted& round) override { return round_checkpoint(t_, held_, round.entries); }
   std::optional<Failure> ending(const TournamentEnd& end) override {
-    return end.complete ? finish_checkpoints(t_, end.entries) : std::nullopt;
+    return end.complete ? finish_checkpoints(t_, held_, end.entries) : std::nullopt;
   }
 
  private:
   const TournamentState& t_;
-  const HeldOutputs& held_;
+  HeldOutputs& held_;
 };
 }  // namespace
 
-std::unique_ptr<Sink> checkpoint_sink(const TournamentState& t, const HeldOutputs& held) {
+std::unique_ptr<Sink> checkpoint_sink(const TournamentState& t, HeldOutputs& held) {
   return std::make_unique<CheckpointSink>(t, held);
 }

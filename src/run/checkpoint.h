@@ -14,24 +14,25 @@
 // A fresh start, for a test: no entry completed, no journal open.
 void reset_checkpoints();
 // Before the first entry of a run of k entries of tournament t, which the
-// abort exit then keeps in its save file.
-std::optional<Failure> start_checkpoints(const TournamentState& t, Count k);
+// abort exit then keeps in its save file with the outputs held (main's,
+// which outlive every exit).
+std::optional<Failure> start_checkpoints(const TournamentState& t, HeldOutputs& held, Count k);
 // After each completed entry: the save file after the first entry, then at
 // most once per interval and at every refresh (when refresh is true), after
 // held's archive and log have gone to the disk. The tournament directory is
 // looked at here too.
-std::optional<Failure> entry_completed(const TournamentState& t, const HeldOutputs& held, Count k, bool refresh);
+std::optional<Failure> entry_completed(const TournamentState& t, HeldOutputs& held, Count k, bool refresh);
 // A tournament in rounds starts another round of k entries, its table
 // built: the save file of it, with none of its entries played yet.
-std::optional<Failure> round_checkpoint(const TournamentState& t, Count k);
+std::optional<Failure> round_checkpoint(const TournamentState& t, HeldOutputs& held, Count k);
 // At a complete end, from the tournament directory, before anything is
 // closed: the save file of the finished tournament, with no entry left,
 // unless the last one says so already. A kill during the end then leaves a
 // tournament that plays nothing when it is started again.
-std::optional<Failure> finish_checkpoints(const TournamentState& t, Count k);
+std::optional<Failure> finish_checkpoints(const TournamentState& t, HeldOutputs& held, Count k);
 // A save request after the current entry: the save file now, and nothing
 // rewrites it from then on.
-std::optional<Failure> save_requested(const TournamentState& t, Count k);
+std::optional<Failure> save_requested(const TournamentState& t, HeldOutputs& held, Count k);
 // At a normal end or a quit, from the start directory: the save file is no
 // longer needed.
 void drop_checkpoint(const TournamentState& t);
@@ -39,4 +40,4 @@ void drop_checkpoint(const TournamentState& t);
 // save request's save file), every round started, and the finished
 // tournament's at its end; held's archive and log go to the disk before the
 // journal counts them.
-std::unique_ptr<Sink> checkpoint_sink(const TournamentState& t, const HeldOutputs& held);
+std::unique_ptr<Sink> checkpoint_sink(const TournamentState& t, HeldOutputs& held);

@@ -188,7 +188,7 @@ Ending play_tournament(TournamentState& tournament, Runner& runner, Count k, Sin
   Controls controls;
   controls.stale_stamp = stale_command;
   TimeRow row(settings, controls, held);
-  const Play play{settings, tournament.in, tournament.data, tournament.c, rounds_of(tournament), controls, row, held};
+  const Play play{settings, tournament.in, tournament.data, tournament.c, rounds_of(tournament, held), controls, row, held};
   const std::span<const std::string> robots(settings.srob.data(), static_cast<std::size_t>(settings.numrob));
   announce_pace(settings, k);
   const RunPlaces places = window_places(settings, k);

@@ -163,7 +163,7 @@ class Player : public unit::StateTest {
     recorder->request_at = requests;
     outputs.add(std::move(recorder));
     const SecondClock clock{[this] { return engine.now; }, [] { return 2; }};
-    return play_tournament(ts, engine, k, outputs, held_outputs(), "", clock);
+    return play_tournament(ts, engine, k, outputs, unit::held(), "", clock);
   }
 };
 

@@ -43,7 +43,7 @@ void tell_end(const TournamentState& settings, int rounds, RoundVerdict verdict,
 bool next_round(Count& k, const RoundsOf& rounds) {
   const TournamentState& settings = rounds.settings;
   // A schedule with no entry has nothing to repeat (its start said why).
-  HeldOutputs& held = held_outputs();
+  HeldOutputs& held = rounds.held;
   if (held.rounds.combinations.empty()) return false;
   const PageStats stats = round_stats(held.rounds, entry_width(settings), standings_of(settings));
   const std::vector<int> order = standings_order(standings_of(settings));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qzl/state.h"
+#include "results/held_outputs.h"
 #include "results/page_stats.h"
 #include "run/controls.h"
 
@@ -27,9 +28,10 @@ struct RoundsOf {
   std::vector<signed char>& in;
   std::int32_t& bias;
   Int& round;
+  HeldOutputs& held;  // their sums and the session's clock
 };
 // The rounds of the tournament t, whose record they move on.
-inline RoundsOf rounds_of(TournamentState& t) { return RoundsOf{t, t.in, t.bias, t.round}; }
+inline RoundsOf rounds_of(TournamentState& t, HeldOutputs& held) { return RoundsOf{t, t.in, t.bias, t.round, held}; }
 // After the k entries of a round have all been completed: whether another
 // round follows. If so its table is built and k becomes its entries (the
 // player tells its outputs of the new round before it plays it); if not,

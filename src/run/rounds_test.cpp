@@ -41,8 +41,8 @@ class Rounds : public unit::StateTest {
     results[0] = {wins_a, ts.numinc - wins_a - wins_b};
     results[1] = {wins_b, ts.numinc - wins_a - wins_b};
     count_results(ts.data, ts.numinc, results, entry, 2);
-    tally_round_run(held_outputs().rounds, entry, results, 2, ts.numinc, {ts.win, ts.pari});
-    fold_round_entry(held_outputs().rounds, 2);
+    tally_round_run(unit::held().rounds, entry, results, 2, ts.numinc, {ts.win, ts.pari});
+    fold_round_entry(unit::held().rounds, 2);
   }
 
   // A round of the three duels: robot 0 beats 1 and 2 by `margin` wins of
@@ -55,7 +55,7 @@ class Rounds : public unit::StateTest {
   }
 
   static RoundVerdict verdict_after(int rounds, double seconds = 0) {
-    return round_verdict(ts, round_stats(held_outputs().rounds, 2, standings_of(ts)), standings_order(standings_of(ts)), rounds,
+    return round_verdict(ts, round_stats(unit::held().rounds, 2, standings_of(ts)), standings_order(standings_of(ts)), rounds,
                          seconds);
   }
 };
@@ -99,7 +99,7 @@ TEST_F(Rounds, AnotherRoundTakesTheWholeScheduleAgain) {
   round(0);
   Count k = 2;  // say a round whose archive credited one entry
   ts.bias = 1;
-  ASSERT_TRUE(next_round(k, rounds_of(ts)));
+  ASSERT_TRUE(next_round(k, rounds_of(ts, unit::held())));
   EXPECT_EQ(k, 3u);
   EXPECT_EQ(ts.round, 2);
   EXPECT_EQ(ts.bias, 3);
@@ -111,7 +111,7 @@ TEST_F(Rounds, AnotherRoundTakesTheWholeScheduleAgain) {
   build_round_schedule(ts.in, ts, 2);
   EXPECT_EQ(std::vector<signed char>(ts.in.begin(), ts.in.begin() + 6), first);
   for (int r = 0; r < 4; ++r) round(10);
-  EXPECT_FALSE(next_round(k, rounds_of(ts))) << "settled";
+  EXPECT_FALSE(next_round(k, rounds_of(ts, unit::held()))) << "settled";
   EXPECT_EQ(ts.round, 2);
 }
 
@@ -144,7 +144,7 @@ class RoundLoop : public Rounds {
 TEST_F(RoundLoop, StopsAfterTheRoundThatSettlesTheRanking) {
   margin = 4;
   Count k = build_schedule(ts.in, ts);
-  ASSERT_TRUE(play_rounds(k, rounds_of(ts), Controls{}, player()));
+  ASSERT_TRUE(play_rounds(k, rounds_of(ts, unit::held()), Controls{}, player()));
   EXPECT_GT(rounds_played, 1);
   EXPECT_LT(rounds_played, static_cast<int>(kDefaultRounds));
   EXPECT_EQ(ts.round, rounds_played);
@@ -156,21 +156,21 @@ TEST_F(RoundLoop, EqualRobotsPlayToTheLimitAndAQuitEndsTheRound) {
   margin = 0;
   ts.round_limit = 4;
   Count k = build_schedule(ts.in, ts);
-  ASSERT_TRUE(play_rounds(k, rounds_of(ts), Controls{}, player()));
+  ASSERT_TRUE(play_rounds(k, rounds_of(ts, unit::held()), Controls{}, player()));
   EXPECT_EQ(rounds_played, 4);
   EXPECT_EQ(entries_played, 12u);
   EXPECT_EQ(ts.bias, 9) << "the entries of the rounds before the last";
-  held_outputs().rounds = RoundSums{};
+  unit::held().rounds = RoundSums{};
   rounds_played = 0;
   quit_at_entry = 2;
   ts.round = 1;
   k = build_schedule(ts.in, ts);
-  EXPECT_FALSE(play_rounds(k, rounds_of(ts), Controls{}, player()));
+  EXPECT_FALSE(play_rounds(k, rounds_of(ts, unit::held()), Controls{}, player()));
   EXPECT_EQ(rounds_played, 2);
   EXPECT_EQ(ts.round, 2);
   ts.settle = 0;
   rounds_played = 0;
-  EXPECT_TRUE(play_rounds(k, rounds_of(ts), Controls{}, player())) << "not in rounds: one round";
+  EXPECT_TRUE(play_rounds(k, rounds_of(ts, unit::held()), Controls{}, player())) << "not in rounds: one round";
   EXPECT_EQ(rounds_played, 1);
 }
 
@@ -179,7 +179,7 @@ TEST_F(RoundLoop, EqualRobotsPlayToTheLimitAndAQuitEndsTheRound) {
 TEST_F(RoundLoop, AResumeGoesOnInItsRoundToTheSameEnd) {
   margin = 2;
   Count k = build_schedule(ts.in, ts);
-  ASSERT_TRUE(play_rounds(k, rounds_of(ts), Controls{}, player()));
+  ASSERT_TRUE(play_rounds(k, rounds_of(ts, unit::held()), Controls{}, player()));
   const int rounds = rounds_played;
   const auto data = ts.data;
   ASSERT_GT(rounds, 2);
@@ -190,9 +190,9 @@ TEST_F(RoundLoop, AResumeGoesOnInItsRoundToTheSameEnd) {
   rounds_played = 0;
   k = build_schedule(ts.in, ts);
   quit_at_entry = 2;
-  ASSERT_FALSE(play_rounds(k, rounds_of(ts), Controls{}, player()));
+  ASSERT_FALSE(play_rounds(k, rounds_of(ts, unit::held()), Controls{}, player()));
   ts.c = 0;
-  fold_round_entry(held_outputs().rounds, entry_width(ts));
+  fold_round_entry(unit::held().rounds, entry_width(ts));
   const std::vector<signed char> left(ts.in.begin() + 2, ts.in.begin() + 6);
   const std::int32_t bias = ts.bias + 1;
   // The resume: the entries left of round 2 at the front of the table.
@@ -200,7 +200,7 @@ TEST_F(RoundLoop, AResumeGoesOnInItsRoundToTheSameEnd) {
   ts.bias = bias;
   k = 2;
   quit_at_entry = -1;
-  ASSERT_TRUE(play_rounds(k, rounds_of(ts), Controls{}, player()));
+  ASSERT_TRUE(play_rounds(k, rounds_of(ts, unit::held()), Controls{}, player()));
   EXPECT_EQ(ts.round, rounds);
   EXPECT_EQ(ts.data, data);
 }
@@ -223,7 +223,7 @@ TEST_F(Rounds, LevelsAreShownToATenthOfAPerCent) {
 TEST_F(Rounds, SumsTravelAsOneWord) {
   round(4);
   round(2);
-  for (const auto& [set, sums] : held_outputs().rounds.combinations) {
+  for (const auto& [set, sums] : unit::held().rounds.combinations) {
     const std::string word = sums_word(set, sums, 2);
     const auto back = sums_of_word(word, 2, ts.numrob);
     ASSERT_TRUE(back) << word;
@@ -246,7 +246,7 @@ TEST_F(Rounds, AResumeGoesOnInTheSameRound) {
   ts.settle = 0;  // as a resume starts
   const std::string counters = "20\n10\n0\n20\n5\n0\n20\n5\n0\n";
   unit::MemFile f("0\n" + counters + "2\nS=90\nN=4\nI=3 125 3 1\nJ=3,2,20,10,0,20,10,10,5,0,20,5,5,0,2,0,0\nJ=5,2,20,10,0,20,10,10,5,0,20,5,5,0,2,0,0\n");
-  Found<Count> k = read_saved_rest(ts, f.get());
+  Found<Count> k = read_saved_rest(ts, unit::held().rounds, f.get());
   ASSERT_TRUE(k) << k.failure().cause;
   EXPECT_EQ(*k, 0u);
   EXPECT_EQ(ts.settle, 90);
@@ -255,8 +255,8 @@ TEST_F(Rounds, AResumeGoesOnInTheSameRound) {
   EXPECT_EQ(ts.played_secs, 125);
   EXPECT_EQ(ts.limrob, 3);
   EXPECT_TRUE(ts.ordine);
-  EXPECT_EQ(held_outputs().rounds.combinations.size(), 2u);
-  EXPECT_EQ(held_outputs().rounds.combinations.at(5).wins[0], 10);
+  EXPECT_EQ(unit::held().rounds.combinations.size(), 2u);
+  EXPECT_EQ(unit::held().rounds.combinations.at(5).wins[0], 10);
   const struct {
     const char* lines;
     const char* cause;
@@ -269,10 +269,10 @@ TEST_F(Rounds, AResumeGoesOnInTheSameRound) {
       {"J=3,1,10,5,0,10,5,5,5,0,10,5,5,0,1,0,0\n", "gara.dat:13: le somme di un torneo a giri (J=) senza la sua confidenza (S=)"},
   };
   for (const auto& c : faults) {
-    held_outputs().rounds = RoundSums{};
+    unit::held().rounds = RoundSums{};
     ts.settle = 0;
     unit::MemFile g("0\n" + counters + "2\n" + c.lines);
-    Found<Count> bad = read_saved_rest(ts, g.get());
+    Found<Count> bad = read_saved_rest(ts, unit::held().rounds, g.get());
     ASSERT_FALSE(bad) << c.lines;
     EXPECT_EQ(bad.failure().cause, c.cause);
   }

@@ -102,7 +102,7 @@ std::string value_part(const std::string& line) {
 
 // I=ROUND SECONDS and J=SUMS of a tournament in rounds; any other line
 // acts as its letter says.
-std::optional<Failure> read_round_line(TournamentState& s, std::FILE* fp, const std::string& line) {
+std::optional<Failure> read_round_line(TournamentState& s, RoundSums& round_sums, std::FILE* fp, const std::string& line) {
   const char letter = line.empty() ? '\0' : line[0];
   if (letter != 'I' && letter != 'J') {
     apply_saved_option(s, line);
@@ -110,7 +110,6 @@ std::optional<Failure> read_round_line(TournamentState& s, std::FILE* fp, const 
   }
   const std::string value = value_part(line);
   if (letter == 'J') {
-    RoundSums& round_sums = held_outputs().rounds;
     const auto sums = sums_of_word(value, entry_width(s), s.numrob);
     if (!sums || round_sums.combinations.count(sums->first))
       return fault(s.dirstring, line_at(fp, std::ftell(fp) - 1), "\"" + value + "\" non sono le somme di una combinazione");
@@ -133,14 +132,14 @@ std::optional<Failure> read_round_line(TournamentState& s, std::FILE* fp, const 
 }
 }  // namespace
 
-std::optional<Failure> start_resume(TournamentState& s, std::FILE* fp) {
+std::optional<Failure> start_resume(TournamentState& s, RoundSums& rounds, std::FILE* fp) {
   // The rounds are the saved tournament's.
   s.settle = 0;
   s.round_limit = -1;
   s.hour_limit = 0;
   s.round = 1;
   s.played_secs = 0;
-  held_outputs().rounds = RoundSums{};
+  rounds = RoundSums{};
   s.mtest = 0;
   s.rtest = 0;
   s.rep = 1;
@@ -158,7 +157,7 @@ std::optional<Failure> start_resume(TournamentState& s, std::FILE* fp) {
   return std::nullopt;
 }
 
-Found<Count> read_saved_rest(TournamentState& s, std::FILE* fp) {
+Found<Count> read_saved_rest(TournamentState& s, RoundSums& rounds, std::FILE* fp) {
   Found<long long> k = saved_number(s.dirstring, fp, 0, full_schedule(s, s.numrob), "il numero degli incontri rimasti");
   if (!k) return k.failure();
   if (std::optional<Failure> failure = read_entries(s, fp, *k)) return *failure;
@@ -169,30 +168,31 @@ Found<Count> read_saved_rest(TournamentState& s, std::FILE* fp) {
   if (!done) return done.failure();
   s.bias = static_cast<std::int32_t>(*done);
   for (std::string line; read_option_line(fp, line);)
-    if (std::optional<Failure> failure = read_round_line(s, fp, line)) return *failure;
-  if (!in_rounds(s) && !held_outputs().rounds.combinations.empty())
+    if (std::optional<Failure> failure = read_round_line(s, rounds, fp, line)) return *failure;
+  if (!in_rounds(s) && !rounds.combinations.empty())
     return fault(s.dirstring, line_at(fp, std::ftell(fp)), "le somme di un torneo a giri (J=) senza la sua confidenza (S=)");
   return static_cast<Count>(*k);
 }
 
-Found<Count> read_save_file(TournamentState& s, std::FILE* fp) {
-  if (std::optional<Failure> failure = start_resume(s, fp)) return *failure;
+Found<Count> read_save_file(TournamentState& s, RoundSums& rounds, std::FILE* fp) {
+  if (std::optional<Failure> failure = start_resume(s, rounds, fp)) return *failure;
   if (std::optional<Failure> failure = read_robot_list(s, fp, 1)) return *failure;
-  return read_saved_rest(s, fp);
+  return read_saved_rest(s, rounds, fp);
 }
 
-Found<Count> resume_save_file(TournamentState& s, std::FILE* fp) {
-  Found<Count> k = read_save_file(s, fp);
+Found<Count> resume_save_file(TournamentState& s, RoundSums& rounds, std::FILE* fp) {
+  Found<Count> k = read_save_file(s, rounds, fp);
   if (k) name_robots_left_out(s.robstring, {s.rob.data(), static_cast<std::size_t>(s.numrob)});
   return k;
 }
 
-Played played_now(const TournamentState& s) { return played_at(s, static_cast<Count>(s.c + 1)); }
+Played played_now(const TournamentState& s, const HeldOutputs& held) {
+  return played_at(s, held, static_cast<Count>(s.c + 1));
+}
 
-Played played_at(const TournamentState& s, Count done) {
+Played played_at(const TournamentState& s, const HeldOutputs& held, Count done) {
   Played p;
   p.done = done;
-  const HeldOutputs& held = held_outputs();
   p.set = held.rounds.last_set;
   p.sums = held.rounds.last;
   p.data = s.data;
@@ -204,15 +204,15 @@ Played played_at(const TournamentState& s, Count done) {
 namespace {
 // A tournament in rounds, after its options: the round and the seconds
 // played, and the sums of every combination's runs counted.
-void write_round_lines(const TournamentState& s, std::FILE* fp) {
+void write_round_lines(const TournamentState& s, const HeldOutputs& held, std::FILE* fp) {
   // The later rounds' schedule follows from the limit of the robots and the order.
   std::fprintf(fp, "I=%d %lld %d %d\n", static_cast<int>(s.round),
-               s.played_secs + std::llround(held_outputs().session.pace().seconds), static_cast<int>(s.limrob), s.ordine ? 1 : 0);
-  for (const auto& [set, sums] : held_outputs().rounds.combinations)
+               s.played_secs + std::llround(held.session.pace().seconds), static_cast<int>(s.limrob), s.ordine ? 1 : 0);
+  for (const auto& [set, sums] : held.rounds.combinations)
     std::fprintf(fp, "J=%s\n", sums_word(set, sums, entry_width(s)).c_str());
 }
 
-void write_fields(const TournamentState& s, std::FILE* fp, Count k, const Played& p) {
+void write_fields(const TournamentState& s, const HeldOutputs& held, std::FILE* fp, Count k, const Played& p) {
   std::fprintf(fp, "%d\n", s.f2f);
   std::fprintf(fp, "%d\n", s.numrob);
   std::fprintf(fp, "%lld\n", matches_per_combination(s));
@@ -224,17 +224,16 @@ void write_fields(const TournamentState& s, std::FILE* fp, Count k, const Played
   for (int r = 0; r < s.numrob; ++r)
     for (auto counter : p.data[r]) std::fprintf(fp, "%ld\n", static_cast<long>(counter));
   std::fprintf(fp, "%ld\n", static_cast<long>(p.done) + s.bias);
-  std::fputs(saved_option_lines(s, SavedLengths{p.log_bytes, p.archive_bytes, held_outputs().archive.is_open()}).c_str(), fp);
-  if (in_rounds(s)) write_round_lines(s, fp);
+  std::fputs(saved_option_lines(s, SavedLengths{p.log_bytes, p.archive_bytes, held.archive.is_open()}).c_str(), fp);
+  if (in_rounds(s)) write_round_lines(s, held, fp);
 }
 }  // namespace
 
-std::string write_save_file(const TournamentState& s, Count k, const Played& played) {
+std::string write_save_file(const TournamentState& s, HeldOutputs& held, Count k, const Played& played) {
   // A new file beside the old one, renamed over it only once it is on disk:
   // a failed save never costs the previous one.
   const std::string path = save_file_name(s.dirstring);
   // The archive is on the disk up to the length the save file records.
-  HeldOutputs& held = held_outputs();
   if (!held.archive.sync()) return s.archive + ": " + std::strerror(errno);
   // So is the log, whose L= bytes were handed to the system when they were
   // counted: after a power cut the resume finds them (or, when it cannot
@@ -242,20 +241,20 @@ std::string write_save_file(const TournamentState& s, Count k, const Played& pla
   if (played.log_bytes >= 0) held.log.sync_for_save();
   std::string failed;
   // The user's alone: a resume obeys what it says.
-  if (platform::write_whole(path, [&](std::FILE* fp) { write_fields(s, fp, k, played); }, &failed,
+  if (platform::write_whole(path, [&](std::FILE* fp) { write_fields(s, held, fp, k, played); }, &failed,
                             platform::Readers::owner))
     return {};
   return failed + ": " + std::strerror(errno);
 }
 
-std::optional<Failure> save_played(const TournamentState& s, Count k, const Played& played) {
-  if (const std::string cause = write_save_file(s, k, played); !cause.empty())
+std::optional<Failure> save_played(const TournamentState& s, HeldOutputs& held, Count k, const Played& played) {
+  if (const std::string cause = write_save_file(s, held, k, played); !cause.empty())
     return Failure{"Errore nel salvataggio!\n", cause};
   return std::nullopt;
 }
 
-std::optional<Failure> save(const TournamentState& s, Count k) {
-  if (std::optional<Failure> failure = save_played(s, k, played_now(s))) return failure;
+std::optional<Failure> save(const TournamentState& s, HeldOutputs& held, Count k) {
+  if (std::optional<Failure> failure = save_played(s, held, k, played_now(s, held))) return failure;
   if (!s.quiet) {
     const std::string saved = "\n\n Situazione salvata nel file  " + s.dirstring + ".dat\n";
     console::say(saved.c_str());

@@ -26,7 +26,7 @@ class SavedRest : public unit::StateTest {
 
 // The count of entries left of a save file that must be accepted.
 Count rest(std::FILE* fp) {
-  Found<Count> k = read_saved_rest(ts, fp);
+  Found<Count> k = read_saved_rest(ts, unit::held().rounds, fp);
   EXPECT_TRUE(k) << k.failure().cause;
   return k ? *k : 0;
 }
@@ -145,7 +145,7 @@ TEST_F(SavedRest, BadFilesAreRefusedWithTheirLine) {
     ts.numrob = 5;
     ts.f2f = c.f2f;
     unit::MemFile f(c.text);
-    Found<Count> k = read_saved_rest(ts, f.get());
+    Found<Count> k = read_saved_rest(ts, unit::held().rounds, f.get());
     ASSERT_FALSE(k) << c.text;
     EXPECT_EQ(k.failure().message, "\nErrore nel file .dat\n");
     EXPECT_EQ(k.failure().cause, "torneo.dat" + std::string(c.cause)) << c.text;
@@ -160,7 +160,7 @@ TEST_F(Resume, DiscardsSwitchesAndChecksTheType) {
   ts.rep = 0;
   ts.log = LogMode::fresh;
   unit::MemFile f("0\n4\n");
-  EXPECT_FALSE(start_resume(ts, f.get()));
+  EXPECT_FALSE(start_resume(ts, unit::held().rounds, f.get()));
   EXPECT_EQ(ts.mtest, 0);
   EXPECT_EQ(ts.rtest, 0);
   EXPECT_EQ(ts.rep, 1);
@@ -188,7 +188,7 @@ TEST_F(Resume, TypeFaultsAreNamed) {
     ts.dirstring = "gara";
     ts.f2f = c.f2f;
     unit::MemFile f(c.text);
-    std::optional<Failure> fault = start_resume(ts, f.get());
+    std::optional<Failure> fault = start_resume(ts, unit::held().rounds, f.get());
     ASSERT_TRUE(fault) << c.text;
     EXPECT_EQ(fault->message, c.message);
     EXPECT_EQ(fault->cause, c.cause);
@@ -203,7 +203,7 @@ TEST_F(Resume, WholeFileReadsOnlyWhatItChecked) {
   std::string counters;
   for (int i = 0; i < 12; ++i) counters += "1\n";
   unit::MemFile f("0\n4\n3\na.r\nb.r\nc.r\nd.r\n0\n" + counters + "9\nM=7\n");
-  Found<Count> k = read_save_file(ts, f.get());
+  Found<Count> k = read_save_file(ts, unit::held().rounds, f.get());
   ASSERT_TRUE(k) << k.failure().cause;
   EXPECT_EQ(*k, 0u);
   EXPECT_EQ(ts.numrob, 4);
@@ -214,7 +214,7 @@ TEST_F(Resume, WholeFileReadsOnlyWhatItChecked) {
   ASSERT_FALSE(allocate_table(ts.in));
   ts.dirstring = "gara";
   unit::MemFile short_list("0\n4\n3\na.r\nb.r\n");
-  k = read_save_file(ts, short_list.get());
+  k = read_save_file(ts, unit::held().rounds, short_list.get());
   ASSERT_FALSE(k);
   EXPECT_EQ(k.failure().message, "\nErrore nel file .dat\n");
   EXPECT_EQ(k.failure().cause, "gara.dat: finisce dopo 2 dei 4 robot annunciati");

@@ -61,14 +61,14 @@ void parse_whole(int robots, std::size_t size) {
   ts.log = LogMode::fresh;
   std::FILE* log = std::fopen("log", "wb");
   if (!log) std::abort();
-  HeldOutputs& held = held_outputs();
+  HeldOutputs held;
   held.log.hold(log_file_name(ts.dirstring), log);
   Found<ReportRead> read = read_report("L", "L", engine::in_order(ts.srob, ts.in.data(), robots), ts.numinc,
                                        report_log(ts.log, held.log, held.archive));
   if (read)
     for (int p = 0; p < robots; ++p)
       if (!possible_result(read->results[p], ts.numinc)) std::abort();
-  held_outputs().log.close();
+  held.log.close();
   struct stat info;
   if (::stat("log", &info) != 0 || static_cast<std::size_t>(info.st_size) != size) std::abort();
 }

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ts.f2f = f2f;
     std::FILE* fp = ::fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
     if (!fp) return 0;
-    Found<Count> k = read_save_file(ts, fp);
+    RoundSums rounds;  // as main holds them, fresh for each input
+    Found<Count> k = read_save_file(ts, rounds, fp);
     if (k) {
       // What the loop will index: every entry inside the table, every
       // robot index a row of the score table.

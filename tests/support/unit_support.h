@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,11 +29,19 @@ inline TournamentState ts;
 
 namespace unit {
 
+// The outputs the unit tests hold, as main holds the program's: each test
+// starts from fresh ones.
+inline std::optional<HeldOutputs> held_now;
+inline HeldOutputs& held() {
+  if (!held_now) held_now.emplace();
+  return *held_now;
+}
+
 // The state the process starts with: the tournament's and each module's.
 inline void reset_state() {
   ts = TournamentState{};
   reset_checkpoints();
-  reset_held_outputs();
+  held_now.emplace();
 }
 
 // Every test starts from the state the process starts with.
