@@ -27,7 +27,3 @@ class Found {
   std::optional<T> value_;
   Failure failure_;
 };
-
-// Where a caller cannot hand a failure up yet: leaves at once through the
-// exit main takes (exit_on_failure, core/fatal.h).
-[[noreturn]] void stop(const Failure& failure);

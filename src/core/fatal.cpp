@@ -23,8 +23,6 @@ void exit_on_failure(const Failure& failure) {
 
 void fatal(const std::string& message, const std::string& cause) { exit_on_failure({message, cause}); }
 
-void stop(const Failure& failure) { exit_on_failure(failure); }
-
 void esci() {
   // Once only: a failure while keeping what was played ends here too.
   if (auto keep = keep_played) {

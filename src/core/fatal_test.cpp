@@ -72,17 +72,14 @@ TEST_F(ExitOnFailure, KeepsWhatWasPlayedFromTheStartDirectoryOnce) {
   EXPECT_EQ(kept.size(), 1u);
 }
 
-// fatal, the last resort below main, and the bridge stop take the same exit.
-TEST_F(ExitOnFailure, FatalAndStopTakeTheSameExit) {
+// fatal, the last resort below main, takes main's exit.
+TEST_F(ExitOnFailure, FatalTakesTheSameExit) {
   const Failure failure{"\nErrore nel file .dat\n", "gara.dat: 7: troppo"};
   const unit::Exit by_main = unit::run_to_exit([&] { exit_on_failure(failure); });
   const unit::Exit by_fatal = unit::run_to_exit([&] { fatal(failure.message, failure.cause); });
-  const unit::Exit by_stop = unit::run_to_exit([&] { stop(failure); });
-  for (const unit::Exit* e : {&by_fatal, &by_stop}) {
-    EXPECT_EQ(e->status, by_main.status);
-    EXPECT_EQ(e->out, by_main.out);
-    EXPECT_EQ(e->err, by_main.err);
-  }
+  EXPECT_EQ(by_fatal.status, by_main.status);
+  EXPECT_EQ(by_fatal.out, by_main.out);
+  EXPECT_EQ(by_fatal.err, by_main.err);
 }
 
 }  // namespace

@@ -106,12 +106,18 @@ void take_order(const Play& play, const WindowRun& run) {
 }
 
 // The oldest run of the window, once it has ended, read into the score
-// table; an abort, a failed run or a refused report stops every run.
+// table; an abort, a failed run or a refused report stops every run, and
+// so does a failure while it was waited for.
 std::optional<Ending> commit_next(const Play& play, RunWindow& window, const RunPlaces& places, Sinks& outputs,
                                   Count k) {
   const TournamentState& settings = play.settings;
   TakenRun taken = window.take_front(last_entry(play, k));
   const WindowRun& run = taken.run;
+  // A failure in the wait leaves the table as the run found it.
+  if (taken.failure) {
+    window.stop_all();
+    return failed_with(std::move(*taken.failure));
+  }
   take_order(play, run);
   if (taken.aborted || platform::abort_requested()) {
     window.stop_all();

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "core/places.h"
+#include "results/page.h"
 #include "results/report.h"
 #include "run/controls.h"
 #include "run/engine.h"
@@ -231,6 +233,48 @@ TEST_F(Player, AFailureInFlightIsHandedBackWithNothingMoreTold) {
       EXPECT_EQ(ts.data[0][kPlayed], 2) << "only the first duel counted";
       EXPECT_EQ(::access("torneo", F_OK), 0) << "the directory stays for the abort exit";
     }
+}
+
+// A page a refresh left due that cannot be written once its time comes,
+// while the first runs are waited for: the player stops the runs in flight
+// and hands the page's failure back, with nothing committed and nothing
+// more started.
+TEST_F(Player, APageLeftDueThatCannotBeWrittenDuringTheWaitIsHandedBack) {
+  for (const int jobs : {1, 3}) {
+    unit::reset_state();
+    SetUp();
+    engine = FakeEngine{};
+    events.clear();
+    const Count k = duels(jobs);
+    const std::string pages = scratch.path() + "/pages";
+    std::filesystem::remove_all(pages);
+    ASSERT_TRUE(std::filesystem::create_directory(pages));
+    ResultsPage& page = unit::held().page;
+    ResultsPage::Clock::time_point now{};
+    page.set_clock([&now] { return now; });
+    page.start(pages + "/t.html", "", std::nullopt, false, 0);
+    ASSERT_FALSE(page.refresh(ts, {k, 0, ts.data}, false, RoundSums{}, {}));
+    now += std::chrono::milliseconds(200);
+    ASSERT_FALSE(page.refresh(ts, {k, 0, ts.data}, false, RoundSums{}, {}));
+    ASSERT_GT(page.due_ms(), 0) << "left due";
+    // Its time has come, and its directory is gone.
+    now += std::chrono::seconds(1);
+    std::filesystem::remove_all(pages);
+
+    const Ending end = play(k);
+    ASSERT_EQ(end.how, End::failed) << jobs;
+    ASSERT_TRUE(end.failure) << jobs;
+    EXPECT_EQ(end.failure->message, "Errore nella scrittura della pagina dei risultati\n") << jobs;
+    EXPECT_EQ(end.failure->cause, pages + "/t.html: No such file or directory") << jobs;
+    EXPECT_EQ(events, std::vector<std::string>{}) << jobs;
+    // The runs dispatched before the wait, and no other, all stopped.
+    const std::vector<int> started = jobs == 1 ? std::vector<int>{0} : std::vector<int>{0, 1, 2};
+    EXPECT_EQ(engine.texts.size(), started.size()) << jobs;
+    EXPECT_EQ(engine.stopped, started) << jobs;
+    EXPECT_EQ(ts.data[0][kPlayed], 0) << "nothing counted";
+    EXPECT_EQ(ts.in, (std::vector<signed char>{0, 1, 0, 2, 1, 2})) << "the table as the runs found it";
+    page.set_clock(&ResultsPage::Clock::now);
+  }
 }
 
 TEST_F(Player, AResumedTournamentEndsAsTheUninterruptedOne) {

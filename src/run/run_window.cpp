@@ -82,10 +82,12 @@ void RunWindow::note_end(const RunEnd& end) {
 
 TakenRun RunWindow::take_front(std::int32_t last_entry) {
   while (!runs_.front().done) {
-    if (platform::abort_requested()) return TakenRun{runs_.front(), true};
+    if (platform::abort_requested()) return TakenRun{runs_.front(), true, std::nullopt};
     // A run that waits for its second is started as soon as the second comes.
-    const std::optional<RunEnd> end = plan_.await(runner_, waiting() ? plan_.to_next_second() : -1);
-    if (end && end->id < 0 && platform::abort_requested()) return TakenRun{runs_.front(), true};
+    Awaited awaited = plan_.await(runner_, waiting() ? plan_.to_next_second() : -1);
+    if (awaited.failure) return TakenRun{runs_.front(), false, std::move(awaited.failure)};
+    const std::optional<RunEnd>& end = awaited.end;
+    if (end && end->id < 0 && platform::abort_requested()) return TakenRun{runs_.front(), true, std::nullopt};
     if (end && end->id < 0) {
       // Nothing left to wait for, though the oldest run has not been seen ending.
       runs_.front().done = true;
@@ -96,7 +98,7 @@ TakenRun RunWindow::take_front(std::int32_t last_entry) {
     if (end) note_end(*end);
     fill(last_entry);
   }
-  TakenRun taken{std::move(runs_.front()), false};
+  TakenRun taken{std::move(runs_.front()), false, std::nullopt};
   runs_.pop_front();
   busy_[taken.run.place] = false;
   pace_.forget_past();

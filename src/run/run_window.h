@@ -14,8 +14,10 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "core/failure.h"
 #include "engine/engine.h"
 #include "platform/process.h"
 #include "platform/robots.h"
@@ -33,6 +35,16 @@ struct WindowRun {
   bool started = false;   // its start was tried
   bool done = false;
   platform::ProcStatus status;
+};
+
+// What a wait for the runner came to: the run that ended (nothing when the
+// time was up), or the failure of what was written during it, which cuts
+// the wait short.
+struct Awaited {
+  Awaited(std::optional<RunEnd> ended = std::nullopt) : end(ended) {}
+  Awaited(Failure failed) : failure(std::move(failed)) {}
+  std::optional<RunEnd> end;
+  std::optional<Failure> failure;
 };
 
 // What the window plays: entries 0 to entries-1 of rep runs each.
@@ -53,8 +65,9 @@ struct WindowPlan {
   std::function<void(std::int32_t entry)> drawn;
   // Waits for the runner as the player does (the time row goes on), at
   // most limit_ms (-1: no limit): the run that ended, id -1 when none runs
-  // or for an abort; nothing when the time is up.
-  std::function<std::optional<RunEnd>(Runner&, int limit_ms)> await;
+  // or for an abort; nothing when the time is up; or the failure that cut
+  // the wait short.
+  std::function<Awaited(Runner&, int limit_ms)> await;
   // Whether runs are paced (run/pacing.h), and the clock's second.
   bool paced = false;
   std::function<std::int64_t()> second;
@@ -63,10 +76,12 @@ struct WindowPlan {
 };
 
 // The oldest run of the window, ended; aborted when the wait was cut short
-// by an abort (the run is then still in the window).
+// by an abort, failure when by a failure (the run is then still in the
+// window).
 struct TakenRun {
   WindowRun run;
   bool aborted = false;
+  std::optional<Failure> failure;
 };
 
 class RunWindow {

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <string>
+#include <utility>
 
 #include "model/settings.h"
 #include "platform/files.h"
@@ -72,7 +73,7 @@ void TimeRow::show() {
       wanted.empty() ? pace_text(pace.seconds, pace.runs_done, pace.runs_total, t_.rep, in_rounds(t_)) : wanted);
 }
 
-std::optional<RunEnd> TimeRow::await_run_end(Runner& runner, int limit_ms) {
+Awaited TimeRow::await_run_end(Runner& runner, int limit_ms) {
   const auto until = Clock::now() + std::chrono::milliseconds(limit_ms);
   for (;;) {
     // Without the row nothing is drawn: the wait ends with a run, a signal
@@ -84,12 +85,12 @@ std::optional<RunEnd> TimeRow::await_run_end(Runner& runner, int limit_ms) {
     if (const int page = held_.page.due_ms(); page >= 0 && (timeout < 0 || page < timeout)) timeout = page;
     if (limit_ms >= 0) {
       const int left = ms_left(until);
-      if (left <= 0) return std::nullopt;
+      if (left <= 0) return Awaited{};
       if (timeout < 0 || left < timeout) timeout = left;
     }
-    if (const std::optional<RunEnd> end = runner.wait(timeout, keys)) return *end;
-    if (platform::abort_requested()) return RunEnd{};
-    if (const auto failed = held_.page.write_due(t_, held_.session.pace())) stop(*failed);
+    if (const std::optional<RunEnd> end = runner.wait(timeout, keys)) return Awaited{end};
+    if (platform::abort_requested()) return Awaited{RunEnd{}};
+    if (std::optional<Failure> failed = held_.page.write_due(t_, held_.session.pace())) return std::move(*failed);
     show();
   }
 }

@@ -15,6 +15,7 @@
 #include "results/held_outputs.h"
 #include "results/pace.h"
 #include "run/controls.h"
+#include "run/run_window.h"
 #include "run/runner.h"
 
 // The row of one session, held by the player: it shows the requests of its
@@ -30,8 +31,9 @@ class TimeRow {
   // Waits for any engine run of runner so that the row goes on and keys,
   // signals and remote commands are answered on it while the engine plays:
   // the run that ended; id -1 when none runs, or when a second signal asks
-  // for the abort; nothing once limit_ms have passed (-1: no limit).
-  std::optional<RunEnd> await_run_end(Runner& runner, int limit_ms);
+  // for the abort; nothing once limit_ms have passed (-1: no limit); the
+  // failure of a page left due that could not be written, at once.
+  Awaited await_run_end(Runner& runner, int limit_ms);
 
  private:
   using Clock = std::chrono::steady_clock;

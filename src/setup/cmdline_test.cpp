@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/fatal.h"
 #include "unit_support.h"
 
 namespace {
@@ -188,7 +189,7 @@ TEST_F(Fatal, ErroreMessageByStatus) {
       {-1, "\nErrore nella compilazione di un robot\n"},
   };
   for (const auto& [status, message] : cases) {
-    auto r = unit::run_to_exit([&] { stop(input_failure(status)); });
+    auto r = unit::run_to_exit([&] { exit_on_failure(input_failure(status)); });
     EXPECT_TRUE(r.exited) << status;
     EXPECT_EQ(r.status, -1) << status;
     EXPECT_EQ(r.out, message) << status;
@@ -199,7 +200,7 @@ TEST_F(Fatal, HelpInQuietModeIsOneLineAndExits) {
   ts.quiet = 1;
   auto r = unit::run_to_exit([] {
     const Shown shown = show_help(ts, false);
-    if (shown.failure) stop(*shown.failure);
+    if (shown.failure) exit_on_failure(*shown.failure);
     platform::quit_process(shown.status);
   });
   EXPECT_TRUE(r.exited);
