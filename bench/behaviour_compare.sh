@@ -44,8 +44,9 @@ JOBS=${JOBS:-4}
 FILTERS='pace_text: the session pace that the page and -b print ("Trascorso H:MM:SS",
     "N,N incontri/min|ora", "mancano circa H:MM:SS") has its figures made #, in every file and stream
 round_seconds: the seconds played in a save file'"'"'s I= line (rounds) made #
-journal_fingerprint: the save file'"'"'s fingerprint at the head of a journal beside a save file
-    in rounds made #: it hashes those seconds too
+journal_fingerprint: the save file'"'"'s fingerprint at the head of a journal made # when it is
+    the fingerprint of the save file beside it (on its own side), as sha256sum reckons it: in
+    rounds it hashes those seconds too; a fingerprint that does not match stays and differs
 start_order: the engine'"'"'s argument log of a case at -j>1 (streams/engine.argv.unordered)
     less its first field (the work directory) and sorted: runs in parallel start in any order
     and place; their commits, in table order, are compared through every other output
@@ -64,12 +65,17 @@ pace_text() {
 round_seconds() { sed -E 's/^(I=[0-9]+ )[0-9]+ /\1# /'; }
 temporary_name() { sed -E 's/(\.[a-z]+)\.[A-Za-z0-9]{6}(: |$)/\1.XXXXXX\2/g'; }
 start_order() { cut -f2- | sort; }
-journal_fingerprint() { sed -E '1s/^(qzl-diario [0-9]+ )[0-9a-f]+/\1#/'; }
+# journal_fingerprint SAVE_FILE: the journal on standard input.
+journal_fingerprint() {
+  local own
+  own=$(sha256sum < "$1" 2>/dev/null | cut -d' ' -f1)
+  sed -E "1s/^(qzl-diario [0-9]+ )${own:-none}\$/\1#/"
+}
 # filtered FILE: the file as compared.
 filtered() {
   case $1 in
     *.dat) pace_text < "$1" | round_seconds ;;
-    *.jnl) if grep -q '^I=' "${1%.jnl}.dat" 2>/dev/null; then journal_fingerprint < "$1"; else cat "$1"; fi ;;
+    *.jnl) journal_fingerprint "${1%.jnl}.dat" < "$1" ;;
     *.unordered) start_order < "$1" ;;
     *) pace_text < "$1" | temporary_name ;;
   esac

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "platform/explain.h"
 #include "platform/files.h"
+#include "platform/reading.h"
 #include "platform/robots.h"
 #include "qzl/state.h"
 
@@ -55,6 +56,12 @@ std::optional<Failure> hold_own_places(const std::string& dir, int tournament) {
   if (held.tournament < 0) held.tournament = platform::open_own_dir(platform::At{held.start, dir});
   if (held.tournament < 0) return Failure{"\nImpossibile entrare nella directory " + dir + "\n", dir + ": " + reason()};
   return std::nullopt;
+}
+
+void release_places() {
+  for (int fd : {held.start, held.tournament})
+    if (fd >= 0) platform::close_reading(fd);
+  held = HeldPlaces{};
 }
 
 std::optional<Failure> check_tournament_dir() {

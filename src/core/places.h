@@ -49,6 +49,10 @@ std::optional<Failure> hold_places(const std::string& dir);
 // (-1: opened now through the start directory's descriptor), and never a
 // symbolic link that took its name. The same failures as hold_places.
 std::optional<Failure> hold_own_places(const std::string& dir, int tournament = -1);
+// Lets go of both places: their descriptors closed, neither held any more,
+// so that names are reached from the process's own directory again, as
+// before hold_places (a process that holds a new tournament after one).
+void release_places();
 // A tournament directory renamed or replaced while the program plays
 // stops it: it is looked at after every entry.
 std::optional<Failure> check_tournament_dir();

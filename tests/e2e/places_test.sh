@@ -62,6 +62,9 @@ for mode in sequential parallel; do
   in_case "replaced-$mode"
   command_file torneo.rob 5 1 $(robots 5) -- D=ris.sco M=1
   qzl_held_at 3 "${args[@]}"
+  # At -j=2 run 3 may start before entry 1 is in (run 2 ended first): the
+  # directory is replaced once an entry has been, as its checkpoint shows.
+  wait_for_path torneo.dat
   mv torneo torneo.old
   mkdir torneo
   echo mine > torneo/notes.txt

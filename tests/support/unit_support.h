@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/places.h"
 #include "platform/exit.h"
 #include "qzl/state.h"
 #include "results/held_outputs.h"
@@ -42,7 +43,27 @@ inline void reset_state() {
   ts = TournamentState{};
   reset_checkpoints();
   held_now.emplace();
+  release_places();
 }
+
+// Every test starts in the directory the process started in: one that a
+// test leaves elsewhere (perhaps in a scratch directory since removed) is
+// left behind when it ends, whatever its fixture does.
+class BackToStartDir : public ::testing::EmptyTestEventListener {
+ public:
+  BackToStartDir() : start_(std::filesystem::current_path()) {}
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    std::error_code ignored;
+    std::filesystem::current_path(start_, ignored);
+  }
+
+ private:
+  std::filesystem::path start_;
+};
+inline const bool back_to_start_dir = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new BackToStartDir);
+  return true;
+}();
 
 // Every test starts from the state the process starts with.
 class StateTest : public ::testing::Test {
