@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "core/failure.h"
 #include "core/fatal.h"
 #include "core/places.h"
+#include "model/failure.h"
 #include "model/settings.h"
 #include "platform/exit.h"
 #include "platform/files.h"

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "core/failure.h"
+#include "model/failure.h"
 
 // main's exit for a failure handed up to it: leaves the screen, prints the
 // failure's message on standard output and its cause, when there is one,

@@ -11,7 +11,7 @@
 #include <span>
 #include <string>
 
-#include "core/failure.h"
+#include "model/failure.h"
 #include "platform/files.h"
 
 enum class Place { start, tournament };

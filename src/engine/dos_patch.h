@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/failure.h"
 #include "engine/engine.h"
+#include "model/failure.h"
 
 namespace dos {
 // Length of the engine version patch.dat is made for.

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/failure.h"
+#include "model/failure.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "qzl/build.h"

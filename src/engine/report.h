@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/failure.h"
 #include "engine/report_words.h"
+#include "model/failure.h"
 #include "platform/files.h"
 
 // One position's result in a run.

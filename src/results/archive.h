@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/failure.h"
+#include "model/failure.h"
 #include "platform/records.h"
 #include "qzl/state.h"
 #include "results/archive_rows.h"

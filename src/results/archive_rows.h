@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/failure.h"
+#include "model/failure.h"
 #include "results/chance.h"
 #include "results/standings.h"
 #include "text/csv.h"

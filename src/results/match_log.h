@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/failure.h"
+#include "model/failure.h"
 #include "qzl/state.h"
 
 // Where a run's report went in the log; -1 without a log.

@@ -11,13 +11,13 @@
 #include <string>
 #include <string_view>
 
-#include "core/failure.h"
+#include "model/failure.h"
 #include "qzl/state.h"
 #include "results/archive.h"
-#include "results/round_sums.h"
-#include "results/standings.h"
 #include "results/pace.h"
 #include "results/page_stats.h"
+#include "results/round_sums.h"
+#include "results/standings.h"
 
 // What one page shows beside the score table.
 struct PageView {

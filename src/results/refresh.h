@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/failure.h"
+#include "model/failure.h"
 #include "qzl/state.h"
 #include "results/report.h"
 #include "results/sink.h"

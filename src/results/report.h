@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/failure.h"
 #include "engine/report.h"
+#include "model/failure.h"
 #include "qzl/state.h"
 #include "results/match_log.h"
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/failure.h"
+#include "model/failure.h"
 #include "qzl/state.h"
 #include "results/report.h"
 

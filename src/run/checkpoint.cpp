@@ -12,8 +12,8 @@
 #include <string>
 
 #include "core/fatal.h"
-#include "core/failure.h"
 #include "core/places.h"
+#include "model/failure.h"
 #include "model/settings.h"
 #include "platform/explain.h"
 #include "platform/files.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "core/failure.h"
+#include "model/failure.h"
 #include "qzl/state.h"
 #include "results/round_sums.h"
 #include "results/sink.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "core/failure.h"
+#include "model/failure.h"
 
 enum class End {
   finished,  // every entry played (a request may have come with the last)

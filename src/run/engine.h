@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/failure.h"
 #include "engine/engine.h"
+#include "model/failure.h"
 #include "qzl/state.h"
 #include "run/pacing.h"
 #include "run/runner.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/failure.h"
+#include "model/failure.h"
 
 // Writes the command word cm into the file cmnd of the tournament named by
 // argv[2] (or of the current directory), after the banner of version; the

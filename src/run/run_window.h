@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/failure.h"
 #include "engine/engine.h"
+#include "model/failure.h"
 #include "platform/process.h"
 #include "platform/robots.h"
 #include "qzl/state.h"

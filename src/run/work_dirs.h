@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "core/failure.h"
+#include "model/failure.h"
 
 // Makes work directories 0 to places-1 of the tournament directory (named
 // dir in a failure), each with a link to every robot of srob (their engine

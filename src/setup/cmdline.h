@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/failure.h"
+#include "model/failure.h"
 #include "qzl/state.h"
 
 // "save", "quit" or "aggiorna" when argv[1] is a command word, else nullptr.

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "core/failure.h"
+#include "model/failure.h"
 #include "qzl/state.h"
 
 // Reads the command file of a new tournament: its robot list, then, with

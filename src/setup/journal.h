@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/failure.h"
+#include "model/failure.h"
 #include "qzl/state.h"
 #include "setup/savefile.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <optional>
 
-#include "core/failure.h"
+#include "model/failure.h"
 #include "qzl/state.h"
 
 // Once the options are known (command line, command file or save file),

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "core/failure.h"
+#include "model/failure.h"
 #include "qzl/state.h"
 #include "results/held_outputs.h"
 #include "results/page_stats.h"

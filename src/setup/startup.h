@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/failure.h"
+#include "model/failure.h"
 #include "platform/files.h"
 #include "qzl/state.h"
 

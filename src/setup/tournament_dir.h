@@ -3,8 +3,8 @@
 #include <span>
 #include <string>
 
-#include "core/failure.h"
 #include "engine/engine.h"
+#include "model/failure.h"
 #include "qzl/state.h"
 
 // The robots the directory receives: their paths as the robot list gives

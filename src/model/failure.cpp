@@ -1,4 +1,4 @@
-#include "core/failure.h"
+#include "model/failure.h"
 
 // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) of a
 // literal put before a temporary string.
