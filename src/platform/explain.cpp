@@ -7,15 +7,20 @@
 #include <vector>
 
 namespace {
-// Never destroyed: the lines are written by a handler that runs at exit.
-std::vector<std::string>& held() {
-  static auto* lines = new std::vector<std::string>;
-  return *lines;
+// The lines for the exit, and whether the handler that writes them is
+// registered (once per process). Never destroyed: the handler runs at exit.
+struct HeldLines {
+  std::vector<std::string> lines;
+  bool registered = false;
+};
+HeldLines& held() {
+  static auto* kept = new HeldLines;
+  return *kept;
 }
 
 void write_held() {
   std::fflush(stdout);
-  for (const auto& line : held()) std::fprintf(stderr, "qzl: %s\n", line.c_str());
+  for (const auto& line : held().lines) std::fprintf(stderr, "qzl: %s\n", line.c_str());
   std::fflush(stderr);
 }
 }  // namespace
@@ -28,12 +33,17 @@ void explain_at_exit(const char* fmt, ...) {
   std::vsnprintf(line, sizeof line, fmt, args);
   va_end(args);
   // Without the handler the line can only be written now.
-  if (held().empty() && std::atexit(write_held) != 0) {
-    explain("%s", line);
-    return;
+  if (!held().registered) {
+    if (std::atexit(write_held) != 0) {
+      explain("%s", line);
+      return;
+    }
+    held().registered = true;
   }
-  held().push_back(line);
+  held().lines.push_back(line);
 }
+
+void forget_lines_at_exit() { held().lines.clear(); }
 
 void explain(const char* fmt, ...) {
   std::fflush(stdout);  // the standard output's message comes first on a shared terminal

@@ -8,4 +8,6 @@ void explain(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // everything the program writes on standard output, so that it never lands
 // on the screen of a running tournament.
 void explain_at_exit(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// Drops the lines held for the exit, so that a test starts with none.
+void forget_lines_at_exit();
 }

@@ -14,6 +14,7 @@
 
 #include "core/places.h"
 #include "platform/exit.h"
+#include "platform/explain.h"
 #include "qzl/state.h"
 #include "results/held_outputs.h"
 #include "run/checkpoint.h"
@@ -44,6 +45,7 @@ inline void reset_state() {
   reset_checkpoints();
   held_now.emplace();
   release_places();
+  platform::forget_lines_at_exit();
 }
 
 // Every test starts in the directory the process started in: one that a
