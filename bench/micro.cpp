@@ -89,7 +89,8 @@ void BM_aggiorna(benchmark::State& state) {
     state.SkipWithError("the directories cannot be held");
     return;
   }
-  Sinks outputs = tournament_outputs(ts, held);
+  Checkpoints checkpoints;
+  Sinks outputs = tournament_outputs(checkpoints, ts, held);
   for (auto _ : state) aggiorna(outputs, ts.data, 10626);
   if (chdir("/") != 0) state.SkipWithError("cannot leave the scratch directory");
   std::remove((std::string(top) + "/torneo.sco").c_str());

@@ -144,9 +144,11 @@ int main(int argc, char** argv) {
   if (const auto page = check_page_file(tournament.pagefile)) exit_on_failure(*page);
   convert_x_mode(tournament.rep, tournament.numinc);
   tournament.extcount = counter_command(tournament.extcount, tournament.log);
-  if (const std::optional<Failure> failure = start_checkpoints(tournament, held, k)) exit_on_failure(*failure);
+  // The checkpoints' progress, which the abort exit keeps until the process ends.
+  Checkpoints checkpoints;
+  if (const std::optional<Failure> failure = start_checkpoints(checkpoints, tournament, held, k)) exit_on_failure(*failure);
   if (!tournament.quiet) console::keys_nonblocking();
   platform::enter_tournament_loop();
-  Sinks outputs = tournament_outputs(tournament, held);
+  Sinks outputs = tournament_outputs(checkpoints, tournament, held);
   leave(play_tournament(tournament, *runner, k, outputs, held, stale_command));
 }

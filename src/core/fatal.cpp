@@ -1,6 +1,7 @@
 #include "core/fatal.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "engine/engine.h"
 #include "platform/exit.h"
@@ -9,10 +10,12 @@
 #include "platform/screen.h"
 
 namespace {
-void (*keep_played)() = nullptr;
-}
+// The one record the exit keeps: what to call to keep what was played,
+// bound by main to its checkpoints (see on_abort).
+std::function<void()> keep_played;
+}  // namespace
 
-void on_abort(void (*keep)()) { keep_played = keep; }
+void on_abort(std::function<void()> keep) { keep_played = std::move(keep); }
 
 void exit_on_failure(const Failure& failure) {
   console::leave();
@@ -25,7 +28,8 @@ void fatal(const std::string& message, const std::string& cause) { exit_on_failu
 
 void esci() {
   // Once only: a failure while keeping what was played ends here too.
-  if (auto keep = keep_played) {
+  if (keep_played) {
+    const std::function<void()> keep = std::move(keep_played);
     keep_played = nullptr;
     keep();
   }

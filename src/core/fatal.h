@@ -1,5 +1,6 @@
 // The one way out of a tournament that cannot go on.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "model/failure.h"
@@ -15,6 +16,8 @@
 // engine copy discarded, the log closed, status -1. Nothing of the
 // tournament directory is deleted.
 [[noreturn]] void esci();
-// What the abort exit does first to keep what was played: the tournament
-// loop hands its checkpoint here once it plays.
-void on_abort(void (*keep)());
+// What the abort exit does first to keep what was played: main's
+// checkpoints hand it here once the tournament plays (empty: nothing).
+// The exit holds it because a signal or a last resort below main leaves
+// through the exit too, with no way to reach main's checkpoints but this.
+void on_abort(std::function<void()> keep);

@@ -26,22 +26,6 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
-// The journal as this run has kept it so far.
-struct Checkpoints {
-  Count entries = 0;       // of this run
-  Played last;             // as the last completed entry left the tournament
-  bool completed = false;  // an entry of this run has been completed
-  Count saved_done = 0;    // entries completed as the save file and its journal say
-  Clock::time_point synced;
-  int journal = -1;             // the journal, open from the start directory
-  long long journal_bytes = 0;  // its length
-  long long base_bytes = 0;     // of the save file it continues
-  std::string pending;          // lines of the entries completed since the last checkpoint
-  const TournamentState* tournament = nullptr;  // the one checkpointed, for the abort exit
-  HeldOutputs* held = nullptr;                  // its outputs, main's, for the abort exit
-};
-Checkpoints cp;
-
 bool on(const TournamentState& t) { return checkpoint_interval(t) > 0; }
 
 Failure journal_failed(const TournamentState& t) {
@@ -49,10 +33,9 @@ Failure journal_failed(const TournamentState& t) {
 }
 
 // Called by the abort exit, from the start directory.
-void keep_on_abort() {
+void keep_on_abort(const Checkpoints& cp, const TournamentState& t, HeldOutputs& held) {
   if (!cp.completed) return;
-  const TournamentState& t = *cp.tournament;
-  if (const std::string cause = write_save_file(t, *cp.held, cp.entries, cp.last); !cause.empty())
+  if (const std::string cause = write_save_file(t, held, cp.entries, cp.last); !cause.empty())
     platform::explain("%s", cause.c_str());
   else
     platform::explain("gli incontri completati sono salvati nel file %s", save_file_name(t.dirstring).c_str());
@@ -61,7 +44,7 @@ void keep_on_abort() {
 // The save file of everything completed, and an empty journal after it.
 // Until the journal is emptied it names the save file before, so a kill
 // in between costs nothing.
-std::optional<Failure> write_base(const TournamentState& t, HeldOutputs& held, Count k) {
+std::optional<Failure> write_base(Checkpoints& cp, const TournamentState& t, HeldOutputs& held, Count k) {
   if (const std::string cause = write_save_file(t, held, k, cp.last); !cause.empty()) return Failure{"Errore nel salvataggio!\n", cause};
   const std::string head = journal_head(save_file_fingerprint(t.dirstring, cp.base_bytes));
   if (!platform::cut_records(cp.journal, 0) || !platform::append_record(cp.journal, head)) return journal_failed(t);
@@ -77,7 +60,7 @@ std::optional<Failure> sync_all(const TournamentState& t, const HeldOutputs& hel
   return std::nullopt;
 }
 
-std::optional<Failure> append_pending(const TournamentState& t, const HeldOutputs& held, bool sync) {
+std::optional<Failure> append_pending(Checkpoints& cp, const TournamentState& t, const HeldOutputs& held, bool sync) {
   if (sync)
     if (std::optional<Failure> failure = sync_all(t, held)) return failure;
   if (!platform::append_record(cp.journal, cp.pending)) return journal_failed(t);
@@ -88,17 +71,14 @@ std::optional<Failure> append_pending(const TournamentState& t, const HeldOutput
 }
 }  // namespace
 
-void reset_checkpoints() {
-  if (cp.journal >= 0) platform::close_records(cp.journal);
-  cp = Checkpoints{};
+Checkpoints::~Checkpoints() {
+  if (journal >= 0) platform::close_records(journal);
 }
 
-std::optional<Failure> start_checkpoints(const TournamentState& t, HeldOutputs& held, Count k) {
+std::optional<Failure> start_checkpoints(Checkpoints& cp, const TournamentState& t, HeldOutputs& held, Count k) {
   cp.entries = k;
-  cp.tournament = &t;
-  cp.held = &held;
   if (!on(t)) return std::nullopt;
-  on_abort(keep_on_abort);
+  on_abort([&cp, &t, &held] { keep_on_abort(cp, t, held); });
   // The user's alone, as the save file it continues: a resume counts its lines.
   cp.journal = platform::open_records(journal_file_name(t.dirstring), true, platform::Readers::owner);
   if (cp.journal < 0) return journal_failed(t);
@@ -109,7 +89,7 @@ std::optional<Failure> start_checkpoints(const TournamentState& t, HeldOutputs& 
   return std::nullopt;
 }
 
-std::optional<Failure> entry_completed(const TournamentState& t, HeldOutputs& held, Count k, bool refresh) {
+std::optional<Failure> entry_completed(Checkpoints& cp, const TournamentState& t, HeldOutputs& held, Count k, bool refresh) {
   if (std::optional<Failure> failure = check_tournament_dir()) return failure;
   if (!on(t)) return std::nullopt;
   const Played now_played = played_now(t, held);
@@ -122,16 +102,16 @@ std::optional<Failure> entry_completed(const TournamentState& t, HeldOutputs& he
   if (!first && !refresh && !due) return std::nullopt;
   cp.saved_done = cp.last.done;
   if (first || cp.journal_bytes + static_cast<long long>(cp.pending.size()) > cp.base_bytes) {
-    if (std::optional<Failure> failure = write_base(t, held, k)) return failure;
+    if (std::optional<Failure> failure = write_base(cp, t, held, k)) return failure;
     cp.synced = now;
     return std::nullopt;
   }
-  if (std::optional<Failure> failure = append_pending(t, held, due)) return failure;
+  if (std::optional<Failure> failure = append_pending(cp, t, held, due)) return failure;
   if (due) cp.synced = now;
   return std::nullopt;
 }
 
-std::optional<Failure> round_checkpoint(const TournamentState& t, HeldOutputs& held, Count k) {
+std::optional<Failure> round_checkpoint(Checkpoints& cp, const TournamentState& t, HeldOutputs& held, Count k) {
   cp.entries = k;
   if (!on(t)) return std::nullopt;
   // The new round's whole table, before any of its entries: the journal
@@ -139,19 +119,19 @@ std::optional<Failure> round_checkpoint(const TournamentState& t, HeldOutputs& h
   cp.last = played_at(t, held, 0);
   cp.completed = true;
   cp.saved_done = 0;
-  if (std::optional<Failure> failure = write_base(t, held, k)) return failure;
+  if (std::optional<Failure> failure = write_base(cp, t, held, k)) return failure;
   cp.synced = Clock::now();
   return std::nullopt;
 }
 
-std::optional<Failure> finish_checkpoints(const TournamentState& t, HeldOutputs& held, Count k) {
+std::optional<Failure> finish_checkpoints(Checkpoints& cp, const TournamentState& t, HeldOutputs& held, Count k) {
   if (!on(t) || !cp.completed || cp.last.done != k || cp.saved_done == k) return std::nullopt;
-  if (std::optional<Failure> failure = write_base(t, held, k)) return failure;
+  if (std::optional<Failure> failure = write_base(cp, t, held, k)) return failure;
   cp.saved_done = k;
   return std::nullopt;
 }
 
-std::optional<Failure> save_requested(const TournamentState& t, HeldOutputs& held, Count k) {
+std::optional<Failure> save_requested(Checkpoints& cp, const TournamentState& t, HeldOutputs& held, Count k) {
   on_abort(nullptr);
   if (std::optional<Failure> failure = save(t, held, k)) return failure;
   if (cp.journal < 0) return std::nullopt;
@@ -170,23 +150,24 @@ void drop_checkpoint(const TournamentState& t) {
 namespace {
 class CheckpointSink final : public Sink {
  public:
-  CheckpointSink(const TournamentState& t, HeldOutputs& held) : t_(t), held_(held) {}
+  CheckpointSink(Checkpoints& cp, const TournamentState& t, HeldOutputs& held) : cp_(cp), t_(t), held_(held) {}
   std::optional<Failure> entry_ended(const EntryEnded& entry) override {
-    if (entry.save) return save_requested(t_, held_, entry.entries);
+    if (entry.save) return save_requested(cp_, t_, held_, entry.entries);
     if (entry.requested) return std::nullopt;
-    return entry_completed(t_, held_, entry.entries, entry.refresh);
+    return entry_completed(cp_, t_, held_, entry.entries, entry.refresh);
   }
-  std::optional<Failure> round_started(const RoundStarted& round) override { return round_checkpoint(t_, held_, round.entries); }
+  std::optional<Failure> round_started(const RoundStarted& round) override { return round_checkpoint(cp_, t_, held_, round.entries); }
   std::optional<Failure> ending(const TournamentEnd& end) override {
-    return end.complete ? finish_checkpoints(t_, held_, end.entries) : std::nullopt;
+    return end.complete ? finish_checkpoints(cp_, t_, held_, end.entries) : std::nullopt;
   }
 
  private:
+  Checkpoints& cp_;
   const TournamentState& t_;
   HeldOutputs& held_;
 };
 }  // namespace
 
-std::unique_ptr<Sink> checkpoint_sink(const TournamentState& t, HeldOutputs& held) {
-  return std::make_unique<CheckpointSink>(t, held);
+std::unique_ptr<Sink> checkpoint_sink(Checkpoints& cp, const TournamentState& t, HeldOutputs& held) {
+  return std::make_unique<CheckpointSink>(cp, t, held);
 }

@@ -229,9 +229,9 @@ Ending play_tournament(TournamentState& tournament, Runner& runner, Count k, Sin
   return close_tournament(controls, settings, outputs, k, complete);
 }
 
-Sinks tournament_outputs(const TournamentState& t, HeldOutputs& held) {
+Sinks tournament_outputs(Checkpoints& checkpoints, const TournamentState& t, HeldOutputs& held) {
   Sinks outputs;
-  outputs.add(checkpoint_sink(t, held));
+  outputs.add(checkpoint_sink(checkpoints, t, held));
   outputs.add(log_sink(held.log));
   outputs.add(archive_sink(t, held.archive, held.page));
   outputs.add(counter_sink(t));

@@ -12,6 +12,7 @@
 #include "qzl/state.h"
 #include "results/held_outputs.h"
 #include "results/sink.h"
+#include "run/checkpoint.h"
 #include "run/ending.h"
 #include "run/runner.h"
 
@@ -37,4 +38,4 @@ Ending play_tournament(TournamentState& tournament, Runner& runner, Count k, Sin
 // order: the checkpoints, the log, the archive, the counting program, the
 // screen's leaving, the results file, the page, the -b line and the screen;
 // each reads t and writes its part of held.
-Sinks tournament_outputs(const TournamentState& t, HeldOutputs& held);
+Sinks tournament_outputs(Checkpoints& checkpoints, const TournamentState& t, HeldOutputs& held);

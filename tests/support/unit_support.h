@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/fatal.h"
 #include "core/places.h"
 #include "platform/exit.h"
 #include "platform/explain.h"
@@ -42,7 +43,7 @@ inline HeldOutputs& held() {
 // The state the process starts with: the tournament's and each module's.
 inline void reset_state() {
   ts = TournamentState{};
-  reset_checkpoints();
+  on_abort(nullptr);
   held_now.emplace();
   release_places();
   platform::forget_lines_at_exit();
