@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <string>
 #include <utility>
 
 #include "model/settings.h"
 #include "platform/files.h"
 #include "platform/screen.h"
+#include "platform/seconds.h"
 #include "platform/signals.h"
 #include "results/page.h"
 
@@ -18,9 +18,8 @@ namespace {
 const char* const kSave = "Salvataggio richiesto: al termine dell'incontro in corso";
 
 // The milliseconds from now to until, none below 0.
-int ms_left(std::chrono::steady_clock::time_point until) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
-  return static_cast<int>(std::max<long long>(left, 0));
+int ms_left(std::int64_t until_ms) {
+  return static_cast<int>(std::max<std::int64_t>(until_ms - platform::monotonic_ms(), 0));
 }
 }  // namespace
 
@@ -49,8 +48,8 @@ std::string TimeRow::request() {
 }
 
 int TimeRow::ms_to_next_draw() const {
-  const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - drawn_at_).count();
-  return static_cast<int>(std::clamp<long long>(1000 - since, 0, 1000));
+  const std::int64_t since = platform::monotonic_ms() - drawn_at_ms_;
+  return static_cast<int>(std::clamp<std::int64_t>(1000 - since, 0, 1000));
 }
 
 void TimeRow::start_clock(Count k) {
@@ -62,19 +61,19 @@ void TimeRow::start_clock(Count k) {
 
 void TimeRow::show() {
   if (!running_ || !console::has_time_row()) return;
-  const auto now = Clock::now();
+  const std::int64_t now = platform::monotonic_ms();
   const std::string wanted = request();
-  if (drawn_ && wanted == shown_request_ && now - drawn_at_ < std::chrono::seconds(1)) return;
+  if (drawn_ && wanted == shown_request_ && now - drawn_at_ms_ < 1000) return;
   drawn_ = true;
   shown_request_ = wanted;
-  drawn_at_ = now;
+  drawn_at_ms_ = now;
   const SessionPace pace = held_.session.pace();
   console::show_time_row(
       wanted.empty() ? pace_text(pace.seconds, pace.runs_done, pace.runs_total, t_.rep, in_rounds(t_)) : wanted);
 }
 
 Awaited TimeRow::await_run_end(Runner& runner, int limit_ms) {
-  const auto until = Clock::now() + std::chrono::milliseconds(limit_ms);
+  const std::int64_t until = platform::monotonic_ms() + limit_ms;
   for (;;) {
     // Without the row nothing is drawn: the wait ends with a run, a signal
     // or the limit.

@@ -4,7 +4,7 @@
 // and only where the screen has the row (not in quiet mode, nor in the DOS
 // build, whose engine copy writes below the standings).
 #pragma once
-#include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -36,7 +36,6 @@ class TimeRow {
   Awaited await_run_end(Runner& runner, int limit_ms);
 
  private:
-  using Clock = std::chrono::steady_clock;
   std::string request();
   std::string request_text(ExitMode request) const;
   std::string after_run(const char* what) const;
@@ -47,7 +46,7 @@ class TimeRow {
   HeldOutputs& held_;
   bool running_ = false;
   bool drawn_ = false;
-  Clock::time_point drawn_at_;
+  std::int64_t drawn_at_ms_ = 0;  // on platform::monotonic_ms
   std::string shown_request_;
 };
 

@@ -63,6 +63,9 @@ std::int64_t clock_seconds() {
   return read_second(step);
 }
 
+// The time row's clock is still the kernel's monotonic one here.
+std::int64_t monotonic_ms() { return now_ms(); }
+
 int ms_to_next_second() {
   const long long now = now_ms();
   if (!driven.asked) {

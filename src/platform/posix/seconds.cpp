@@ -17,4 +17,11 @@ timespec now() {
 std::int64_t clock_seconds() { return static_cast<std::int64_t>(now().tv_sec); }
 
 int ms_to_next_second() { return 1 + static_cast<int>((999999999L - now().tv_nsec) / 1000000L); }
+
+// The kernel's monotonic clock, which the C++ library's steady clock reads.
+std::int64_t monotonic_ms() {
+  timespec t{};
+  if (::clock_gettime(CLOCK_MONOTONIC, &t) != 0) return 0;
+  return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
 }  // namespace platform
